@@ -1,0 +1,7 @@
+// idle-sim: the headless simulator.
+#include <cstdio>
+
+int main() {
+  std::puts("{}");
+  return 0;
+}

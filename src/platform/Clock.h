@@ -1,0 +1,34 @@
+// Unix time in seconds: the system's for the game, a fake one for tests.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace idle {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since 1970-01-01 UTC, with a fraction.
+  virtual double now() const = 0;
+  // Whole seconds, truncated.
+  std::int64_t now_seconds() const { return static_cast<std::int64_t>(std::trunc(now())); }
+};
+
+class SystemClock : public Clock {
+ public:
+  double now() const override;
+};
+
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(double start = 1'800'000'000.0) : t_(start) {}
+  double now() const override { return t_; }
+  void set(double t) { t_ = t; }
+  void advance(double dt) { t_ += dt; }
+
+ private:
+  double t_;
+};
+
+}  // namespace idle

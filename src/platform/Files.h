@@ -1,0 +1,29 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace idle {
+
+// Writes `data` to `path` so that a crash or power loss at any moment leaves either the
+// old file or the new one: a temp file in the same folder is written, flushed to disk,
+// renamed over the target, and the folder is flushed. On failure the old file is left
+// byte for byte, the temp file is removed, and the reason goes to *error.
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+enum class ReadStatus { ok, missing, too_large, error };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::error;
+  std::string data;
+};
+
+// Reads a whole file, refusing one larger than max_bytes without reading it.
+ReadResult read_file(const std::string& path, std::size_t max_bytes);
+
+bool file_exists(const std::string& path);
+
+}  // namespace idle

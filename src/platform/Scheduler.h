@@ -1,0 +1,118 @@
+// Frames and timers for the one game thread, with C++20 coroutine sequences.
+//
+// A frame is tick(real_dt): first every sequence waiting for the next frame resumes, in
+// the order it began waiting; then timer time advances by real_dt and due timers and
+// seconds() waits fire in due order (ties in the order they were started). While a timer
+// fires, now() is that timer's due time, so a wait started from it is measured from the
+// moment it fell due, not from the end of a long frame.
+//
+// Sequences are fire-and-forget (`Sequence` return type): one runs at once up to its
+// first co_await and then belongs to the scheduler until it finishes. Ownership rule:
+// a sequence is a member function of a service that the same `Game` owns (never a
+// capturing lambda, whose captures would die first). `Game` calls clear() before any
+// service dies, which destroys every suspended sequence without resuming it, so no
+// sequence can outlive the service whose `this` it holds.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+namespace idle {
+
+class Scheduler;
+
+// The return type of a fire-and-forget sequence.
+struct Sequence {
+  struct promise_type {
+    Sequence get_return_object() noexcept { return {}; }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_never final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+  };
+};
+
+using TimerId = std::uint64_t;
+
+class Scheduler {
+ public:
+  Scheduler() = default;
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+  ~Scheduler();
+
+  // Runs one frame.
+  void tick(double real_dt);
+
+  // Timer time in seconds since the scheduler was made.
+  double now() const { return now_; }
+  std::uint64_t frame_count() const { return frames_; }
+
+  struct FrameAwaiter {
+    Scheduler& scheduler;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { scheduler.frame_waiters_.push_back(h); }
+    void await_resume() const noexcept {}
+  };
+  struct TimeAwaiter {
+    Scheduler& scheduler;
+    double delay;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { scheduler.push_timer(delay, 0.0, {}, h); }
+    void await_resume() const noexcept {}
+  };
+
+  // co_await scheduler.next_frame(): resume at the start of the next tick.
+  FrameAwaiter next_frame() { return {*this}; }
+  // co_await scheduler.seconds(t): resume once timer time has advanced by t.
+  TimeAwaiter seconds(double t) { return {*this, t}; }
+
+  // One-shot timer: fn runs once, `delay` seconds from now.
+  TimerId start_timer(double delay, std::function<void()> fn);
+  // Repeating timer: fn runs every `period` seconds (period > 0) until cancelled; a long
+  // frame fires it once for every period that elapsed, each in its due order.
+  TimerId start_repeating(double period, std::function<void()> fn);
+  // Cancels a timer; false when it had already fired (one-shot) or was cancelled.
+  bool cancel(TimerId id);
+  bool is_active(TimerId id) const { return callbacks_.count(id) != 0; }
+
+  // Destroys every suspended sequence without resuming it and drops every timer.
+  void clear();
+
+  std::size_t pending_frame_waiters() const { return frame_waiters_.size(); }
+  std::size_t pending_timers() const { return timers_.size(); }
+
+ private:
+  struct Entry {
+    double due;
+    std::uint64_t order;
+    TimerId id;  // 0 for a sequence waiting in seconds()
+    std::coroutine_handle<> handle;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+  };
+  struct Callback {
+    std::function<void()> fn;
+    double period;  // 0 for one-shot
+  };
+
+  void push_timer(double delay, double period, std::function<void()> fn, std::coroutine_handle<> h);
+
+  double now_ = 0.0;
+  std::uint64_t frames_ = 0;
+  std::uint64_t next_order_ = 1;
+  TimerId next_id_ = 1;
+  std::vector<std::coroutine_handle<>> frame_waiters_;
+  std::vector<std::coroutine_handle<>> resuming_;
+  std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
+  std::unordered_map<TimerId, Callback> callbacks_;
+};
+
+}  // namespace idle
