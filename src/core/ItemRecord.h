@@ -49,6 +49,9 @@ class ItemRecord {
   std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
   std::string get_string(std::string_view key, std::string fallback = {}) const;
   bool get_bool(std::string_view key, bool fallback = false) const;
+  // The text under `key` without copying it; empty when missing or not text. Valid
+  // until the record changes.
+  std::string_view get_view(std::string_view key) const;
 
   template <class T>
   void set(std::string_view key, T&& value) {
