@@ -145,6 +145,22 @@ TEST(BattleLoop, StartRefusals) {
   }
 }
 
+TEST(BattleLoop, WaitingMainStartYieldsToARunBegunMeanwhile) {
+  TestGame tg;
+  Game& g = tg.game();
+  make_endless(g);
+  BattleManager& bm = g.battle_manager;
+  bm.start_battle("boss");
+  bm.start_battle("main");  // stops the boss fight; would start next frame
+  // A dungeon run takes over before that frame (forced idle, then its own start).
+  bm.force_idle();
+  bm.start_battle("dungeon");
+  const auto id = bm._battle_loop_id;
+  tg.run_frames(2);
+  EXPECT_EQ(bm.current_mode, "dungeon");
+  EXPECT_EQ(bm._battle_loop_id, id);
+}
+
 TEST(BattleLoop, BossStartReplacesTheMainLoopOneFrameLater) {
   TestGame tg;
   Game& g = tg.game();

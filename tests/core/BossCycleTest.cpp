@@ -234,3 +234,30 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
 
 }  // namespace
 }  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  tg->start();
+  g.player.hp = 0;
+  tg.run_frames(1);
+  ASSERT_FALSE(g.battle_manager.is_fighting);
+  // A tower run starts during the two seconds and writes its own foe.
+  g.battle_manager.current_mode = "tower";
+  g.battle_manager.is_fighting = true;
+  ++g.battle_manager._battle_loop_id;
+  g.monster.spawn(77, true);
+  const auto id = g.battle_manager._battle_loop_id;
+  tg.run_seconds(2.1);
+  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_EQ(g.monster.level, 77);
+  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_EQ(g.battle_manager.current_mode, "tower");
+  EXPECT_EQ(g.battle_manager._battle_loop_id, id);
+}
+
+}  // namespace
+}  // namespace idle::test
