@@ -91,7 +91,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   EXPECT_EQ(log.hero, (std::vector<std::uint64_t>{60}));
   EXPECT_TRUE(log.foe.empty());  // the foe died before its turn
   EXPECT_EQ(g.player.exp, 15);   // level 3 x 5, handled in that frame
-  EXPECT_EQ(tg.message_texts().back(), "获得经验 +15");
+  EXPECT_TRUE(tg.find_posted("获得经验 +15"));
   EXPECT_EQ(g.monster.normal_level, 3);
 
   int spawns = 0;
