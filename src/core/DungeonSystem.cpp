@@ -120,6 +120,8 @@ bool DungeonSystem::enter_dungeon() {
   finish_pending_exit_foe();
   game_.tower.finish_pending_exit_foe();
 
+  // A stage-boss fight under way is abandoned: it must not count as lost later.
+  game_.battle.is_boss_battle_active = false;
   monsters = build_monsters(game_.monster.level);
   boss = monsters.back();
   in_dungeon = true;

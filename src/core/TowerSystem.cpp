@@ -19,7 +19,11 @@ constexpr Color TEMPER_GREEN{0.3, 0.9, 0.5};
 constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 }  // namespace
 
-TowerSystem::TowerSystem(Game& game) : game_(game) {}
+TowerSystem::TowerSystem(Game& game) : game_(game) {
+  // The hero and the foe are built first: start from the hero's record.
+  load_from_player();
+  game_.monster.tower_level = game_.player.tower_level;
+}
 
 Warehouse* TowerSystem::_get_warehouse() { return &game_.warehouse; }
 
@@ -97,6 +101,8 @@ bool TowerSystem::enter_tower() {
   finish_pending_exit_foe();
   game_.dungeon.finish_pending_exit_foe();
 
+  // A stage-boss fight under way is abandoned: it must not count as lost later.
+  game_.battle.is_boss_battle_active = false;
   auto& m = game_.monster;
   m.save_normal_level();
   m.switch_to_tower_level();
