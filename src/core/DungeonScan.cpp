@@ -1,8 +1,8 @@
 // The dungeon sweep: n whole runs settled at once from expected values, each rounded
 // with one random draw, then applied in a fixed order; and the result popup's lines.
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -82,8 +82,8 @@ bool DungeonSystem::perform_scan() {
     game_.toasts.show_error("消耗失败");
     return false;
   }
-  DungeonScanReward reward = compute_scan_rewards(n, game_.monster.level, game_.player.rebirth_count,
-                                                  game_.rng(), game_.clock());
+  DungeonScanReward reward = compute_scan_rewards(
+      n, game_.monster.level, game_.player.rebirth_count, game_.rng(), game_.clock());
   apply_scan_rewards(reward);
   last_scan_ = std::move(reward);
   dungeon_scanned.emit(last_scan_);

@@ -9,8 +9,8 @@
 
 #include "core/Color.h"
 #include "core/ItemRecord.h"
-#include "platform/Rng.h"
 #include "platform/Clock.h"
+#include "platform/Rng.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 

@@ -15,8 +15,10 @@ struct FoeRow {
 
 TEST(DungeonFoes, StatsFollowTheLevelAloneAndDefenceIgnoresTheMultiplier) {
   const FoeRow rows[] = {
-      {1, false, 45, 12, 150},        {1, true, 60, 15, 300},
-      {50, false, 853, 247, 7500},    {50, true, 1138, 309, 15000},
+      {1, false, 45, 12, 150},
+      {1, true, 60, 15, 300},
+      {50, false, 853, 247, 7500},
+      {50, true, 1138, 309, 15000},
       {1000, false, 33012, 4807, 299850},
   };
   for (const auto& r : rows) {
@@ -28,8 +30,8 @@ TEST(DungeonFoes, StatsFollowTheLevelAloneAndDefenceIgnoresTheMultiplier) {
     EXPECT_EQ(f.is_boss, r.boss);
   }
   const auto boss = DungeonSystem::make_foe(7, true);
-  EXPECT_EQ((std::vector<std::int64_t>{boss.hit, boss.dodge, boss.crit, boss.crit_dmg,
-                                       boss.reduce, boss.vampire}),
+  EXPECT_EQ((std::vector<std::int64_t>{boss.hit, boss.dodge, boss.crit, boss.crit_dmg, boss.reduce,
+                                       boss.vampire}),
             (std::vector<std::int64_t>{130, 30, 25, 250, 10, 15}));
   const auto list = DungeonSystem::build_monsters(7);
   ASSERT_EQ(list.size(), 11u);
@@ -152,8 +154,8 @@ struct PointsRow {
 
 TEST(DungeonKill, OneAttributePerKillScaledByRebirths) {
   const PointsRow rows[] = {
-      {0, 0.0, 2, 0, 0, "获得 攻击 +2"},   {0, 0.5, 0, 5, 0, "获得 血量 +5"},
-      {0, 0.85, 0, 0, 1, "获得 防御 +1"},  {10, 0.1, 4, 0, 0, "获得 攻击 +4"},
+      {0, 0.0, 2, 0, 0, "获得 攻击 +2"},     {0, 0.5, 0, 5, 0, "获得 血量 +5"},
+      {0, 0.85, 0, 0, 1, "获得 防御 +1"},    {10, 0.1, 4, 0, 0, "获得 攻击 +4"},
       {10, 0.79, 0, 10, 0, "获得 血量 +10"}, {10, 0.8, 0, 0, 2, "获得 防御 +2"},
   };
   for (const auto& r : rows) {
@@ -210,7 +212,8 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
       EXPECT_EQ(wh.get_item_count_by_name("强化石"), 50);  // a gold piece's stones only
       bool line = false;
       for (const auto& l : tg.message_texts())
-        line |= l.rfind("自动分解 金品 ", 0) == 0 && l.find("，获得 50个强化石") != std::string::npos;
+        line |=
+            l.rfind("自动分解 金品 ", 0) == 0 && l.find("，获得 50个强化石") != std::string::npos;
       EXPECT_TRUE(line);
     } else {
       EXPECT_EQ(pieces, 1);
