@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ItemFixtures.h"
 #include "SaveTestSupport.h"
 #include "core/SaveJson.h"
 
@@ -86,6 +87,18 @@ void make_rich_state(Game& g) {
   g.monster.spawn(23, false);
   g.progress.current_kills = 6;
   g.progress.needed_kills = 8;
+  // A mixed warehouse: pieces with affixes (one worn, one enhanced), a divine piece, stacks.
+  Warehouse& w = g.warehouse;
+  w.add_item(test::piece("武器", "紫", 40, 11));
+  w.add_item(test::piece("衣服", "金", 50, 12));
+  w.add_item(test::divine(2, 57, 3));
+  w.add_item(test::stones(120));
+  w.add_item(test::stones(7, "白"));
+  w.add_item(test::piece("项链", "红", 30, 13));
+  w.items[1].set("enhance_level", 6);
+  w.items[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
+  w.equip_item(0);
+  w.equip_item(2);
 }
 
 TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
@@ -97,7 +110,7 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
 
   SaveRun b(dir.path.string(), /*seed=*/99);
   b.load();
-  EXPECT_EQ(state_of(b.g()), before);
+  EXPECT_EQ(dump_sorted(state_of(b.g())), dump_sorted(before));
   const PlayerData& p = b.g().player;
   const PlayerData& q = a.g().player;
   EXPECT_EQ(p.atk, q.atk);
@@ -110,6 +123,14 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(b.g().monster.max_hp, a.g().monster.max_hp);
   EXPECT_TRUE(b.g().auto_battle.is_running);
   EXPECT_FALSE(b.g().save.pending_migration());
+  ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
+  for (std::size_t i = 0; i < a.g().warehouse.items.size(); ++i)
+    EXPECT_EQ(dump_sorted(b.g().warehouse.items[i].json()),
+              dump_sorted(a.g().warehouse.items[i].json()))
+        << i;
+  EXPECT_EQ(p.drop_atk, q.drop_atk);
+  EXPECT_EQ(p.drop_percent_atk, q.drop_percent_atk);
+  EXPECT_EQ(p.def, q.def);
 
   // Saving again writes the same bytes but for the time.
   ordered_json again = b.g().save.collect_state();
@@ -361,20 +382,84 @@ TEST_F(SaveSystemTest, WarehouseEntriesAreNormalisedAndBadOnesSkipped) {
   write_save(R"({"save_version":7,"warehouse_items":[
       {"name":"强化石","type":"材料","quality":"蓝","count":3.0,"stackable":true},
       "not a record",
-      {"name":"强化石","type":"材料","quality":"蓝","count":-4,"stackable":true},
+      {"name":"洗练石","type":"材料","quality":"紫","count":-4,"stackable":true},
       {"name":"铁剑","type":"武器","quality":"白","level":5.9,"atk":12.7,"enhance_level":"x",
-       "affixes":[{"attr":"atk","value":3.9,"is_percent":false},7]}]})");
+       "affixes":[{"attr":"atk","value":3.9,"is_percent":false},7]},
+      {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true}]})");
   SaveRun a(dir.path.string());
   a.load();
-  const auto& items = a.g().save.pending_warehouse_items;
+  EXPECT_TRUE(a.g().save.pending_warehouse_items.empty());  // the warehouse always exists
+  const auto& items = a.g().warehouse.items;
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0].json()["count"].is_number_integer());
-  EXPECT_EQ(items[0].count(), 3);
+  EXPECT_EQ(items[0].count(), 8);  // 3.0 loads as 3, and the later 5 merges into it
   EXPECT_EQ(items[1].json()["level"], 5);
   EXPECT_EQ(items[1].json()["atk"], 12);
   EXPECT_FALSE(items[1].has("enhance_level"));
   EXPECT_EQ(items[1].affixes().at(0).value, 3);
   EXPECT_TRUE(a.logged("跳过 2 个"));
+}
+
+TEST_F(SaveSystemTest, TwoSavedStacksOfOneStoneLoadAsOne) {
+  write_save(R"({"save_version":7,"warehouse_items":[
+      {"name":"强化石","type":"材料","quality":"蓝","count":10,"stackable":true,"max_stack":999999},
+      {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true,"max_stack":999999}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  ASSERT_EQ(a.g().warehouse.items.size(), 1u);
+  EXPECT_EQ(a.g().warehouse.items[0].count(), 15);
+}
+
+// A version-6 file: the white stone is corrected 0.5 s and two frames after loading, the
+// game saves and says so; the two stacks merge at the next start.
+TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
+  write_save(R"({"save_version":6,"warehouse_items":[
+      {"name":"强化石","type":"材料","quality":"白","count":4,"stackable":true},
+      {"name":"强化石","type":"材料","quality":"蓝","count":6,"stackable":true}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  ASSERT_TRUE(a.g().save.pending_migration());
+  ASSERT_EQ(a.g().warehouse.items.size(), 2u);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+
+  // Nothing else waits for frames here: the migration is the first to, once its timer fired.
+  int frames = 0;
+  while (a.g().scheduler.pending_frame_waiters() == 0 && frames < 120) {
+    a.run_seconds(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_GE(a.g().scheduler.now(), 0.5 - 1e-9);
+  EXPECT_LE(a.g().scheduler.now(), 0.5 + 1.5 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  a.run_seconds(1.0 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  a.run_seconds(1.0 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "蓝");
+  EXPECT_EQ(a.g().warehouse.items.size(), 2u);  // not merged by the migration
+  EXPECT_FALSE(a.g().save.pending_migration());
+  ASSERT_FALSE(a.g().toasts.history().empty());
+  EXPECT_EQ(a.g().toasts.history().back().text, "数据已修复\n修正 1 个物品品级");
+  EXPECT_EQ(a.g().toasts.history().back().color, ToastSystem::SUCCESS);
+  const ordered_json saved = read_save();
+  EXPECT_EQ(saved["save_version"], 7);
+  EXPECT_EQ(saved["warehouse_items"][0]["quality"], "蓝");
+
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_FALSE(b.g().save.pending_migration());
+  ASSERT_EQ(b.g().warehouse.items.size(), 1u);
+  EXPECT_EQ(b.g().warehouse.items[0].count(), 10);
+}
+
+TEST_F(SaveSystemTest, MigrationWithNothingToCorrectStaysQuiet) {
+  write_save(R"({"save_version":3,"warehouse_items":[
+      {"name":"锻体石","type":"材料","quality":"紫","count":2,"stackable":true}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  a.run_seconds(1);
+  EXPECT_FALSE(a.g().save.pending_migration());
+  EXPECT_TRUE(a.g().toasts.history().empty());
+  EXPECT_FALSE(std::filesystem::exists(save_file() + ".bak"));  // no save was made
 }
 
 TEST_F(SaveSystemTest, LoadingRunsAtTheEndOfTheFirstFrameAndAutoSaveEveryTenSeconds) {
