@@ -21,7 +21,8 @@ Game::Game(GameOptions options)
       pets(*this),
       toasts(*this),
       info(*this),
-      messages(*this) {}
+      messages(*this),
+      save(*this) {}
 
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.

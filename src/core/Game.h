@@ -18,6 +18,7 @@
 #include "core/PetSystem.h"
 #include "core/PlayerData.h"
 #include "core/ProgressSystem.h"
+#include "core/SaveSystem.h"
 #include "core/ToastSystem.h"
 #include "core/TowerSystem.h"
 #include "core/Warehouse.h"
@@ -66,6 +67,7 @@ class Game {
   ToastSystem toasts;
   GlobalInfo info;
   MessageBar messages;
+  SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }
