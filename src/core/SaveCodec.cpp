@@ -193,27 +193,6 @@ void make_whole(ordered_json& record, const Keys& keys) {
   }
 }
 
-// The tower service takes its ledger from the hero, and a loaded game is never inside the
-// tower. Written against the tower's field names, so it takes effect as the service lands.
-template <class Tower>
-void restore_tower(Tower& t, const PlayerData& p) {
-  if constexpr (requires { t.highest_floor = p.tower_highest_floor; })
-    t.highest_floor = p.tower_highest_floor;
-  if constexpr (requires { t.today_scan_used = p.tower_today_scan_used; })
-    t.today_scan_used = p.tower_today_scan_used;
-  if constexpr (requires { t.today_scan_used_count = p.tower_today_scan_used_count; })
-    t.today_scan_used_count = p.tower_today_scan_used_count;
-  if constexpr (requires { t.last_scan_date = p.tower_last_scan_date; })
-    t.last_scan_date = p.tower_last_scan_date;
-  if constexpr (requires { t.is_in_tower = false; }) t.is_in_tower = false;
-}
-
-// Every pet's stats from its level, once the pet service has them.
-template <class Pets>
-void recalc_pets(Pets& pets) {
-  if constexpr (requires { pets.recalc_all_pets(); }) pets.recalc_all_pets();
-}
-
 }  // namespace
 
 ordered_json SaveSystem::collect_state() const {
@@ -387,8 +366,8 @@ void SaveSystem::apply_state(const ordered_json& d) {
   p.tower_reset_count = whole(d, "tower_reset_count", 0);
   p.tower_level = whole(d, "tower_level", 1);
 
-  // 4. The tower service: its ledger from the hero, and never inside the tower.
-  restore_tower(game_.tower, p);
+  // 4. The tower service takes its ledger from the hero here once it exists; a loaded
+  //    game never resumes inside the tower, and nothing can start one before this point.
 
   // 5. The foe: the game is not in the tower, so it stands at its main-stage level.
   MonsterData& m = game_.monster;
@@ -432,7 +411,6 @@ void SaveSystem::apply_state(const ordered_json& d) {
     }
     if (auto id = as_text(find(*pd, "equipped_pet_id"))) box["equipped_pet_id"] = *id;
     if (auto n = as_whole(find(*pd, "pet_id_counter"))) box["pet_id_counter"] = *n;
-    recalc_pets(game_.pets);
   }
 
   // 9. The warehouse entries wait until a warehouse exists.
