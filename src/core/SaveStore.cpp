@@ -122,6 +122,9 @@ bool SaveStore::write(std::string_view text) {
     log("[SaveSystem] 保存失败");
     return false;
   }
+  // The per-user data folder may not exist yet on a first run.
+  std::error_code ec;
+  if (!std::filesystem::exists(folder_, ec)) std::filesystem::create_directories(folder_, ec);
   if (main_is_good_ && file_exists(path())) keep_backup();
   std::string error;
   if (!write_file_atomic(path(), text, &error)) {

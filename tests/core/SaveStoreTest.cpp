@@ -137,6 +137,13 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
   EXPECT_EQ(slurp(store.path()), R"({"n":3})");
 }
 
+TEST_F(SaveStoreTest, FirstSaveCreatesTheDataFolder) {
+  SaveStore fresh((dir / "a" / "b").string());
+  EXPECT_EQ(fresh.load(1).source, SaveStore::Source::none);
+  ASSERT_TRUE(fresh.write("{}"));
+  EXPECT_EQ(slurp(fresh.path()), "{}");
+}
+
 TEST_F(SaveStoreTest, FolderChecks) {
   EXPECT_TRUE(store.folder_usable());
   SaveStore missing((dir / "nope").string());
