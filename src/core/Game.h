@@ -7,6 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/AutoBattle.h"
+#include "core/BattleManager.h"
+#include "core/BattleSystem.h"
+#include "core/Color.h"
+#include "core/DungeonSystem.h"
+#include "core/GlobalInfo.h"
+#include "core/MessageBar.h"
+#include "core/MonsterData.h"
+#include "core/PetSystem.h"
+#include "core/PlayerData.h"
+#include "core/ProgressSystem.h"
+#include "core/ToastSystem.h"
+#include "core/TowerSystem.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -28,7 +41,29 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+ private:
+  // Declared first: the hero draws its player number while being built.
+  std::unique_ptr<Rng> rng_;
+  std::unique_ptr<Clock> clock_;
+  bool echo_log_;
+
+ public:
   Scheduler scheduler;
+
+  // The services, in start-up order: the hero draws its number and resets, the foe spawns
+  // at level 1, then the fight, the progress and the rest.
+  PlayerData player;
+  MonsterData monster;
+  BattleManager battle_manager;
+  AutoBattle auto_battle;
+  BattleSystem battle;
+  ProgressSystem progress;
+  DungeonSystem dungeon;  // placeholder until the challenge modes land
+  TowerSystem tower;      // placeholder until the challenge modes land
+  PetSystem pets;         // placeholder until the pets land
+  ToastSystem toasts;
+  GlobalInfo info;
+  MessageBar messages;
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }
@@ -37,10 +72,20 @@ class Game {
   void log(std::string_view line);
   Signal<const std::string&> logged;
 
- private:
-  std::unique_ptr<Rng> rng_;
-  std::unique_ptr<Clock> clock_;
-  bool echo_log_;
+  // What the main screen does for the core at start-up: start the main-stage fight.
+  void start();
+
+  // A message-bar line.
+  void add_danmaku(std::string text, Color color = {0, 1, 0.53});
+
+  // Asks every view to redraw what it shows.
+  void force_refresh_ui();
+  Signal<> ui_refresh_requested;
+
+  // Records the screen a service asked for ("battle" closes the others) for views to follow.
+  void switch_to_scene(const std::string& name);
+  std::string current_scene = "battle";
+  Signal<const std::string&> scene_switch_requested;
 };
 
 }  // namespace idle

@@ -1,0 +1,50 @@
+// Single attacks between the hero and the foe, and what follows a death on the main stage:
+// experience, refill, kill progress, drops, the boss challenge and the hero's revival.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+struct DropRecord;
+
+class BattleSystem {
+ public:
+  static constexpr std::int64_t MAX_BOSS_FAIL_COUNT = 3;
+  static constexpr double REVIVE_DELAY = 2.0;
+
+  explicit BattleSystem(Game& game);
+
+  bool is_boss_battle_active = false;
+  std::int64_t boss_fail_count = 0;  // not saved
+
+  void player_attack_monster();
+  void monster_attack_player();
+  void _on_monster_died();
+  void _on_player_died();
+  void challenge_boss();
+  void auto_challenge_boss();
+
+  // Drops (BattleDrops.cpp): roll the foe's drop at `level` and store it.
+  void _roll_and_store_drop(std::string_view monster_type, std::int64_t level);
+  void _add_drop_to_warehouse(const DropRecord& drop);
+
+  Signal<std::int64_t, bool> player_attacked;   // (damage, is_critical); 0 is a miss
+  Signal<std::int64_t, bool> monster_attacked;  // (damage, is_critical); 0 is a miss
+  Signal<std::int64_t> player_healed;
+  Signal<std::int64_t> monster_healed;
+  Signal<> player_died;
+  Signal<> monster_died;
+
+ private:
+  Sequence _revive_later();
+
+  Game& game_;
+};
+
+}  // namespace idle

@@ -1,0 +1,25 @@
+// The info line model.
+#include "core/GlobalInfo.h"
+
+#include "core/Game.h"
+
+namespace idle {
+
+GlobalInfo::GlobalInfo(Game& game) : game_(game) {}
+
+void GlobalInfo::set_info(const std::string& text) {
+  if (timer_ != 0) game_.scheduler.cancel(timer_);
+  text_ = text;
+  visible_ = true;
+  timer_ = game_.scheduler.start_timer(CLEAR_AFTER, [this] { _on_timeout(); });
+  changed.emit();
+}
+
+void GlobalInfo::_on_timeout() {
+  timer_ = 0;
+  text_.clear();
+  visible_ = false;
+  changed.emit();
+}
+
+}  // namespace idle

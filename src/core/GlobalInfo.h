@@ -1,0 +1,35 @@
+// The info line of the status bar: a short text that clears 2.0 s after the last set_info.
+#pragma once
+
+#include <string>
+
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+
+class GlobalInfo {
+ public:
+  static constexpr double CLEAR_AFTER = 2.0;
+
+  explicit GlobalInfo(Game& game);
+
+  // Shows the text and restarts the 2.0 s count.
+  void set_info(const std::string& text);
+  const std::string& text() const { return text_; }
+  bool is_visible() const { return visible_; }
+
+  Signal<> changed;
+
+ private:
+  void _on_timeout();
+
+  Game& game_;
+  std::string text_;
+  bool visible_ = false;
+  TimerId timer_ = 0;
+};
+
+}  // namespace idle

@@ -1,0 +1,38 @@
+// The message bar's queue: the five latest game messages, each with its colour.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "core/Color.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+struct MessageLine {
+  std::string text;
+  Color color;
+};
+
+class Game;
+
+class MessageBar {
+ public:
+  explicit MessageBar(Game&) {}
+
+  static constexpr std::size_t MAX_COUNT = 5;
+  static constexpr Color DEFAULT_COLOR{0, 1, 0.53};
+
+  // Appends the line and drops the oldest beyond five.
+  void add(std::string text, Color color = DEFAULT_COLOR);
+  // Oldest first; a view shows the last one on its bottom line.
+  const std::deque<MessageLine>& lines() const { return queue_; }
+  void clear();
+
+  Signal<> changed;
+
+ private:
+  std::deque<MessageLine> queue_;
+};
+
+}  // namespace idle

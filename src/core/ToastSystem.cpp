@@ -1,0 +1,71 @@
+// The toast model: a new toast replaces the current one at once; the fade timeline runs on
+// the scheduler whether or not a view is attached.
+#include "core/ToastSystem.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/Game.h"
+
+namespace idle {
+
+namespace {
+// Sine ease-in-out over t in [0, 1].
+double ease_sine(double t) { return -(std::cos(std::numbers::pi * t) - 1.0) / 2.0; }
+}  // namespace
+
+ToastSystem::ToastSystem(Game& game) : game_(game) {}
+
+void ToastSystem::show(const std::string& main_text, const std::string& sub_text, Color color,
+                       double duration) {
+  if (!(duration >= 0.0)) duration = 0.0;  // also NaN
+  if (is_showing_) {
+    // The old toast ends at once; its timeline must not cut the new one short.
+    game_.scheduler.cancel(end_timer_);
+    is_showing_ = false;
+  }
+  text_ = sub_text.empty() ? main_text : main_text + "\n" + sub_text;
+  color_ = color;
+  duration_ = duration;
+  shown_at_ = game_.scheduler.now();
+  is_showing_ = true;
+  ++shown_count_;
+  history_.push_back({text_, color_, shown_at_});
+  if (history_.size() > HISTORY_LIMIT) history_.pop_front();
+  end_timer_ =
+      game_.scheduler.start_timer(FADE_IN + duration_ + FADE_OUT, [this] { _on_faded_out(); });
+  toast_shown.emit(text_, color_);
+}
+
+void ToastSystem::_on_faded_out() {
+  is_showing_ = false;
+  end_timer_ = 0;
+  toast_hidden.emit();
+}
+
+ToastPhase ToastSystem::phase() const {
+  if (!is_showing_) return ToastPhase::hidden;
+  const double t = game_.scheduler.now() - shown_at_;
+  if (t < FADE_IN) return ToastPhase::fade_in;
+  if (t < FADE_IN + duration_) return ToastPhase::hold;
+  return ToastPhase::fade_out;
+}
+
+double ToastSystem::opacity() const {
+  const double t = game_.scheduler.now() - shown_at_;
+  switch (phase()) {
+    case ToastPhase::hidden:
+      return 0.0;
+    case ToastPhase::fade_in:
+      return ease_sine(t / FADE_IN);
+    case ToastPhase::hold:
+      return 1.0;
+    case ToastPhase::fade_out: {
+      const double u = (t - FADE_IN - duration_) / FADE_OUT;
+      return u >= 1.0 ? 0.0 : 1.0 - ease_sine(u);
+    }
+  }
+  return 0.0;
+}
+
+}  // namespace idle

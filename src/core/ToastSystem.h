@@ -1,0 +1,78 @@
+// The toast: one transient banner with a main line, an optional second line and a colour.
+// The model runs its 0.3 s fade-in / hold / 0.5 s fade-out timeline on the scheduler and
+// keeps a record of every toast, so headless runs read toasts here and a view only draws.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "core/Color.h"
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+
+enum class ToastPhase { hidden, fade_in, hold, fade_out };
+
+struct ToastRecord {
+  std::string text;  // main line, or main line + "\n" + second line
+  Color color;
+  double time = 0.0;  // scheduler time when shown
+};
+
+class ToastSystem {
+ public:
+  static constexpr double FADE_IN = 0.3;
+  static constexpr double FADE_OUT = 0.5;
+  static constexpr double DEFAULT_DURATION = 2.0;
+  static constexpr Color SUCCESS{1, 0.84, 0};
+  static constexpr Color ERROR{1, 0.2, 0.2};
+  static constexpr Color INFO{0.3, 0.7, 1};
+  static constexpr Color HEAL{0, 1, 0};
+  // The record keeps this many of the latest toasts (shown_count() counts them all).
+  static constexpr std::size_t HISTORY_LIMIT = 1000;
+
+  explicit ToastSystem(Game& game);
+
+  void show(const std::string& main_text, const std::string& sub_text = "", Color color = SUCCESS,
+            double duration = DEFAULT_DURATION);
+  void show_success(const std::string& text, const std::string& sub = "") {
+    show(text, sub, SUCCESS);
+  }
+  void show_error(const std::string& text, const std::string& sub = "") { show(text, sub, ERROR); }
+  void show_info(const std::string& text, const std::string& sub = "") { show(text, sub, INFO); }
+  void show_heal(const std::string& text, const std::string& sub = "") { show(text, sub, HEAL); }
+
+  // The current toast, as a view draws it now.
+  bool is_showing() const { return is_showing_; }
+  const std::string& text() const { return text_; }
+  Color color() const { return color_; }
+  double hold_duration() const { return duration_; }
+  ToastPhase phase() const;
+  double opacity() const;
+
+  const std::deque<ToastRecord>& history() const { return history_; }
+  std::uint64_t shown_count() const { return shown_count_; }
+  void clear_history() { history_.clear(); }
+
+  Signal<const std::string&, Color> toast_shown;
+  Signal<> toast_hidden;
+
+ private:
+  void _on_faded_out();
+
+  Game& game_;
+  bool is_showing_ = false;
+  std::string text_;
+  Color color_;
+  double duration_ = DEFAULT_DURATION;
+  double shown_at_ = 0.0;
+  TimerId end_timer_ = 0;
+  std::deque<ToastRecord> history_;
+  std::uint64_t shown_count_ = 0;
+};
+
+}  // namespace idle

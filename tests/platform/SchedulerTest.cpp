@@ -1,0 +1,215 @@
+#include "platform/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace idle {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A small owner whose sequences record what happened, the way a service would.
+struct Recorder {
+  explicit Recorder(Scheduler& sched) : s(sched) {}
+  Scheduler& s;
+  std::vector<std::string> events;
+
+  Sequence wait_frames(std::string name, int n) {
+    for (int i = 0; i < n; ++i) co_await s.next_frame();
+    events.push_back(name);
+  }
+  Sequence wait_seconds(std::string name, double t) {
+    co_await s.seconds(t);
+    events.push_back(name + "@" + std::to_string(s.now()));
+  }
+  Sequence chain(std::string name) {
+    events.push_back(name + ":start");
+    co_await s.next_frame();
+    events.push_back(name + ":frame");
+    co_await s.seconds(0.5);
+    events.push_back(name + ":half");
+    co_await s.next_frame();
+    co_await s.next_frame();
+    events.push_back(name + ":done");
+  }
+  Sequence spawner() {
+    co_await s.next_frame();
+    events.push_back("parent");
+    wait_frames("child", 1);  // a sequence may start another
+    events.push_back("parent-after-start");
+  }
+};
+
+TEST(Scheduler, FrameWaitersResumeInOrderBeforeTimers) {
+  Scheduler s;
+  Recorder r{s};
+  s.start_timer(0.0, [&] { r.events.push_back("timer0"); });
+  r.wait_frames("a", 1);
+  r.wait_frames("b", 1);
+  s.tick(kFrame);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"a", "b", "timer0"}));
+}
+
+TEST(Scheduler, WaitStartedDuringFrameBelongsToNextFrame) {
+  Scheduler s;
+  Recorder r{s};
+  r.wait_frames("two", 2);
+  s.tick(kFrame);
+  EXPECT_TRUE(r.events.empty());
+  s.tick(kFrame);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"two"}));
+}
+
+TEST(Scheduler, TimersFireInDueOrderWithinOneLongTick) {
+  Scheduler s;
+  std::vector<int> order;
+  s.start_timer(0.3, [&] { order.push_back(3); });
+  s.start_timer(0.1, [&] { order.push_back(1); });
+  s.start_timer(0.2, [&] { order.push_back(2); });
+  s.start_timer(0.2, [&] { order.push_back(22); });  // tie: start order
+  s.start_timer(0.5, [&] { order.push_back(5); });
+  s.tick(0.35);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 22, 3}));
+  s.tick(0.2);
+  EXPECT_EQ(order.back(), 5);
+}
+
+TEST(Scheduler, WaitFromInsideATimerCountsFromItsDueTime) {
+  Scheduler s;
+  Recorder r{s};
+  // Fires at 0.1 inside a 1.0 s frame; its 0.5 s wait is due at 0.6, still in that frame.
+  s.start_timer(0.1, [&] { r.wait_seconds("w", 0.5); });
+  s.tick(1.0);
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0], "w@" + std::to_string(0.6));
+}
+
+TEST(Scheduler, SequenceChainsFrameAndTimeWaits) {
+  Scheduler s;
+  Recorder r{s};
+  r.chain("c");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"c:start"}));
+  s.tick(kFrame);
+  EXPECT_EQ(r.events.back(), "c:frame");
+  for (int i = 0; i < 29; ++i) s.tick(kFrame);  // 29 frames: 0.483 s of the 0.5 s wait
+  EXPECT_EQ(r.events.back(), "c:frame");
+  s.tick(kFrame);
+  EXPECT_EQ(r.events.back(), "c:half");
+  s.tick(kFrame);
+  EXPECT_EQ(r.events.back(), "c:half");
+  s.tick(kFrame);
+  EXPECT_EQ(r.events.back(), "c:done");
+}
+
+TEST(Scheduler, SequenceStartsAnother) {
+  Scheduler s;
+  Recorder r{s};
+  r.spawner();
+  s.tick(kFrame);
+  s.tick(kFrame);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"parent", "parent-after-start", "child"}));
+}
+
+TEST(Scheduler, CancelledTimersNeverFire) {
+  Scheduler s;
+  int one_shot = 0, repeating = 0;
+  const TimerId a = s.start_timer(0.5, [&] { ++one_shot; });
+  const TimerId b = s.start_repeating(0.25, [&] { ++repeating; });
+  EXPECT_TRUE(s.is_active(a));
+  s.tick(0.3);
+  EXPECT_EQ(repeating, 1);
+  EXPECT_TRUE(s.cancel(a));
+  EXPECT_TRUE(s.cancel(b));
+  EXPECT_FALSE(s.cancel(b));
+  s.tick(5.0);
+  EXPECT_EQ(one_shot, 0);
+  EXPECT_EQ(repeating, 1);
+  // A one-shot that has fired is no longer active and cannot be cancelled.
+  const TimerId c = s.start_timer(0.1, [&] { ++one_shot; });
+  s.tick(0.2);
+  EXPECT_EQ(one_shot, 1);
+  EXPECT_FALSE(s.is_active(c));
+  EXPECT_FALSE(s.cancel(c));
+}
+
+TEST(Scheduler, RepeatingTimerCountsEveryPeriodOfALongFrame) {
+  Scheduler s;
+  std::vector<double> fired_at;
+  s.start_repeating(1.0, [&] { fired_at.push_back(s.now()); });
+  s.tick(0.5);
+  EXPECT_TRUE(fired_at.empty());
+  s.tick(600.0);  // the window was hidden for ten minutes
+  ASSERT_EQ(fired_at.size(), 600u);
+  EXPECT_DOUBLE_EQ(fired_at.front(), 1.0);
+  EXPECT_DOUBLE_EQ(fired_at.back(), 600.0);
+  s.tick(0.5);
+  EXPECT_EQ(fired_at.size(), 601u);
+}
+
+TEST(Scheduler, RepeatingTimerMayCancelItselfAndInterleavesWithOthers) {
+  Scheduler s;
+  std::vector<std::string> order;
+  TimerId id = 0;
+  int n = 0;
+  id = s.start_repeating(1.0, [&] {
+    order.push_back("r" + std::to_string(++n));
+    if (n == 3) s.cancel(id);
+  });
+  s.start_timer(2.5, [&] { order.push_back("once"); });
+  s.tick(10.0);
+  EXPECT_EQ(order, (std::vector<std::string>{"r1", "r2", "once", "r3"}));
+}
+
+struct Guard {
+  int* destroyed;
+  ~Guard() { ++*destroyed; }
+};
+
+struct Holder {
+  Scheduler& s;
+  int* destroyed;
+  Sequence forever_frames() {
+    Guard g{destroyed};
+    for (;;) co_await s.next_frame();
+  }
+  Sequence long_wait() {
+    Guard g{destroyed};
+    co_await s.seconds(1e9);
+  }
+};
+
+TEST(Scheduler, DestroyingWithSuspendedSequencesFreesThem) {
+  int destroyed = 0;
+  {
+    Scheduler s;
+    Holder h{s, &destroyed};
+    h.forever_frames();
+    h.long_wait();
+    s.start_repeating(1.0, [] {});
+    s.tick(kFrame);
+    EXPECT_EQ(destroyed, 0);
+  }
+  // Both frames were destroyed (their locals ran their destructors); ASan checks for leaks.
+  EXPECT_EQ(destroyed, 2);
+}
+
+TEST(Scheduler, ClearDropsEverythingWithoutResuming) {
+  int destroyed = 0;
+  Scheduler s;
+  Holder h{s, &destroyed};
+  h.forever_frames();
+  int fired = 0;
+  s.start_timer(0.1, [&] { ++fired; });
+  s.clear();
+  EXPECT_EQ(destroyed, 1);
+  s.tick(1.0);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(s.pending_frame_waiters(), 0u);
+  EXPECT_EQ(s.pending_timers(), 0u);
+}
+
+}  // namespace
+}  // namespace idle
