@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/VIPSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle::ui {
@@ -52,12 +53,6 @@ double attr_of(const Map& m, const char* key) {
   }
 }
 
-// The VIP experience bonus of the hero's level (0 below VIP 1).
-double vip_exp_bonus(std::int64_t vip) {
-  static constexpr double BONUS[6] = {0.0, 0.1, 0.2, 0.3, 0.5, 0.7};
-  return vip >= 1 && vip <= 5 ? BONUS[vip] : 0.0;
-}
-
 }  // namespace
 
 AttributeDisplay::AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent)
@@ -100,7 +95,7 @@ void AttributeDisplay::_refresh_all() {
   set_text(labels_["reduce"], QStringLiteral("减伤 %1%").arg(value("reduce")));
   set_text(labels_["vampire"], QStringLiteral("吸血 %1%").arg(value("vampire")));
   set_text(labels_["aspd"], QStringLiteral("攻速 ") + qs(fixed_decimals(attr_of(d, "aspd"), 2)));
-  const double bonus = vip_exp_bonus(game_.player.vip_level);
+  const double bonus = VIPSystem::get_vip_config(game_.player.vip_level).exp_bonus;
   QString exp = QStringLiteral("经验倍率 %1%").arg(value("exp"));
   if (bonus > 0) {
     exp += QStringLiteral(" (%1*%2)").arg(value("exp_base"), qs(shortest_decimal(1.0 + bonus)));

@@ -16,6 +16,12 @@
 namespace idle::ui {
 
 namespace {
+// Leaves the tower run through the tower service (the run itself lives there).
+template <class Tower>
+void exit_tower(Tower& tower) {
+  if constexpr (requires { tower._exit_tower(); }) tower._exit_tower();
+}
+
 // The screens a later part of the game builds: until then an empty panel with the name.
 const std::map<std::string, QString> SCENE_TITLES = {
     {"warehouse", QStringLiteral("仓库")}, {"dungeon", QStringLiteral("副本")},
@@ -80,7 +86,7 @@ void BattleScene::refresh_status() {
            QStringLiteral("击杀进度: %1/%2").arg(pr.current_kills).arg(pr.needed_kills));
   kill_bar_->set_value(
       pr.needed_kills > 0 ? 100.0 * double(pr.current_kills) / double(pr.needed_kills) : 0.0);
-  boss_button_->setEnabled(pr.is_boss_available());
+  boss_button_->setEnabled(pr.is_boss_available);
   set_text(diamonds_, QStringLiteral("钻石: ") + QString::number(pl.get_diamond()));
 }
 
@@ -215,7 +221,7 @@ void BattleScene::_on_tower_exit_pressed() {
       QStringLiteral("确认退出"), QStringLiteral("取消"), scaler_, this);
   tower_confirm_->on_confirm = [this] {
     tower_confirm_ = nullptr;
-    game_.tower._exit_tower();
+    exit_tower(game_.tower);
     tower_exit_->hide();
     game_.toasts.show_info("已退出千层塔");
   };
