@@ -1,5 +1,6 @@
 #include "ui/FloatingText.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -56,7 +57,11 @@ void FloatingText::add(const QString& text, const QColor& color, int size, QPoin
   if (!enabled_) return;
   QStaticText layout(text);
   layout.setTextFormat(Qt::PlainText);
-  items_.push_back({text, color, size, start, scheduler_.now(), std::move(layout)});
+  QFont f = font();
+  f.setPixelSize(size);
+  f.setBold(true);
+  const double width = QFontMetricsF(f).horizontalAdvance(text);
+  items_.push_back({text, color, size, start, scheduler_.now(), width, std::move(layout)});
   update(pixel_rect(items_.back()));
 }
 
@@ -69,8 +74,8 @@ QPointF FloatingText::position(const Item& item) const {
 
 QRect FloatingText::pixel_rect(const Item& item) const {
   const QPointF p = position(item);
-  const double w = item.size * (item.text.size() + 1) * 1.1;
-  const double h = item.size * 1.6;
+  const double w = item.width + 8.0;  // and the shadow
+  const double h = item.size * 1.5;
   return QRectF(p.x() * scale_ - 4, p.y() * scale_ - 4, w * scale_ + 8, h * scale_ + 8)
       .toAlignedRect();
 }
@@ -79,8 +84,9 @@ void FloatingText::on_frame() {
   if (items_.empty() && dirty_.isEmpty()) return;
   const double now = scheduler_.now();
   std::erase_if(items_, [now](const Item& i) { return now - i.born >= LIFETIME; });
-  QRect next;
-  for (const auto& item : items_) next |= pixel_rect(item);
+  // Only the texts' own rectangles: what lies under them repaints, nothing more.
+  QRegion next;
+  for (const auto& item : items_) next += pixel_rect(item);
   update(dirty_ | next);
   dirty_ = next;
 }
@@ -88,11 +94,15 @@ void FloatingText::on_frame() {
 void FloatingText::paintEvent(QPaintEvent*) {
   if (items_.empty()) return;
   QPainter p(this);
+  int font_size = -1;
   for (const auto& item : items_) {
-    QFont f = font();
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.size * scale_))));
-    f.setBold(true);
-    p.setFont(f);
+    if (item.size != font_size) {
+      font_size = item.size;
+      QFont f = font();
+      f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.size * scale_))));
+      f.setBold(true);
+      p.setFont(f);
+    }
     const QPointF at = position(item) * scale_;
     const double shadow = std::max(1.0, 3.0 * scale_);
     p.setPen(QColor(0, 0, 0, 200));

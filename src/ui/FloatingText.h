@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRegion>
 #include <QStaticText>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ class FloatingText : public QWidget {
     int size;       // logical font size
     QPointF start;  // logical top-left when placed
     double born;    // scheduler time when placed
+    double width;   // logical width of the text
     QStaticText layout;
   };
 
@@ -64,7 +66,7 @@ class FloatingText : public QWidget {
   double scale_ = 1.0;
   bool enabled_ = true;
   std::vector<Item> items_;
-  QRect dirty_;  // what was painted last frame, to erase it
+  QRegion dirty_;  // what was painted last frame, to erase it
 };
 
 }  // namespace idle::ui
