@@ -11,6 +11,7 @@ Game::Game(GameOptions options)
       echo_log_(options.echo_log),
       player(*this),
       monster(*this),
+      warehouse(*this),
       battle_manager(*this),
       auto_battle(*this),
       battle(*this),
@@ -20,7 +21,8 @@ Game::Game(GameOptions options)
       pets(*this),
       toasts(*this),
       info(*this),
-      messages(*this) {}
+      messages(*this),
+      save(*this) {}
 
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.

@@ -18,8 +18,10 @@
 #include "core/PetSystem.h"
 #include "core/PlayerData.h"
 #include "core/ProgressSystem.h"
+#include "core/SaveSystem.h"
 #include "core/ToastSystem.h"
 #include "core/TowerSystem.h"
+#include "core/Warehouse.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -54,6 +56,7 @@ class Game {
   // at level 1, then the fight, the progress and the rest.
   PlayerData player;
   MonsterData monster;
+  Warehouse warehouse;  // the one inventory; exists for the whole run
   BattleManager battle_manager;
   AutoBattle auto_battle;
   BattleSystem battle;
@@ -64,6 +67,7 @@ class Game {
   ToastSystem toasts;
   GlobalInfo info;
   MessageBar messages;
+  SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }
@@ -74,6 +78,8 @@ class Game {
 
   // What the main screen does for the core at start-up: start the main-stage fight.
   void start();
+
+  Warehouse& get_warehouse() { return warehouse; }
 
   // A message-bar line.
   void add_danmaku(std::string text, Color color = {0, 1, 0.53});
