@@ -3,11 +3,13 @@
 //   idle-hero --frame-stats SECONDS  plays that long, then prints the median and 99th
 //                                    percentile CPU time per frame and the frame rate
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,9 +68,15 @@ int main(int argc, char** argv) {
   idle::GameOptions options;
   options.seed = std::random_device{}();
   idle::Game game(std::move(options));
+  // The save file lives in the per-user data folder; it is read at the end of the first
+  // frame, before the main screen builds itself.
+  const QString data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(data_dir);
+  game.save.set_data_dir(data_dir.toStdString());
+  game.save.start();
   idle::ui::MainUI window(game);
-  // Closing saves first; the save service hooks in here.
-  window.on_close = [] {};
+  // Closing the window saves, then quits.
+  window.on_close = [&game] { game.save.save_game(); };
   const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
   const int h = std::max(400, std::min(avail.height(), avail.width() * idle::ui::CANVAS_HEIGHT /
                                                            idle::ui::CANVAS_WIDTH));

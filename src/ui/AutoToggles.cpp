@@ -2,21 +2,14 @@
 
 #include <QHBoxLayout>
 
+#include "core/EquipmentData.h"
+
 namespace idle::ui {
 
 namespace {
 const Color ON_FRAME{0, 0.8, 0.2};
 const Color OFF_FRAME{0.45, 0.45, 0.45};
 
-Color quality_color(const std::string& q) {
-  if (q == "白") return {0.9, 0.9, 0.9};
-  if (q == "绿") return {0.2, 0.9, 0.2};
-  if (q == "蓝") return {0.2, 0.5, 1.0};
-  if (q == "紫") return {0.7, 0.3, 1.0};
-  if (q == "红") return {1.0, 0.2, 0.2};
-  if (q == "金") return {1.0, 0.8, 0.0};
-  return {1, 1, 1};
-}
 }  // namespace
 
 ToggleButton::ToggleButton(const QString& text, const Color& text_color, int logical_px,
@@ -71,7 +64,7 @@ AutoToggles::AutoToggles(Scaler& scaler, QWidget* parent) : QWidget(parent) {
   h->addWidget(quality_label_);
   for (std::size_t i = 0; i < QUALITIES.size(); ++i) {
     const std::string q = QUALITIES[i];
-    auto* t = new ToggleButton(qs(q), quality_color(q), 28, scaler, this);
+    auto* t = new ToggleButton(qs(q), EquipmentData::get_quality_color(q), 28, scaler, this);
     t->setObjectName(qs("Decompose_" + q));
     h->addWidget(t);
     qualities_[i] = t;

@@ -122,11 +122,13 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   refresh_foe();
   refresh_status();
   ensure_scene("warehouse");
-  // The saved warehouse entries are put into the warehouse by the save service here.
+  game_.save.apply_pending_warehouse_items();
   game_.start();
   restore_toggles();
   startup_frame_ = game_.scheduler.frame_count();
   startup_pending_ = true;
+  connections_.emplace_back(game_.save.data_loaded.connect([this] { _on_data_loaded(); }));
+  // The player number now, and once more a frame later in case the save arrives late.
   refresh_player_id();
 }
 

@@ -1,6 +1,7 @@
 // The main screen: start-up, the notifications it follows, and the function bar's
 // switching rule, through the real widgets.
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "UiFixture.h"
 #include "ui/DanmakuView.h"
@@ -24,24 +25,58 @@ TEST_F(UiTest, StartUpShowsTheStartTextsAndThePlayerNumber) {
   EXPECT_EQ(game->battle_manager.current_mode, "main");
 }
 
-// The saved number arrives after the screen has built itself: the label follows it.
-TEST_F(UiTest, PlayerNumberFollowsALoadThatArrivesLater) {
-  game->player.player_id = 424242;
-  scene->_on_data_loaded();
-  EXPECT_EQ(scene->player_id_label()->text(), QStringLiteral("ID: #424242"));
-}
+// A save file holding player number 424242, in a folder of its own.
+struct SavedGame {
+  QTemporaryDir dir;
+  SavedGame() {
+    GameOptions o;
+    o.echo_log = false;
+    o.clock = std::make_unique<FakeClock>();
+    Game g(std::move(o));
+    g.save.set_data_dir(dir.path().toStdString());
+    g.player.player_id = 424242;
+    EXPECT_TRUE(g.save.save_game());
+  }
+};
 
-// The saved number arrives first (applied in the first frame, before the screen builds).
-TEST(PlayerNumber, ShowsANumberAppliedBeforeTheScreenExists) {
+std::unique_ptr<Game> quiet_game() {
   GameOptions o;
   o.echo_log = false;
   o.clock = std::make_unique<FakeClock>();
-  Game game(std::move(o));
-  MainUI window(game, false);
-  game.player.player_id = 13579;
+  return std::make_unique<Game>(std::move(o));
+}
+
+// The save is read at the end of the first frame, before the main screen builds itself.
+TEST(PlayerNumber, ShowsTheSavedNumberWhenTheSaveComesFirst) {
+  SavedGame saved;
+  auto game = quiet_game();
+  game->save.set_data_dir(saved.dir.path().toStdString());
+  game->save.start();
+  MainUI window(*game, false);
   window.run_frame(1.0 / 60.0);
   ASSERT_NE(window.battle_scene(), nullptr);
-  EXPECT_EQ(window.battle_scene()->player_id_label()->text(), QStringLiteral("ID: #13579"));
+  EXPECT_EQ(window.battle_scene()->player_id_label()->text(), QStringLiteral("ID: #424242"));
+  window.run_frame(1.0 / 60.0);
+  EXPECT_EQ(window.battle_scene()->player_id_label()->text(), QStringLiteral("ID: #424242"));
+}
+
+TEST(PlayerNumber, ShowsTheSavedNumberWhenTheScreenComesFirst) {
+  SavedGame saved;
+  auto game = quiet_game();
+  MainUI window(*game, false);
+  window.run_frame(1.0 / 60.0);
+  ASSERT_NE(window.battle_scene(), nullptr);
+  game->save.set_data_dir(saved.dir.path().toStdString());
+  game->save.start();
+  for (int i = 0; i < 3; ++i) window.run_frame(1.0 / 60.0);
+  EXPECT_EQ(window.battle_scene()->player_id_label()->text(), QStringLiteral("ID: #424242"));
+}
+
+TEST_F(UiTest, ClosingTheWindowRunsTheSaveHookFirst) {
+  int saved = 0;
+  window->on_close = [&] { ++saved; };
+  window->close();
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(UiTest, WarehouseTwiceStaysOpenAndBattleClosesIt) {

@@ -9,6 +9,8 @@ namespace idle::ui::test {
 
 TEST_F(UiTest, ASecondToastReplacesTheFirstAndShowsItsFullTime) {
   ToastView* view = window->toast_view();
+  game->battle_manager.stop_battle();  // no drop toasts of the fight in between
+  frames(1);
   EXPECT_FALSE(view->isVisible());
   game->toasts.show_info("第一条");
   frames(1);
