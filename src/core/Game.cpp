@@ -20,7 +20,12 @@ Game::Game(GameOptions options)
       pets(*this),
       toasts(*this),
       info(*this),
-      messages(*this) {}
+      messages(*this),
+      rebirth(*this),
+      temper(*this),
+      recycle(*this),
+      rename(*this),
+      automation(*this) {}
 
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.
@@ -36,11 +41,19 @@ void Game::log(std::string_view line) {
   logged.emit(text);
 }
 
-void Game::start() { battle_manager.start_battle(std::string(BattleManager::MODE_MAIN)); }
+void Game::start() {
+  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  automation.restore();
+}
 
 void Game::add_danmaku(std::string text, Color color) { messages.add(std::move(text), color); }
 
-void Game::force_refresh_ui() { ui_refresh_requested.emit(); }
+void Game::force_refresh_ui() {
+  ui_refresh_requested.emit();
+  automation._check_auto_rebirth();
+}
+
+void Game::save_game() {}
 
 void Game::switch_to_scene(const std::string& name) {
   current_scene = name;
