@@ -11,6 +11,7 @@ Game::Game(GameOptions options)
       echo_log_(options.echo_log),
       player(*this),
       monster(*this),
+      warehouse(*this),
       battle_manager(*this),
       auto_battle(*this),
       battle(*this),

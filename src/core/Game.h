@@ -25,6 +25,7 @@
 #include "core/TemperSystem.h"
 #include "core/ToastSystem.h"
 #include "core/TowerSystem.h"
+#include "core/Warehouse.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -59,6 +60,7 @@ class Game {
   // at level 1, then the fight, the progress and the rest.
   PlayerData player;
   MonsterData monster;
+  Warehouse warehouse;  // the one inventory; exists for the whole run
   BattleManager battle_manager;
   AutoBattle auto_battle;
   BattleSystem battle;
@@ -84,6 +86,8 @@ class Game {
 
   // What the main screen does for the core at start-up: start the main-stage fight.
   void start();
+
+  Warehouse& get_warehouse() { return warehouse; }
 
   // A message-bar line.
   void add_danmaku(std::string text, Color color = {0, 1, 0.53});

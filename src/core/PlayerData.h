@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,9 @@ class PlayerData {
   // Worn-equipment totals by attribute key ("atk", "%atk", "crit", "%crit", ...): the
   // equipment fields are rebuilt from them, then the attributes are recomputed.
   void apply_equipment_attributes(const std::map<std::string, double>& totals);
+  // The worn pieces of `equipment_list` (entries whose equipped flag is set), summed with
+  // get_total_attributes at the hero's current level and rebirth count.
+  void apply_equipment_attributes(const std::vector<ItemRecord>& equipment_list);
 
   // --- experience and HP --------------------------------------------------------------
   void gain_exp(std::int64_t amount);

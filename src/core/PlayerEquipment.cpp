@@ -1,12 +1,27 @@
-// The hero's side of the worn equipment: summing the worn pieces into the equipment fields,
-// and the refresh of divine pieces at a level-up.
+// The hero's side of the worn equipment: summing the worn pieces into the equipment
+// fields, and the rewrite of divine pieces at a level-up.
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "core/EquipmentData.h"
 #include "core/Game.h"
+#include "core/ItemRecord.h"
 #include "core/PlayerData.h"
+#include "core/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {
+
+void PlayerData::apply_equipment_attributes(const std::vector<ItemRecord>& equipment_list) {
+  std::map<std::string, double> totals;
+  for (const ItemRecord& item : equipment_list) {
+    if (!item.equipped()) continue;
+    for (const auto& [key, v] : EquipmentData::get_total_attributes(item, level, rebirth_count))
+      totals[key] += static_cast<double>(v);
+  }
+  apply_equipment_attributes(totals);
+}
 
 void PlayerData::apply_equipment_attributes(const std::map<std::string, double>& totals) {
   drop_atk = drop_def = drop_hp = drop_crit = drop_crit_dmg = 0;
@@ -61,8 +76,47 @@ void PlayerData::apply_equipment_attributes(const std::map<std::string, double>&
 }
 
 void PlayerData::_refresh_equipment_stats() {
-  // The warehouse fills this in: rewrite the divine pieces for the new level, then hand the
-  // worn pieces to apply_equipment_attributes. Without a warehouse there is nothing to do.
+  Warehouse& wh = game_.get_warehouse();
+  for (std::int64_t i = 0; i < wh.get_item_count(); ++i) {
+    ItemRecord& item = wh.items[static_cast<std::size_t>(i)];
+    if (!item.is_divine()) continue;
+    _refresh_divine_item(item, level);
+    wh.notify_item_updated(i);
+  }
+  std::vector<ItemRecord> worn;
+  for (const ItemRecord& item : wh.items)
+    if (item.equipped()) worn.push_back(item);
+  apply_equipment_attributes(worn);
+  wh._refresh();
+}
+
+void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t player_level) {
+  const EquipTypeConfig* t = EquipmentData::find_type(item.type());
+  if (!t) return;
+  const std::int64_t eff = std::min(player_level, EquipmentData::divine_level_cap(rebirth_count));
+  // The stored figure is only the "当前" value of a comparison; what the piece gives is
+  // worked out afresh by get_total_attributes.
+  double raw = 0.0;
+  if (t->name == "项链")
+    raw = (std::floor(static_cast<double>(eff) / 100.0) * 5 + 10) * 5.0;
+  else
+    raw = static_cast<double>(eff) * static_cast<double>(t->main_base) * 5.0;
+  std::int64_t main = std::max<std::int64_t>(1, round_half_away(raw));
+  const std::int64_t L = item.enhance_level();
+  if (L > 0) main = EquipmentData::enhanced_value(main, L);
+  const std::string key(t->main_attr);
+  item.set(key, main);
+  item.set("base_" + key, main);
+  item.set("level", eff);
+
+  auto it = item.json().find("affixes");
+  if (it == item.json().end() || !it->is_array()) return;
+  for (Json& a : *it) {
+    if (!a.is_object()) continue;
+    std::int64_t v = json_int(a.value("value", Json(0)), 0);
+    if (auto b = a.find("base_value"); b != a.end() && b->is_number()) v = json_int(*b, v);
+    a["value"] = std::max<std::int64_t>(1, v);
+  }
 }
 
 }  // namespace idle

@@ -191,7 +191,7 @@ TEST(PlayerData, LosingEquipmentHpCutsHpAndRegainingDoesNotRestoreIt) {
   ASSERT_EQ(p.hp, 300);
   std::vector<std::int64_t> seen;
   auto c = p.hp_changed.connect([&](std::int64_t hp, std::int64_t) { seen.push_back(hp); });
-  p.apply_equipment_attributes({});
+  p.apply_equipment_attributes(std::map<std::string, double>{});
   EXPECT_EQ(p.max_hp, 200);
   EXPECT_EQ(p.hp, 200);
   p.apply_equipment_attributes({{"hp", 100}});

@@ -1,0 +1,241 @@
+#include "core/EquipmentData.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Numbers.h"
+#include "platform/Rng.h"
+
+namespace idle {
+
+namespace {
+
+std::string_view quality_word(std::string_view q) {
+  if (q == "白") return "普通";
+  if (q == "绿") return "精良";
+  if (q == "蓝") return "稀有";
+  if (q == "紫") return "史诗";
+  if (q == "红") return "传说";
+  if (q == "金") return "神话";
+  if (q == "神器") return "神器";
+  return q;
+}
+
+std::string_view type_word(std::string_view t) {
+  if (t == "衣服") return "防具";
+  if (t == "项链") return "饰品";
+  return t;  // "武器" and "鞋子" name themselves
+}
+
+// Length of the UTF-8 sequence starting at s[i]; a broken byte counts as one character.
+std::size_t utf8_step(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 1;
+  if (i + n > s.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+// The keys every piece shares, in the order a new record lists them.
+ItemRecord base_record(const EquipTypeConfig& t, std::string name, std::string_view quality,
+                       std::int64_t level, std::string desc, std::string id, std::int64_t main) {
+  ItemRecord r;
+  r.set("name", std::move(name));
+  r.set("type", t.name);
+  r.set("quality", quality);
+  r.set("level", level);
+  r.set("enhance_level", 0);
+  r.set("equipped", false);
+  r.set("desc", std::move(desc));
+  r.set("stackable", false);
+  r.set("can_enhance", t.can_enhance);
+  r.set("equip_slot", t.name);
+  r.set("id", std::move(id));
+  r.set(fmt::format("base_{}", t.main_attr), main);
+  r.set(t.main_attr, main);
+  r.set("main_attr_display", t.main_attr_display);
+  r.set(t.sub_attr, t.sub_value);
+  r.set("sub_attr_display", t.sub_attr_display);
+  if (!t.sub_attr2.empty()) {
+    r.set(t.sub_attr2, t.sub_value2);
+    r.set("sub_attr2_display", t.sub_attr2_display);
+  }
+  return r;
+}
+
+void put_affix(AttrMap& out, const std::string& attr, bool is_percent, std::int64_t value) {
+  out[is_percent ? "%" + attr : attr] = value;
+}
+
+}  // namespace
+
+const QualityConfig* EquipmentData::find_quality(std::string_view quality) {
+  for (const auto& q : QUALITY_CONFIG)
+    if (q.name == quality) return &q;
+  return nullptr;
+}
+
+const EquipTypeConfig* EquipmentData::find_type(std::string_view type) {
+  for (const auto& t : EQUIP_TYPE_CONFIG)
+    if (t.name == type) return &t;
+  return nullptr;
+}
+
+std::int64_t EquipmentData::main_value(std::int64_t level, std::int64_t main_base,
+                                       double coefficient) {
+  const double lb = static_cast<double>(level) * static_cast<double>(main_base);
+  return std::max<std::int64_t>(1, round_half_away(lb * coefficient));
+}
+
+std::int64_t EquipmentData::divine_level_cap(std::int64_t rebirth_count) {
+  return std::max<std::int64_t>(1, sat_mul(100, rebirth_count));
+}
+
+std::string EquipmentData::make_id(Rng& rng, const Clock& clock, bool divine) {
+  const std::uint32_t salt = rng.next_u32();
+  return fmt::format("{}{:.6f}{}", divine ? "divine_" : "", clock.now(), salt);
+}
+
+std::vector<AffixRecord> EquipmentData::_generate_affixes(std::int64_t count, Rng& rng) {
+  std::vector<AffixRecord> out;
+  if (count <= 0) return out;
+  std::vector<AffixPoolEntry> pool(AFFIX_POOL.begin(), AFFIX_POOL.end());
+  for (std::int64_t i = 0; i < count && !pool.empty(); ++i) {
+    const auto idx = static_cast<std::size_t>(rng.choice(static_cast<std::int64_t>(pool.size())));
+    const AffixPoolEntry e = pool[std::min(idx, pool.size() - 1)];
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(std::min(idx, pool.size() - 1)));
+    AffixRecord a;
+    a.attr = e.attr;
+    a.display = e.display;
+    a.value = rng.range(e.min, e.max);
+    a.is_percent = e.is_percent;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::string EquipmentData::describe(std::string_view quality, std::string_view type) {
+  return fmt::format("{}{}装备", quality_word(quality), type_word(type));
+}
+
+ItemRecord EquipmentData::generate_equipment(std::string_view equip_type, std::string_view quality,
+                                             std::int64_t level, Rng& rng, const Clock& clock) {
+  const EquipTypeConfig* t = find_type(equip_type);
+  const QualityConfig* q = find_quality(quality);
+  if (!t || !q) return {};
+  const std::int64_t main = main_value(level, t->main_base, q->coefficient);
+  const auto affixes = _generate_affixes(q->affix_count, rng);
+  ItemRecord r = base_record(*t, std::string(t->name), q->name, level, describe(q->name, t->name),
+                             make_id(rng, clock, false), main);
+  if (!affixes.empty()) r.set_affixes(affixes);
+  return r;
+}
+
+ItemRecord EquipmentData::generate_divine_equipment(std::int64_t player_level,
+                                                    std::int64_t rebirth_count, Rng& rng,
+                                                    const Clock& clock) {
+  const auto& t = EQUIP_TYPE_CONFIG[static_cast<std::size_t>(rng.choice(4)) % 4];
+  const auto prefix = DIVINE_PREFIXES[static_cast<std::size_t>(rng.choice(8)) % 8];
+  const std::int64_t cap = divine_level_cap(rebirth_count);
+  const std::int64_t eff = std::min(player_level, cap);
+  const std::int64_t main = main_value(eff, t.main_base, find_quality(DIVINE_QUALITY)->coefficient);
+  auto affixes = _generate_affixes(5, rng);
+  for (auto& a : affixes) a.base_value = a.value;
+  ItemRecord r = base_record(t, fmt::format("{}{}{}", prefix, MIDDLE_DOT, t.name), DIVINE_QUALITY,
+                             eff, "神器装备", make_id(rng, clock, true), main);
+  r.set("can_enhance", true);
+  if (!affixes.empty()) r.set_affixes(affixes);
+  r.set("is_divine", true);
+  r.set("player_level", player_level);
+  r.set("max_level", cap);
+  return r;
+}
+
+AttrMap EquipmentData::get_total_attributes(const ItemRecord& item, std::int64_t hero_level,
+                                            std::int64_t rebirth_count) {
+  AttrMap out;
+  const EquipTypeConfig* t = find_type(item.type());
+  if (!t) return out;
+  const std::string main_key(t->main_attr);
+  const std::string sub_key(t->sub_attr);
+  const std::string sub2_key(t->sub_attr2);
+
+  if (!item.is_divine()) {
+    if (item.has(main_key)) out[main_key] = item.get_int(main_key);
+    if (item.has(sub_key)) out[sub_key] = item.get_int(sub_key);
+    if (!sub2_key.empty() && item.has(sub2_key)) out[sub2_key] = item.get_int(sub2_key);
+    for (const AffixRecord& a : item.affixes()) put_affix(out, a.attr, a.is_percent, a.value);
+    return out;
+  }
+
+  const std::int64_t e = std::min(hero_level, divine_level_cap(rebirth_count));
+  std::int64_t main = main_value(e, t->main_base, find_quality(DIVINE_QUALITY)->coefficient);
+  const std::int64_t L = item.enhance_level();
+  if (L > 0)
+    main = round_half_away(static_cast<double>(main) * (1.0 + static_cast<double>(L) * 0.2));
+  out[main_key] = main;
+  out[sub_key] = t->sub_value;
+  if (!sub2_key.empty()) out[sub2_key] = t->sub_value2;
+  const std::int64_t g = std::max<std::int64_t>(1, item.level());
+  const double scale = static_cast<double>(e) / static_cast<double>(g);
+  for (const AffixRecord& a : item.affixes()) {
+    const std::int64_t b = a.base_value.value_or(a.value);
+    put_affix(out, a.attr, a.is_percent,
+              std::max<std::int64_t>(1, round_half_away(static_cast<double>(b) * scale)));
+  }
+  return out;
+}
+
+std::string_view EquipmentData::enhance_material(const ItemRecord& item) {
+  return item.is_divine() ? "神石" : "强化石";
+}
+
+std::int64_t EquipmentData::max_enhance_level(const ItemRecord& item) {
+  return item.is_divine() ? MAX_ENHANCE_DIVINE : MAX_ENHANCE;
+}
+
+bool EquipmentData::can_enhance(const ItemRecord& item) {
+  if (!item.get_bool("can_enhance")) return false;
+  return item.enhance_level() < max_enhance_level(item);
+}
+
+std::int64_t EquipmentData::get_enhance_cost(const ItemRecord& item) {
+  return sat_mul(10, sat_add(item.enhance_level(), 1));
+}
+
+std::int64_t EquipmentData::enhanced_value(std::int64_t base, std::int64_t enhance_level) {
+  return round_half_away(static_cast<double>(base) *
+                         (1.0 + static_cast<double>(enhance_level) * 0.2));
+}
+
+std::int64_t EquipmentData::decompose_equipment(const ItemRecord& item) {
+  if (item.is_divine()) return 100;
+  const QualityConfig* q = find_quality(item.get_string("quality", "白"));
+  return q ? q->stone : 1;
+}
+
+Color EquipmentData::get_quality_color(std::string_view quality) {
+  if (quality == DIVINE_QUALITY) return {1.0, 0.4, 0.8};
+  if (const QualityConfig* q = find_quality(quality)) return q->color;
+  return {1.0, 1.0, 1.0};
+}
+
+std::vector<ColoredChar> EquipmentData::get_divine_gradient_text(std::string_view text) {
+  std::vector<ColoredChar> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_step(text, i);
+    out.push_back(
+        {std::string(text.substr(i, n)), DIVINE_COLORS[out.size() % DIVINE_COLORS.size()]});
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace idle

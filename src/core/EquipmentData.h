@@ -1,0 +1,155 @@
+// The equipment catalogue: qualities, types and affixes, and the stateless operations
+// that create pieces, work out what a piece gives the hero, and price enhancement and
+// decomposition. Only divine pieces depend on the hero (current level, rebirth count),
+// and those two numbers are passed in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/ItemRecord.h"
+
+namespace idle {
+
+class Rng;
+class Clock;
+
+// What a piece gives: AttrKey → value for flat values, "%" + AttrKey for percentages.
+using AttrMap = std::map<std::string, std::int64_t>;
+
+struct QualityConfig {
+  std::string_view name;
+  std::int64_t level;  // rank, lowest first
+  double coefficient;  // multiplies the main attribute
+  std::int64_t affix_count;
+  Color color;
+  std::int64_t stone;  // stones from decomposing one piece
+};
+
+struct EquipTypeConfig {
+  std::string_view name;  // also the piece's `name` and `equip_slot`
+  std::string_view main_attr;
+  std::string_view main_attr_display;
+  std::int64_t main_base;
+  std::string_view sub_attr;
+  std::string_view sub_attr_display;
+  std::int64_t sub_value;
+  std::string_view sub_attr2;  // empty when the type has no second sub attribute
+  std::string_view sub_attr2_display;
+  std::int64_t sub_value2;
+  bool can_enhance;
+};
+
+struct AffixPoolEntry {
+  std::string_view attr;
+  std::string_view display;
+  std::int64_t min;
+  std::int64_t max;
+  bool is_percent;
+};
+
+// A character of a text with the colour it is drawn in.
+struct ColoredChar {
+  std::string ch;  // one UTF-8 character
+  Color color;
+  friend bool operator==(const ColoredChar&, const ColoredChar&) = default;
+};
+
+struct EquipmentData {
+  static constexpr std::string_view DIVINE_QUALITY = "神器";
+  static constexpr std::string_view MIDDLE_DOT = "·";
+  static constexpr std::int64_t MAX_ENHANCE = 20;
+  static constexpr std::int64_t MAX_ENHANCE_DIVINE = 30;
+
+  static constexpr std::array<QualityConfig, 7> QUALITY_CONFIG{{
+      {"白", 1, 1.0, 0, {0.9, 0.9, 0.9}, 1},
+      {"绿", 2, 1.2, 1, {0.2, 0.9, 0.2}, 3},
+      {"蓝", 3, 1.4, 2, {0.2, 0.5, 1.0}, 5},
+      {"紫", 4, 1.7, 3, {0.7, 0.3, 1.0}, 10},
+      {"红", 5, 2.0, 4, {1.0, 0.2, 0.2}, 20},
+      {"金", 6, 2.5, 5, {1.0, 0.8, 0.0}, 50},
+      {"神器", 7, 3.0, 5, {1.0, 0.4, 0.8}, 100},
+  }};
+
+  static constexpr std::array<EquipTypeConfig, 4> EQUIP_TYPE_CONFIG{{
+      {"武器", "atk", "攻击", 3, "hit", "命中", 5, "", "", 0, true},
+      {"衣服", "def", "防御", 1, "dodge", "闪避", 5, "", "", 0, true},
+      {"鞋子", "hp", "血量", 15, "reduce", "减伤", 5, "", "", 0, true},
+      {"项链", "atk", "攻击", 1, "crit", "暴击率", 5, "crit_dmg", "暴击伤害", 15, true},
+  }};
+
+  static constexpr std::array<AffixPoolEntry, 9> AFFIX_POOL{{
+      {"atk", "攻击", 1, 3, true},
+      {"def", "防御", 1, 3, true},
+      {"hp", "血量", 1, 3, true},
+      {"hit", "命中", 1, 2, true},
+      {"dodge", "闪避", 1, 2, true},
+      {"reduce", "减伤", 1, 2, true},
+      {"crit", "暴击率", 1, 2, true},
+      {"crit_dmg", "暴击伤害", 1, 10, true},
+      {"vampire", "吸血", 1, 5, true},
+  }};
+
+  static constexpr std::array<std::string_view, 8> DIVINE_PREFIXES{"乾", "坤", "坎", "离",
+                                                                   "震", "兑", "艮", "巽"};
+
+  static constexpr std::array<Color, 7> DIVINE_COLORS{{
+      {1.0, 0.2, 0.2},
+      {1.0, 0.6, 0.0},
+      {1.0, 0.8, 0.0},
+      {0.2, 0.8, 0.2},
+      {0.2, 0.5, 1.0},
+      {0.4, 0.2, 1.0},
+      {0.8, 0.2, 1.0},
+  }};
+
+  // Table lookups; nullptr when the text is not in the table.
+  static const QualityConfig* find_quality(std::string_view quality);
+  static const EquipTypeConfig* find_type(std::string_view type);
+  static bool is_equipment_type(std::string_view type) { return find_type(type) != nullptr; }
+
+  // A new ordinary piece, or an empty record for a type or quality not in the tables.
+  static ItemRecord generate_equipment(std::string_view equip_type, std::string_view quality,
+                                       std::int64_t level, Rng& rng, const Clock& clock);
+  // A new divine piece of random type; its strength is capped by the rebirth count.
+  static ItemRecord generate_divine_equipment(std::int64_t player_level, std::int64_t rebirth_count,
+                                              Rng& rng, const Clock& clock);
+  // `count` affixes with distinct attributes, in drawing order.
+  static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
+
+  // The unique identity: Unix time with its fraction followed by a random 32-bit number.
+  static std::string make_id(Rng& rng, const Clock& clock, bool divine);
+
+  // round(l × b × c), at least 1.
+  static std::int64_t main_value(std::int64_t level, std::int64_t main_base, double coefficient);
+  // Level cap of divine pieces: 100 × rebirth count, at least 1.
+  static std::int64_t divine_level_cap(std::int64_t rebirth_count);
+
+  // What the piece gives the hero; divine pieces follow the hero's current state.
+  static AttrMap get_total_attributes(const ItemRecord& item, std::int64_t hero_level,
+                                      std::int64_t rebirth_count);
+
+  static std::string_view enhance_material(const ItemRecord& item);  // "神石" / "强化石"
+  static std::int64_t max_enhance_level(const ItemRecord& item);     // 30 / 20
+  static bool can_enhance(const ItemRecord& item);
+  static std::int64_t get_enhance_cost(const ItemRecord& item);
+  // round(base × (1 + L × 0.2)).
+  static std::int64_t enhanced_value(std::int64_t base, std::int64_t enhance_level);
+
+  // Stones from decomposing the piece ("神石" for divine pieces, "强化石" otherwise).
+  static std::int64_t decompose_equipment(const ItemRecord& item);
+
+  static Color get_quality_color(std::string_view quality);
+  // Character i of the text in DIVINE_COLORS[i mod 7].
+  static std::vector<ColoredChar> get_divine_gradient_text(std::string_view text);
+
+  // "普通武器装备" and the like.
+  static std::string describe(std::string_view quality, std::string_view type);
+};
+
+}  // namespace idle

@@ -1,0 +1,47 @@
+#include "core/EquipmentDrop.h"
+
+#include "core/EquipmentData.h"
+#include "platform/Rng.h"
+
+namespace idle {
+
+const FoeDropRates* EquipmentDrop::find_rates(std::string_view monster_type) {
+  for (const auto& r : DROP_RATE)
+    if (r.monster_type == monster_type) return &r;
+  return nullptr;
+}
+
+DropRecord EquipmentDrop::process_drop(std::string_view monster_type, std::int64_t monster_level,
+                                       Rng& rng, const Clock& clock) {
+  DropRecord drop;
+  const FoeDropRates* rates = find_rates(monster_type);
+
+  if (rates) {
+    const double r = rng.next_real();
+    double sum = 0.0;
+    std::string_view chosen;
+    for (const QualityRate& q : rates->equipment) {
+      if (q.rate <= 0) continue;
+      sum += q.rate;
+      if (r <= sum) {
+        chosen = q.quality;
+        break;
+      }
+    }
+    if (!chosen.empty()) {
+      const auto& types = EquipmentData::EQUIP_TYPE_CONFIG;
+      const auto& t = types[static_cast<std::size_t>(rng.choice(types.size())) % types.size()];
+      drop.equipment = EquipmentData::generate_equipment(t.name, chosen, monster_level, rng, clock);
+    }
+  }
+
+  const double stone_rate = rates ? rates->stone : 0.0;
+  if (rng.next_real() < stone_rate) drop.stone = rng.range(1, 3);
+  if (rng.next_real() < SCROLL_DROP_RATE) drop.scroll = 1;
+  const double temper_rate = rates ? rates->temper_stone : 0.0;
+  if (rng.next_real() < temper_rate) drop.temper_stone = 1;
+  if (rng.next_real() < DIAMOND_DROP_RATE) drop.diamond = 1;
+  return drop;
+}
+
+}  // namespace idle

@@ -1,0 +1,264 @@
+#include "core/ItemActions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/EquipmentData.h"
+#include "core/Game.h"
+#include "core/ItemStacks.h"
+#include "core/Warehouse.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+ActionResult show_toast(Game& game, ActionResult r) {
+  switch (r.toast) {
+    case ToastKind::success:
+      game.toasts.show_success(r.toast_text, r.toast_sub);
+      break;
+    case ToastKind::error:
+      game.toasts.show_error(r.toast_text, r.toast_sub);
+      break;
+    case ToastKind::info:
+      game.toasts.show_info(r.toast_text, r.toast_sub);
+      break;
+    case ToastKind::heal:
+      game.toasts.show_heal(r.toast_text, r.toast_sub);
+      break;
+    case ToastKind::none:
+      break;
+  }
+  return r;
+}
+
+namespace {
+
+// The pieces "一键分解" takes, lowest index first, and the stones they give.
+struct DecomposeAllPlan {
+  std::vector<std::int64_t> indices;
+  std::int64_t stones = 0;
+};
+
+DecomposeAllPlan plan_decompose_all(const Warehouse& wh) {
+  DecomposeAllPlan plan;
+  for (std::int64_t i = 0; i < wh.get_item_count(); ++i) {
+    const ItemRecord& e = *wh.get_item(i);
+    if (!e.is_equipment() || e.equipped() || e.is_divine()) continue;
+    const QualityConfig* q = EquipmentData::find_quality(e.quality());
+    if (!q) continue;
+    plan.indices.push_back(i);
+    plan.stones = sat_add(plan.stones, q->stone);
+  }
+  return plan;
+}
+
+bool is_stone_entry(const ItemRecord& e, std::string_view material) {
+  if (e.name() != material) return false;
+  const std::string t = e.type();
+  return t == "材料" || t == "消耗品";
+}
+
+std::string name_or(const ItemRecord& e, const char* fallback) {
+  const std::string n = e.name();
+  return n.empty() ? fallback : n;
+}
+
+}  // namespace
+
+// --- 一键分解 --------------------------------------------------------------------------
+
+ActionResult ItemActions::check_decompose_all() const {
+  const DecomposeAllPlan plan = plan_decompose_all(game_.get_warehouse());
+  if (plan.indices.empty()) return ActionResult::refuse(ToastKind::info, "没有可分解的未穿戴装备");
+  ActionResult r = ActionResult::success(
+      ToastKind::info, "分解完成",
+      fmt::format("分解 {} 件未穿戴装备，获得 {} 个强化石", plan.indices.size(), plan.stones));
+  r.changed = true;
+  return r;
+}
+
+ActionResult ItemActions::decompose_all() {
+  ActionResult r = check_decompose_all();
+  if (!r.ok) return show_toast(game_, std::move(r));
+  Warehouse& wh = game_.get_warehouse();
+  const DecomposeAllPlan plan = plan_decompose_all(wh);
+  for (auto it = plan.indices.rbegin(); it != plan.indices.rend(); ++it) wh.remove_item(*it);
+  wh.add_item(stacks::enhance_stones(plan.stones));  // a slot was just freed
+  return show_toast(game_, std::move(r));
+}
+
+// --- 装备 / 卸下 ------------------------------------------------------------------------
+
+ActionResult ItemActions::check_toggle_equip(std::int64_t index) const {
+  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  if (!e || !e->is_equipment()) return {};
+  ActionResult r =
+      ActionResult::success(ToastKind::info, e->equipped() ? "已卸下" : "已装备", e->name());
+  r.changed = true;
+  return r;
+}
+
+ActionResult ItemActions::toggle_equip(std::int64_t index) {
+  ActionResult r = check_toggle_equip(index);
+  if (!r.ok) return r;
+  Warehouse& wh = game_.get_warehouse();
+  const bool done = wh.get_item(index)->equipped() ? wh.unequip_item(index) : wh.equip_item(index);
+  if (!done) return {};
+  return show_toast(game_, std::move(r));
+}
+
+// --- 强化 ------------------------------------------------------------------------------
+
+std::int64_t ItemActions::held_enhance_stones(const ItemRecord& item) const {
+  const std::string_view material = EquipmentData::enhance_material(item);
+  for (const ItemRecord& e : game_.get_warehouse().items)
+    if (is_stone_entry(e, material)) return e.count();
+  return 0;
+}
+
+ActionResult ItemActions::check_enhance(std::int64_t index) const {
+  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  if (!e || !e->is_equipment()) return {};
+  // The button is disabled then; a direct call is refused with its caption.
+  if (!EquipmentData::can_enhance(*e)) return ActionResult::refuse(ToastKind::error, "不可强化");
+  const std::int64_t L = e->enhance_level();
+  const std::string material(EquipmentData::enhance_material(*e));
+  const std::int64_t need = EquipmentData::get_enhance_cost(*e);
+  if (held_enhance_stones(*e) < need)
+    return ActionResult::refuse(ToastKind::error, material + "不足",
+                                fmt::format("需要 {} 个", need));
+  ActionResult r =
+      ActionResult::success(ToastKind::success, "强化成功！", fmt::format("等级 +{}", L + 1));
+  r.reopen = true;
+  return r;
+}
+
+ActionResult ItemActions::enhance(std::int64_t index) {
+  ActionResult r = check_enhance(index);
+  if (!r.ok) return show_toast(game_, std::move(r));
+  Warehouse& wh = game_.get_warehouse();
+  const std::string material(EquipmentData::enhance_material(*wh.get_item(index)));
+  std::int64_t need = EquipmentData::get_enhance_cost(*wh.get_item(index));
+
+  // Straight from the list, last entry first, without warehouse notifications; an entry
+  // removed in front of the piece moves the piece one slot up.
+  std::int64_t piece = index;
+  for (std::int64_t i = wh.get_item_count() - 1; i >= 0 && need > 0; --i) {
+    ItemRecord& s = wh.items[static_cast<std::size_t>(i)];
+    if (!is_stone_entry(s, material)) continue;
+    const std::int64_t c = s.count();
+    if (c <= need) {
+      wh.items.erase(wh.items.begin() + static_cast<std::ptrdiff_t>(i));
+      need -= std::max<std::int64_t>(c, 0);
+      if (i < piece) --piece;
+    } else {
+      s.set_count(c - need);
+      need = 0;
+    }
+  }
+
+  ItemRecord& item = wh.items[static_cast<std::size_t>(piece)];
+  const EquipTypeConfig* t = EquipmentData::find_type(item.type());
+  const std::string main_key(t->main_attr);
+  const std::string base_key = "base_" + main_key;
+  if (!item.has(base_key)) item.set(base_key, item.get_int(main_key, 0));
+  const std::int64_t level = item.enhance_level() + 1;
+  item.set("enhance_level", level);
+  const std::int64_t base = item.get_int(base_key);
+  if (base > 0) item.set(main_key, EquipmentData::enhanced_value(base, level));
+
+  wh._refresh();
+  if (item.equipped()) wh._apply_equipment_stats();
+  game_.force_refresh_ui();
+  return show_toast(game_, std::move(r));
+}
+
+// --- 分解 ------------------------------------------------------------------------------
+
+std::int64_t ItemActions::divine_refund(std::int64_t enhance_level) {
+  const std::int64_t L = std::max<std::int64_t>(0, enhance_level);
+  return sat_add(100, sat_mul(4, sat_mul(L, L + 1)));
+}
+
+ActionResult ItemActions::check_decompose(std::int64_t index) const {
+  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  if (!e || !e->is_equipment()) return {};
+  if (e->equipped()) return ActionResult::refuse(ToastKind::error, "无法分解", "请先卸下该装备");
+  const std::string name = name_or(*e, "物品");
+  ActionResult r;
+  if (e->is_divine()) {
+    const std::int64_t L = e->enhance_level();
+    const std::int64_t R = divine_refund(L);
+    r = ActionResult::success(
+        ToastKind::success, "分解成功",
+        L > 0 ? fmt::format("{}（+{}）→ 神石 x{}（基础100 + 返还80%）", name, L, R)
+              : fmt::format("{} → 神石 x100", name));
+  } else {
+    r = ActionResult::success(
+        ToastKind::success, "分解成功",
+        fmt::format("{} → 强化石 x{}", name, EquipmentData::decompose_equipment(*e)));
+  }
+  r.changed = true;
+  return r;
+}
+
+ActionResult ItemActions::decompose(std::int64_t index) {
+  ActionResult r = check_decompose(index);
+  if (!r.ok) return show_toast(game_, std::move(r));
+  Warehouse& wh = game_.get_warehouse();
+  const ItemRecord piece = *wh.get_item(index);
+  wh.remove_item(index);
+  if (piece.is_divine())
+    wh.add_item(stacks::divine_stones(divine_refund(piece.enhance_level())));
+  else
+    wh.add_item(stacks::enhance_stones(EquipmentData::decompose_equipment(piece)));
+  return show_toast(game_, std::move(r));
+}
+
+// --- 使用 ------------------------------------------------------------------------------
+
+ActionResult ItemActions::check_use(std::int64_t index) const {
+  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  if (!e) return {};
+  const std::string effect = e->get_string("effect_type");
+  // A negative amount from a hand-edited save would wound the hero or take experience.
+  const std::int64_t v = std::max<std::int64_t>(0, e->get_int("effect_value"));
+  ActionResult r;
+  if (effect == "heal")
+    r = ActionResult::success(ToastKind::heal, fmt::format("回复 +{}", v));
+  else if (effect == "exp")
+    r = ActionResult::success(ToastKind::success, fmt::format("经验 +{}", v));
+  else
+    return ActionResult::refuse(ToastKind::info, "无法使用",
+                                fmt::format("{} 没有可用效果", name_or(*e, "物品")));
+  r.changed = true;
+  return r;
+}
+
+ActionResult ItemActions::use(std::int64_t index) {
+  ActionResult r = check_use(index);
+  if (!r.ok) return show_toast(game_, std::move(r));
+  Warehouse& wh = game_.get_warehouse();
+  const ItemRecord entry = *wh.get_item(index);
+  const std::int64_t v = std::max<std::int64_t>(0, entry.get_int("effect_value"));
+  if (entry.get_string("effect_type") == "heal")
+    game_.player.heal(v);
+  else
+    game_.player.gain_exp(v);
+  show_toast(game_, r);
+
+  // A level-up rewrites divine pieces in place but never moves entries.
+  const std::int64_t left = entry.count() - 1;
+  if (left <= 0) {
+    wh.remove_item(index);
+  } else {
+    wh.get_item(index)->set_count(left);
+    wh.notify_item_updated(index);
+    wh.warehouse_refresh_needed.emit();
+  }
+  return r;
+}
+
+}  // namespace idle

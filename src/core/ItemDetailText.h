@@ -1,0 +1,66 @@
+// The texts of the item detail popup, as pure functions of the entry (and the worn piece
+// it is compared with), so a screen only lays out lines and buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/EquipmentData.h"
+#include "core/ItemRecord.h"
+
+namespace idle {
+
+class Warehouse;
+
+struct TextLine {
+  std::string text;
+  Color color;
+  friend bool operator==(const TextLine&, const TextLine&) = default;
+};
+
+struct ItemHeader {
+  std::vector<ColoredChar> name;  // one colour throughout, or the divine gradient
+  std::string quality_text;       // "【金】"
+  Color quality_color;
+  Color frame_color;  // the panel's frame
+};
+
+struct DetailButtons {
+  bool is_equipment = false;
+  std::string equip_caption;    // "装备" / "卸下"
+  std::string enhance_caption;  // "强化" / "不可强化"
+  bool enhance_enabled = false;
+  bool show_refine = false;  // "洗炼"
+  bool show_use = false;     // "使用"
+};
+
+namespace detail_text {
+
+inline constexpr Color TITLE{0.4, 0.8, 1.0};
+inline constexpr Color NORMAL{1.0, 1.0, 1.0};
+inline constexpr Color GREY{0.6, 0.6, 0.6};
+inline constexpr Color GOLD{1.0, 0.84, 0.0};
+inline constexpr Color GREEN{0.3, 0.9, 0.3};
+inline constexpr Color RED{1.0, 0.3, 0.3};
+inline constexpr Color AFFIX{0.85, 0.6, 1.0};
+inline constexpr Color DIVINE_PINK{1.0, 0.4, 0.8};
+
+ItemHeader header(const ItemRecord& item);
+// The piece the shown one is compared with: the first worn entry of its type, unless
+// that is the shown piece itself (same id). nullptr when there is nothing to compare.
+const ItemRecord* comparison_target(const Warehouse& wh, const ItemRecord& shown);
+// Everything between the header and the buttons of an equipment piece.
+std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* worn,
+                                      std::int64_t hero_level, std::int64_t rebirth_count);
+// Count, use and source lines of any other entry.
+std::vector<TextLine> other_lines(const ItemRecord& item);
+// "金色装备 → 强化石 x50", "神器 → 神石 x220（返还80%）".
+std::string decomposition_text(const ItemRecord& item);
+std::string use_text(const ItemRecord& item);
+std::string source_text(const ItemRecord& item);
+DetailButtons buttons(const ItemRecord& item);
+
+}  // namespace detail_text
+}  // namespace idle

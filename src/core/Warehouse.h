@@ -1,0 +1,87 @@
+// The game's only inventory: an ordered list of at most 60 entries (pieces of equipment
+// and stacks of materials). Every item source stores through add_item, every consumer
+// counts and takes by name, and the warehouse marks the worn pieces and hands them to
+// the hero after every change. The grid on screen is a view of this data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/ItemRecord.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+
+class Warehouse {
+ public:
+  static constexpr std::int64_t max_slots = 60;
+  static constexpr std::int64_t DEFAULT_MAX_STACK = 999999;
+  // Names that always stack.
+  static constexpr std::array<std::string_view, 10> STACKABLE_ITEMS{
+      "副本卷轴", "锻体石",     "强化石",     "神石",       "洗练石",
+      "塔重置卷", "紫色宠物蛋", "红色宠物蛋", "金色宠物蛋", "神级宠物蛋"};
+
+  explicit Warehouse(Game& game) : game_(game) {}
+  Warehouse(const Warehouse&) = delete;
+  Warehouse& operator=(const Warehouse&) = delete;
+
+  // The entries in slot order. Open to the other rules (level-up refresh, enhancing,
+  // rebirth, saving); whoever edits it directly calls _refresh / _apply_equipment_stats.
+  std::vector<ItemRecord> items;
+
+  // True when stored (or ignored for a count of 0 or less); false when the warehouse is
+  // full, which it checks first, so a full warehouse refuses even a stack merge.
+  bool add_item(ItemRecord item);
+  bool remove_item(std::int64_t index);
+  // Takes `amount` from the entries with that name, last to first; false (and nothing
+  // changed) when fewer are held or the amount is negative.
+  bool remove_item_by_name(std::string_view name, std::int64_t amount);
+  // The entry itself (a change to it changes the warehouse), or nullptr out of range.
+  ItemRecord* get_item(std::int64_t index);
+  const ItemRecord* get_item(std::int64_t index) const;
+  std::int64_t get_item_count() const { return static_cast<std::int64_t>(items.size()); }
+  std::int64_t get_free_slots() const;
+  std::int64_t get_item_count_by_name(std::string_view name) const;
+  void clear_all();
+  bool equip_item(std::int64_t index);
+  bool unequip_item(std::int64_t index);
+
+  // The first equipped entry of that type, or -1.
+  std::int64_t find_equipped(std::string_view type) const;
+  // The index of the entry with that id, or -1.
+  std::int64_t find_by_id(std::string_view id) const;
+
+  // Hands the worn pieces to the hero and refreshes every display.
+  void _apply_equipment_stats();
+  // Asks the view to redraw the grid.
+  void _refresh() { refreshed.emit(); }
+  // For rules that changed entry `index` in place.
+  void notify_item_updated(std::int64_t index);
+
+  static bool _is_same_item(const ItemRecord& a, const ItemRecord& b);
+  static bool is_stackable_name(std::string_view name);
+  static Color get_quality_color(std::string_view quality);
+
+  Signal<const ItemRecord&> item_added;
+  Signal<std::int64_t> item_removed;
+  Signal<> data_changed;
+  Signal<std::int64_t, const ItemRecord&> item_updated;
+  Signal<> warehouse_refresh_needed;
+  // The grid should be redrawn (the view's _refresh).
+  Signal<> refreshed;
+
+ private:
+  bool in_range(std::int64_t index) const {
+    return index >= 0 && index < static_cast<std::int64_t>(items.size());
+  }
+
+  Game& game_;
+};
+
+}  // namespace idle

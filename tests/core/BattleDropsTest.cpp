@@ -1,0 +1,111 @@
+// Kill drops into the warehouse: automatic decomposition, message-bar lines and toasts,
+// and the whole road from the killing blow to the stored piece.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "ItemFixtures.h"
+#include "TestGame.h"
+#include "core/EquipmentDrop.h"
+
+using namespace idle;
+using idle::test::TestGame;
+
+namespace {
+
+struct DropsTest : ::testing::Test {
+  TestGame g;
+  Warehouse& wh = g->warehouse;
+
+  DropRecord with_piece(const char* type, const char* quality) {
+    DropRecord d;
+    d.equipment = test::piece(type, quality, 4);
+    return d;
+  }
+  const MessageLine& last_line() { return g.posted.back(); }
+};
+
+}  // namespace
+
+TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
+  g->player.auto_decompose_qualities["紫"] = true;
+  g->battle._add_drop_to_warehouse(with_piece("武器", "紫"));
+  ASSERT_EQ(wh.get_item_count(), 1);
+  EXPECT_EQ(wh.items[0].name(), "强化石");
+  EXPECT_EQ(wh.items[0].count(), 10);
+  EXPECT_EQ(last_line().text, "自动分解 紫品 武器，获得 10个强化石");
+  EXPECT_EQ(last_line().color, (Color{0.9, 0.9, 0.9}));
+
+  g->battle._add_drop_to_warehouse(with_piece("鞋子", "蓝"));
+  ASSERT_EQ(wh.get_item_count(), 2);
+  EXPECT_EQ(wh.items[1].type(), "鞋子");
+  EXPECT_EQ(last_line().text, "获得 蓝品 鞋子");
+  EXPECT_EQ(last_line().color, EquipmentData::get_quality_color("蓝"));
+
+  for (auto& [q, on] : g->player.auto_decompose_qualities) on = true;
+  DropRecord d;
+  d.equipment = test::divine(1, 1, 0);
+  g->battle._add_drop_to_warehouse(d);
+  EXPECT_EQ(wh.get_item_count(), 3);
+  EXPECT_TRUE(wh.items[2].is_divine());
+}
+
+TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
+  DropRecord d;
+  d.stone = 2;
+  d.scroll = 1;
+  d.temper_stone = 1;
+  d.diamond = 1;
+  g->battle._add_drop_to_warehouse(d);
+  EXPECT_EQ(g.posted_texts(), (std::vector<std::string>{"获得 2个强化石", "获得 1个副本卷轴",
+                                                        "获得锻体石 x1", "获得钻石 x1"}));
+  EXPECT_EQ(g.toast_texts(), (std::vector<std::string>{"获得锻体石 x1", "获得钻石 x1"}));
+  EXPECT_EQ(g->player.diamond, 1);
+  ASSERT_EQ(wh.get_item_count(), 3);
+  EXPECT_EQ(wh.items[1].type(), "消耗品");
+  EXPECT_EQ(wh.items[1].quality(), "紫");
+  EXPECT_EQ(wh.items[2].get_string("desc"), "用于锻体强化");
+}
+
+TEST_F(DropsTest, AFullWarehouseLosesDropsSilentlyButStillDecomposesAndPays) {
+  while (wh.get_item_count() < 60) wh.add_item(test::plain("衣服", 1));
+  g->player.auto_decompose_qualities["白"] = true;
+  DropRecord d = with_piece("武器", "白");
+  d.stone = 3;
+  d.temper_stone = 1;
+  d.diamond = 1;
+  g->battle._add_drop_to_warehouse(d);
+  g->battle._add_drop_to_warehouse(with_piece("武器", "绿"));
+  EXPECT_EQ(wh.get_item_count(), 60);
+  // The decomposition line shows whatever the outcome; refused stacks and pieces say nothing.
+  EXPECT_EQ(g.posted_texts(),
+            (std::vector<std::string>{"自动分解 白品 武器，获得 1个强化石", "获得钻石 x1"}));
+  EXPECT_EQ(g->player.diamond, 1);
+}
+
+TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
+  auto& foe = g->monster;
+  foe.hp = 1;
+  foe.dodge = 0;
+  foe.def = 0;
+  const std::int64_t level = foe.level;
+  // The blow: hit, no crit. The drop: a "紫" piece, 2 stones, nothing else.
+  g.rng->push_reals({0.0, 0.99, 0.04, 0.05, 0.9, 0.9, 0.9});
+  g.rng->push_int(1);  // "衣服"
+  g->battle.player_attack_monster();
+  ASSERT_TRUE(foe.is_dead());
+  g->battle._on_monster_died();
+
+  ASSERT_EQ(wh.get_item_count(), 2);
+  EXPECT_EQ(wh.items[0].type(), "衣服");
+  EXPECT_EQ(wh.items[0].quality(), "紫");
+  EXPECT_EQ(wh.items[0].level(), level);
+  EXPECT_EQ(wh.items[0].affixes().size(), 3u);
+  EXPECT_EQ(wh.items[1].name(), "强化石");
+  EXPECT_GE(wh.items[1].count(), 1);
+  EXPECT_LE(wh.items[1].count(), 3);
+  const auto lines = g.posted_texts();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], "获得 紫品 衣服");
+  EXPECT_EQ(lines.back(), fmt::format("获得 {}个强化石", wh.items[1].count()));
+  EXPECT_EQ(g.rng->queued_reals(), 0u);
+}
