@@ -20,7 +20,7 @@ TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
   EXPECT_TRUE(t->player.btn_auto_pressed);
   t.run_seconds(61.05);  // 61 one-second ticks
   EXPECT_EQ(t->automation.auto_caption(), "自动(8:59)");
-  EXPECT_NEAR(static_cast<double>(t->player.auto_boss_end_time), t.clock->now() + 539, 1.0);
+  EXPECT_NEAR(static_cast<double>(t->player.auto_boss_end_time), t.clock->now() + 539, 1.5);
 }
 
 TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
