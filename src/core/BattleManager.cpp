@@ -76,7 +76,12 @@ Sequence BattleManager::_battle_loop() {
     if (foe.is_dead()) {
       _hand_monster_death();
       if (replaced()) co_return;
-      if (current_mode == MODE_TOWER || current_mode == MODE_DUNGEON) continue;
+      if (current_mode == MODE_TOWER || current_mode == MODE_DUNGEON) {
+        // The run has loaded its next foe. Should it have loaded none, wait a frame rather
+        // than spin on the same dead foe inside this one.
+        if (foe.is_dead()) co_await game_.scheduler.next_frame();
+        continue;
+      }
       _player_timer = 0.0;
       _monster_timer = 0.0;
       co_await game_.scheduler.seconds(NEXT_FOE_DELAY);

@@ -1,5 +1,7 @@
 #include "core/Game.h"
 
+#include "core/PetEggs.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -26,7 +28,10 @@ Game::Game(GameOptions options)
       temper(*this),
       recycle(*this),
       rename(*this),
-      automation(*this) {}
+      automation(*this),
+      save(*this) {
+  PetEggs::connect_sources(*this);
+}
 
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.
@@ -54,7 +59,7 @@ void Game::force_refresh_ui() {
   automation._check_auto_rebirth();
 }
 
-void Game::save_game() {}
+void Game::save_game() { save.save_game(); }
 
 void Game::switch_to_scene(const std::string& name) {
   current_scene = name;

@@ -22,6 +22,7 @@
 #include "core/RebirthSystem.h"
 #include "core/RecycleSystem.h"
 #include "core/RenameSystem.h"
+#include "core/SaveSystem.h"
 #include "core/TemperSystem.h"
 #include "core/ToastSystem.h"
 #include "core/TowerSystem.h"
@@ -76,6 +77,7 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
+  SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }

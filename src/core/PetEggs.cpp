@@ -5,6 +5,7 @@
 
 #include "core/Game.h"
 #include "core/ItemStacks.h"
+#include "platform/Numbers.h"
 
 namespace idle::PetEggs {
 
@@ -52,6 +53,23 @@ const char* tower_egg_for_floor(std::int64_t floor) {
   if (floor > 0 && floor % 500 == 0) return GOLD;
   if (floor > 0 && floor % 100 == 0) return RED;
   return nullptr;
+}
+
+void connect_sources(Game& game) {
+  // The connections live as long as the signals, that is as long as the game.
+  game.dungeon.dungeon_completed.connect([&game] {
+    if (game.rng().probability(DUNGEON_EGG_CHANCE)) grant(game, PURPLE, 1);
+  });
+  game.dungeon.dungeon_scanned.connect([&game](const DungeonScanReward& reward) {
+    const std::int64_t n =
+        batch_round(DUNGEON_EGG_CHANCE * static_cast<double>(reward.runs), game.rng());
+    grant(game, PURPLE, n);
+  });
+  game.tower.floor_cleared.connect([&game](std::int64_t floor) {
+    // Every floor of a climb is a new record; the test keeps it to first clears anyway.
+    if (floor != game.tower.highest_floor) return;
+    if (const char* egg = tower_egg_for_floor(floor)) grant(game, egg, 1);
+  });
 }
 
 ActionResult hatch(Game& game, std::int64_t index) {

@@ -36,6 +36,11 @@ bool grant(Game& game, std::string_view name, std::int64_t count);
 // 500th a gold one, floor 1000 a divine one.
 const char* tower_egg_for_floor(std::int64_t floor);
 
+// Wires the sources: a completed dungeon run (one draw below 0.25, after every draw of
+// the last kill), a sweep of n runs (batch-round of 0.25 x n, after the sweep's draws) and
+// the first clear of every 100th tower floor (no draw). Called once by Game.
+void connect_sources(Game& game);
+
 // Using an egg: one pet of its quality, one egg taken, "🐾 孵化成功！" with the pet's name.
 ActionResult hatch(Game& game, std::int64_t index);
 

@@ -104,7 +104,7 @@ const PetQualityRow* PetSystem::find_quality(std::string_view quality) {
 
 PetSystem::PetSystem(Game& game) : game_(game) {
   // Take over the hero's pet box (at start-up: the defaults).
-  load_from_json(game_.player.get_pet_data());
+  load_from_json(nlohmann::ordered_json(game_.player.get_pet_data()));
 }
 
 PetRecord* PetSystem::find(std::string_view pet_id) {

@@ -103,9 +103,10 @@ Sequence RebirthSystem::_rebirth_sequence() {
 }
 
 void RebirthSystem::_leave_runs() {
-  // A run under way ends on the spot, without reward or refund.
-  // (Placeholder runs until the challenge modes land: never active.)
-  (void)game_;
+  // A run under way ends on the spot, without reward or refund; the tower keeps its
+  // floor and foe-level memory.
+  if (game_.dungeon.is_in_dungeon()) game_.dungeon.break_off_run();
+  if (game_.tower.is_in_tower()) game_.tower.break_off_climb();
 }
 
 bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) {

@@ -61,6 +61,15 @@ class TestGame {
     }
   }
   void run_seconds(double s) { run_frames(static_cast<int>(std::lround(s * 60.0))); }
+  // Frames until `done()` holds (checked before each frame), at most max_frames; true if it held.
+  template <class Pred>
+  bool run_until(Pred done, int max_frames = 60 * 600) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (done()) return true;
+      run_frames(1);
+    }
+    return done();
+  }
 
   // Toast texts shown so far, oldest first ("main\nsub" when there is a second line).
   std::vector<std::string> toast_texts() const {

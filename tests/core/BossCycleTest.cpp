@@ -1,0 +1,236 @@
+// The boss cycle of the main stage: kill progress, unlock, challenge, win with stage jumps,
+// losses with the three-failure rule, and the ordinary death with its revival.
+#include <gtest/gtest.h>
+
+#include "TestGame.h"
+
+namespace idle::test {
+namespace {
+
+// A hero that kills any early foe with the first blow and never dies to one.
+void make_strong(Game& g) {
+  g.player.atk = 1'000'000'000;
+  g.player.hit = 1000;
+  g.player.max_hp = g.player.hp = 1'000'000'000;
+}
+
+TEST(BossCycle, TenKillsUnlockAndLaterKillsDoNotCount) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  make_strong(g);
+  std::vector<std::int64_t> counts;
+  auto c = g.progress.kill_count_changed.connect(
+      [&](std::int64_t cur, std::int64_t) { counts.push_back(cur); });
+  int unlocks = 0;
+  auto u = g.progress.boss_unlocked.connect([&] { ++unlocks; });
+  int kills = 0;
+  auto d = g.battle.monster_died.connect([&] { ++kills; });
+  tg->start();
+  ASSERT_TRUE(tg.run_until([&] { return kills == 9; }));
+  EXPECT_EQ(g.progress.current_kills, 9);
+  EXPECT_FALSE(g.progress.is_boss_available);
+  ASSERT_TRUE(tg.run_until([&] { return kills == 10; }));
+  EXPECT_EQ(g.progress.current_kills, 10);
+  EXPECT_TRUE(g.progress.is_boss_available);
+  EXPECT_EQ(unlocks, 1);
+  const auto lines = tg.posted_texts();
+  EXPECT_EQ(lines[lines.size() - 2], "BOSS已解锁！");  // then the kill's experience line
+  EXPECT_EQ(tg.posted[tg.posted.size() - 2].color, (Color{1, 0.8, 0}));
+  EXPECT_EQ(g.progress.get_progress_text(), "10/10");
+  ASSERT_TRUE(tg.run_until([&] { return kills == 14; }));
+  EXPECT_EQ(g.progress.current_kills, 10);
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_EQ(counts, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(g.monster.level, 1);  // ordinary kills never raise the stage
+}
+
+TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
+  TestGame tg;
+  Game& g = tg.game();
+  g.progress.current_kills = 4;
+  g.battle.challenge_boss();
+  EXPECT_EQ(tg.toast_texts(), (std::vector<std::string>{"进度不足\n需要击杀10只小怪"}));
+  EXPECT_EQ(g.toasts.color(), ToastSystem::ERROR);
+  EXPECT_EQ(g.progress.current_kills, 4);
+  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.battle.is_boss_battle_active);
+}
+
+TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  make_strong(g);
+  g.monster.spawn(10);
+  g.monster.normal_level = 10;
+  tg->start();
+  g.progress.current_kills = 10;
+  g.progress.is_boss_available = true;
+  std::vector<std::int64_t> killed;
+  auto k = g.progress.boss_killed.connect([&](std::int64_t l) { killed.push_back(l); });
+  g.battle.challenge_boss();
+  EXPECT_EQ(g.progress.current_kills, 0);
+  EXPECT_FALSE(g.progress.is_boss_available);
+  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_EQ(g.monster.level, 10);
+  EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.10");
+  EXPECT_EQ(tg.posted_texts().back(), "BOSS出现！");
+  tg.run_frames(1);  // the boss fight starts one frame after the challenge
+  EXPECT_EQ(g.battle_manager.current_mode, "boss");
+
+  tg.run_seconds(1.0);  // the boss falls
+  EXPECT_EQ(killed, (std::vector<std::int64_t>{10}));
+  EXPECT_EQ(g.monster.level, 11);
+  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_EQ(g.monster.normal_level, 11);
+  EXPECT_EQ(g.progress.boss_level, 11);
+  EXPECT_FALSE(g.battle.is_boss_battle_active);
+  EXPECT_EQ(g.player.level, 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
+  EXPECT_EQ(g.player.exp, 30);
+  const auto toasts = tg.toast_texts();
+  EXPECT_EQ(toasts.back(), "BOSS击杀成功！\n经验 +150");
+  const auto lines = tg.posted_texts();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "BOSS击杀成功！");
+  EXPECT_EQ(lines.back(), "获得经验 +150");
+  // The main fight resumes one frame after the kill, on the new stage.
+  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_TRUE(g.battle_manager.is_fighting);
+}
+
+TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
+  TestGame tg;
+  Game& g = tg.game();
+  g.player.rebirth_attrs["exp_rate"] = 10;  // rate 150, kept by the level-ups' recomputation
+  g.player.recalc_stats();
+  g.monster.spawn(20, true);
+  g.monster.hp = 0;
+  g.battle._on_monster_died();
+  EXPECT_EQ(g.player.exp, 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
+  EXPECT_EQ(tg.toast_texts().back(), "BOSS击杀成功！\n经验 +450");
+  // An ordinary kill of level 20 gives 100 raw, 150 at this rate.
+  g.monster.spawn(20, false);
+  g.player.exp = 0;
+  g.battle._on_monster_died();
+  EXPECT_EQ(g.player.exp, 150);
+  EXPECT_EQ(tg.posted_texts().back(), "获得经验 +150");
+}
+
+struct JumpCase {
+  std::int64_t j;
+  double roll;
+  std::int64_t stage_after;  // beating the boss of stage 10
+  const char* jump_line;     // "" for none
+};
+
+TEST(BossCycle, StageJumps) {
+  const JumpCase cases[] = {
+      {0, 0.0, 11, ""},
+      {1, 0.0999, 12, "跳关! +1 关"},
+      {1, 0.1, 11, ""},
+      {15, 0.4999, 13, "跳关! +2 关"},
+      {15, 0.5, 12, "跳关! +1 关"},
+      {100, 0.0, 21, "跳关! +10 关"},
+  };
+  for (const auto& c : cases) {
+    TestGame tg;
+    Game& g = tg.game();
+    g.player.rebirth_attrs["jump_chance"] = c.j;
+    g.monster.spawn(10, true);
+    g.monster.hp = 0;
+    tg.rng->push_real(c.roll);
+    const auto drawn = tg.rng->reals_drawn();
+    g.battle._on_monster_died();
+    EXPECT_EQ(g.monster.level, c.stage_after) << "j " << c.j << " roll " << c.roll;
+    EXPECT_EQ(tg.rng->reals_drawn() - drawn, c.j > 0 ? 1u : 0u);
+    const auto lines = tg.posted_texts();
+    const bool has_jump = !lines.empty() && lines.back().starts_with("跳关");
+    if (*c.jump_line) {
+      ASSERT_TRUE(has_jump) << c.j;
+      EXPECT_EQ(lines.back(), c.jump_line);
+      EXPECT_EQ(tg.posted.back().color, (Color{1, 0.84, 0}));
+    } else {
+      EXPECT_FALSE(has_jump) << c.j;
+    }
+  }
+}
+
+TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  g.auto_battle.start();
+  g.monster.spawn(5);
+  tg->start();
+  for (int loss = 1; loss <= 3; ++loss) {
+    g.progress.current_kills = 10;
+    g.progress.is_boss_available = true;
+    tg.run_frames(1);  // the main loop hands over to the boss
+    ASSERT_EQ(g.battle_manager.current_mode, "boss") << loss;
+    ASSERT_TRUE(g.battle.is_boss_battle_active);
+    g.player.hp = 0;
+    tg.run_frames(1);  // the loop notices the death
+    EXPECT_FALSE(g.battle.is_boss_battle_active);
+    EXPECT_EQ(g.player.hp, g.player.max_hp);
+    EXPECT_FALSE(g.monster.is_boss);
+    EXPECT_EQ(g.monster.level, 5);
+    EXPECT_EQ(g.progress.current_kills, 0);  // spent by the challenge
+    EXPECT_EQ(tg.toast_texts().back(),
+              loss < 3 ? "BOSS战失败\n继续挑战小怪" : "连续3次挑战BOSS失败\n自动战斗已关闭");
+    EXPECT_EQ(g.battle.boss_fail_count, loss < 3 ? loss : 0);
+    EXPECT_EQ(g.auto_battle.is_active(), loss < 3);
+    tg.run_frames(1);  // back on the main stage one frame later
+    EXPECT_EQ(g.battle_manager.current_mode, "main");
+    EXPECT_TRUE(g.battle_manager.is_fighting);
+  }
+  EXPECT_EQ(tg.posted_texts().back(), "⚠️ 连续3次BOSS失败，自动战斗已关闭");
+  EXPECT_EQ(tg.posted.back().color, (Color{1, 0.5, 0}));
+  // Unlocked again with automatic challenges off: nothing starts by itself.
+  g.progress.is_boss_available = true;
+  tg.run_frames(5);
+  EXPECT_EQ(g.battle_manager.current_mode, "main");
+}
+
+TEST(BossCycle, LossesWithAutoOffKeepCountingAndTheNextLossWithAutoOnStopsIt) {
+  TestGame tg;
+  Game& g = tg.game();
+  for (int loss = 1; loss <= 4; ++loss) {
+    if (loss == 4) g.auto_battle.start();
+    g.progress.is_boss_available = true;
+    g.battle.challenge_boss();
+    g.player.hp = 0;
+    g.battle._on_player_died();
+  }
+  EXPECT_FALSE(g.auto_battle.is_active());
+  EXPECT_EQ(g.battle.boss_fail_count, 0);
+}
+
+TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  g.monster.spawn(4);
+  tg->start();
+  tg.run_frames(10);
+  int blows = 0;
+  auto a = g.battle.player_attacked.connect([&](std::int64_t, bool) { ++blows; });
+  auto b = g.battle.monster_attacked.connect([&](std::int64_t, bool) { ++blows; });
+  g.monster.hp = 7;  // half-beaten foe
+  g.player.hp = 0;
+  tg.run_frames(1);
+  EXPECT_EQ(tg.toast_texts().back(), "你被击败了\n2秒后复活...");
+  EXPECT_FALSE(g.battle_manager.is_fighting);
+  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  tg.run_seconds(1.9);
+  EXPECT_EQ(blows, 0);
+  EXPECT_EQ(g.player.hp, 0);
+  tg.run_seconds(0.2);
+  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_EQ(tg.toast_texts().back(), "已复活\n继续战斗");
+  EXPECT_EQ(g.toasts.color(), ToastSystem::INFO);
+  EXPECT_EQ(g.monster.level, 4);
+  EXPECT_EQ(g.monster.hp, g.monster.max_hp);  // a fresh foe
+  EXPECT_TRUE(g.battle_manager.is_fighting);
+  tg.run_seconds(1.0);
+  EXPECT_GT(blows, 0);
+}
+
+}  // namespace
+}  // namespace idle::test
