@@ -24,6 +24,8 @@ void BattleManager::start_battle(std::string mode) {
 Sequence BattleManager::_start_after_frame(std::string mode) {
   // The replaced loop gets its frame to notice the stop before the new one fights.
   co_await game_.scheduler.next_frame();
+  // A run that began while this start waited keeps the fight, as at the call itself.
+  if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) co_return;
   _begin(mode);
 }
 

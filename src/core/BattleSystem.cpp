@@ -167,6 +167,12 @@ Sequence BattleSystem::_revive_later() {
   co_await game_.scheduler.seconds(REVIVE_DELAY);
   game_.player.revive(1.0);
   game_.toasts.show_info("已复活", "继续战斗");
+  // A dungeon or tower run entered during the wait owns the foe record now: overwriting
+  // its foe with an ordinary one would corrupt the run.
+  const std::string& mode = game_.battle_manager.current_mode;
+  const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower() ||
+                      mode == BattleManager::MODE_DUNGEON || mode == BattleManager::MODE_TOWER;
+  if (in_run) co_return;
   game_.monster.spawn(game_.monster.level, false);
   game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
 }

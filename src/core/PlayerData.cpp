@@ -257,6 +257,7 @@ void PlayerData::heal(std::int64_t amount) {
 
 void PlayerData::revive(double percent) {
   hp = trunc_int(static_cast<double>(max_hp) * percent);
+  if (hp > max_hp) hp = max_hp;  // a share above 1 is no overheal
   if (hp < 1) hp = 1;
   hp_changed.emit(hp, max_hp);
 }

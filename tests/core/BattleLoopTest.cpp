@@ -91,7 +91,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   EXPECT_EQ(log.hero, (std::vector<std::uint64_t>{60}));
   EXPECT_TRUE(log.foe.empty());  // the foe died before its turn
   EXPECT_EQ(g.player.exp, 15);   // level 3 x 5, handled in that frame
-  EXPECT_EQ(tg.message_texts().back(), "获得经验 +15");
+  EXPECT_TRUE(tg.find_posted("获得经验 +15"));
   EXPECT_EQ(g.monster.normal_level, 3);
 
   int spawns = 0;
@@ -143,6 +143,22 @@ TEST(BattleLoop, StartRefusals) {
     EXPECT_EQ(bm.current_mode, run);
     EXPECT_EQ(started, 0);
   }
+}
+
+TEST(BattleLoop, WaitingMainStartYieldsToARunBegunMeanwhile) {
+  TestGame tg;
+  Game& g = tg.game();
+  make_endless(g);
+  BattleManager& bm = g.battle_manager;
+  bm.start_battle("boss");
+  bm.start_battle("main");  // stops the boss fight; would start next frame
+  // A dungeon run takes over before that frame (forced idle, then its own start).
+  bm.force_idle();
+  bm.start_battle("dungeon");
+  const auto id = bm._battle_loop_id;
+  tg.run_frames(2);
+  EXPECT_EQ(bm.current_mode, "dungeon");
+  EXPECT_EQ(bm._battle_loop_id, id);
 }
 
 TEST(BattleLoop, BossStartReplacesTheMainLoopOneFrameLater) {
@@ -228,6 +244,37 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   EXPECT_TRUE(g.battle.is_boss_battle_active);
   EXPECT_FALSE(g.progress.is_boss_available);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.1");
+}
+
+TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
+  for (const char* run : {"tower", "dungeon"}) {
+    TestGame tg;
+    Game& g = tg.game();
+    make_endless(g);
+    BattleManager& bm = g.battle_manager;
+    g.progress.is_boss_available = true;
+    g.auto_battle.start();
+    // What a run does after its forced idle.
+    bm.current_mode = run;
+    bm.is_fighting = true;
+    ++bm._battle_loop_id;
+    bm._battle_loop();
+    g.monster.hp = 0;  // the run's foe dies; its handler (a placeholder here) loads nothing
+    tg.run_frames(3);
+    EXPECT_EQ(bm.current_mode, run);
+    EXPECT_TRUE(bm.is_fighting);
+    EXPECT_FALSE(g.battle.is_boss_battle_active);
+    EXPECT_EQ(g.player.exp, 0);  // not a main-stage kill
+    g.monster.hp = g.monster.max_hp;
+    const auto id = bm._battle_loop_id;
+    g.player.hp = 0;
+    tg.run_frames(1);
+    if (std::string(run) == "tower") {
+      EXPECT_FALSE(bm.is_fighting);  // the tower's death hand-off stops the fight first
+      EXPECT_EQ(bm._battle_loop_id, id + 1);
+    }
+    EXPECT_TRUE(tg.toast_texts().empty());  // not the main stage's death
+  }
 }
 
 TEST(BattleLoop, UnlockedBossWithAutoOffStaysOnTheMainStage) {

@@ -33,9 +33,10 @@ TEST(BossCycle, TenKillsUnlockAndLaterKillsDoNotCount) {
   EXPECT_EQ(g.progress.current_kills, 10);
   EXPECT_TRUE(g.progress.is_boss_available);
   EXPECT_EQ(unlocks, 1);
-  const auto lines = tg.posted_texts();
-  EXPECT_EQ(lines[lines.size() - 2], "BOSS已解锁！");  // then the kill's experience line
-  EXPECT_EQ(tg.posted[tg.posted.size() - 2].color, (Color{1, 0.8, 0}));
+  // The unlock line comes from add_kill, before the kill's experience line.
+  EXPECT_TRUE(tg.posted_in_order({"获得经验 +5", "BOSS已解锁！", "获得经验 +5"}));
+  ASSERT_TRUE(tg.find_posted("BOSS已解锁！"));
+  EXPECT_EQ(tg.find_posted("BOSS已解锁！")->color, (Color{1, 0.8, 0}));
   EXPECT_EQ(g.progress.get_progress_text(), "10/10");
   ASSERT_TRUE(tg.run_until([&] { return kills == 14; }));
   EXPECT_EQ(g.progress.current_kills, 10);
@@ -87,11 +88,9 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   EXPECT_EQ(g.player.level, 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
   EXPECT_EQ(g.player.exp, 30);
   const auto toasts = tg.toast_texts();
-  EXPECT_EQ(toasts.back(), "BOSS击杀成功！\n经验 +150");
-  const auto lines = tg.posted_texts();
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], "BOSS击杀成功！");
-  EXPECT_EQ(lines.back(), "获得经验 +150");
+  ASSERT_GE(toasts.size(), 2u);
+  EXPECT_EQ(toasts[1], "BOSS击杀成功！\n经验 +150");  // after "BOSS出现！"; drops may follow
+  EXPECT_TRUE(tg.posted_in_order({"BOSS出现！", "BOSS击杀成功！", "获得经验 +150"}));
   // The main fight resumes one frame after the kill, on the new stage.
   EXPECT_EQ(g.battle_manager.current_mode, "main");
   EXPECT_TRUE(g.battle_manager.is_fighting);
@@ -106,13 +105,13 @@ TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
   g.monster.hp = 0;
   g.battle._on_monster_died();
   EXPECT_EQ(g.player.exp, 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
-  EXPECT_EQ(tg.toast_texts().back(), "BOSS击杀成功！\n经验 +450");
+  EXPECT_EQ(tg.toast_texts().front(), "BOSS击杀成功！\n经验 +450");  // drops may toast after
   // An ordinary kill of level 20 gives 100 raw, 150 at this rate.
   g.monster.spawn(20, false);
   g.player.exp = 0;
   g.battle._on_monster_died();
   EXPECT_EQ(g.player.exp, 150);
-  EXPECT_EQ(tg.posted_texts().back(), "获得经验 +150");
+  EXPECT_TRUE(tg.posted_in_order({"获得经验 +450", "获得经验 +150"}));
 }
 
 struct JumpCase {
@@ -137,19 +136,18 @@ TEST(BossCycle, StageJumps) {
     g.player.rebirth_attrs["jump_chance"] = c.j;
     g.monster.spawn(10, true);
     g.monster.hp = 0;
-    tg.rng->push_real(c.roll);
-    const auto drawn = tg.rng->reals_drawn();
+    tg.rng->push_real(c.roll);  // the jump roll is the kill's first draw
     g.battle._on_monster_died();
     EXPECT_EQ(g.monster.level, c.stage_after) << "j " << c.j << " roll " << c.roll;
-    EXPECT_EQ(tg.rng->reals_drawn() - drawn, c.j > 0 ? 1u : 0u);
-    const auto lines = tg.posted_texts();
-    const bool has_jump = !lines.empty() && lines.back().starts_with("跳关");
+    const MessageLine* jump = nullptr;
+    for (const auto& l : tg.posted)
+      if (l.text.starts_with("跳关")) jump = &l;
     if (*c.jump_line) {
-      ASSERT_TRUE(has_jump) << c.j;
-      EXPECT_EQ(lines.back(), c.jump_line);
-      EXPECT_EQ(tg.posted.back().color, (Color{1, 0.84, 0}));
+      ASSERT_TRUE(jump) << c.j;
+      EXPECT_EQ(jump->text, c.jump_line);
+      EXPECT_EQ(jump->color, (Color{1, 0.84, 0}));
     } else {
-      EXPECT_FALSE(has_jump) << c.j;
+      EXPECT_FALSE(jump) << c.j;
     }
   }
 }
@@ -230,6 +228,33 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   EXPECT_TRUE(g.battle_manager.is_fighting);
   tg.run_seconds(1.0);
   EXPECT_GT(blows, 0);
+}
+
+}  // namespace
+}  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
+  TestGame tg(RngKind::seeded);
+  Game& g = tg.game();
+  tg->start();
+  g.player.hp = 0;
+  tg.run_frames(1);
+  ASSERT_FALSE(g.battle_manager.is_fighting);
+  // A tower run starts during the two seconds and writes its own foe.
+  g.battle_manager.current_mode = "tower";
+  g.battle_manager.is_fighting = true;
+  ++g.battle_manager._battle_loop_id;
+  g.monster.spawn(77, true);
+  const auto id = g.battle_manager._battle_loop_id;
+  tg.run_seconds(2.1);
+  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_EQ(g.monster.level, 77);
+  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_EQ(g.battle_manager.current_mode, "tower");
+  EXPECT_EQ(g.battle_manager._battle_loop_id, id);
 }
 
 }  // namespace

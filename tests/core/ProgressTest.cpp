@@ -33,8 +33,9 @@ TEST(Progress, LoweredTargetUnlocksWithoutCountingTheKill) {
   ASSERT_EQ(g.progress.current_kills, 7);
   g.player.rebirth_attrs["boss_reduce"] = 4;  // target now 6
   std::vector<std::pair<std::int64_t, std::int64_t>> seen;
-  auto c = g.progress.kill_count_changed.connect(
-      [&](std::int64_t cur, std::int64_t need) { seen.push_back({cur, need}); });
+  auto c = g.progress.kill_count_changed.connect([&](std::int64_t cur, std::int64_t need) {
+    seen.push_back({cur, need});
+  });
   g.progress.add_kill();
   EXPECT_TRUE(g.progress.is_boss_available);
   EXPECT_EQ(g.progress.current_kills, 6);

@@ -84,6 +84,20 @@ class TestGame {
     return out;
   }
   const std::string& info_text() const { return game_->info.text(); }
+  // The first posted line with this text, or null. Drops post their own lines between the
+  // kill's, so tests look lines up instead of counting from the end.
+  const MessageLine* find_posted(const std::string& text) const {
+    for (const auto& l : posted)
+      if (l.text == text) return &l;
+    return nullptr;
+  }
+  // True when these lines were posted in this order (other lines may come between).
+  bool posted_in_order(std::initializer_list<std::string> texts) const {
+    auto it = texts.begin();
+    for (const auto& l : posted)
+      if (it != texts.end() && l.text == *it) ++it;
+    return it == texts.end();
+  }
   std::vector<std::string> posted_texts() const {
     std::vector<std::string> out;
     for (const auto& l : posted) out.push_back(l.text);
