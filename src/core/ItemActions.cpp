@@ -258,11 +258,13 @@ ActionResult ItemActions::use(std::int64_t index) {
   show_toast(game_, r);
 
   // A level-up rewrites divine pieces in place but never moves entries.
-  const std::int64_t left = entry.count() - 1;
+  ItemRecord* now = wh.get_item(index);
+  if (!now || now->name() != entry.name()) return r;  // a listener moved the entries
+  const std::int64_t left = now->count() - 1;
   if (left <= 0) {
     wh.remove_item(index);
   } else {
-    wh.get_item(index)->set_count(left);
+    now->set_count(left);
     wh.notify_item_updated(index);
     wh.warehouse_refresh_needed.emit();
   }

@@ -55,6 +55,12 @@ std::string ItemRecord::get_string(std::string_view key, std::string fallback) c
   return it->get<std::string>();
 }
 
+std::string_view ItemRecord::get_view(std::string_view key) const {
+  auto it = j_.find(key);
+  if (it == j_.end() || !it->is_string()) return {};
+  return it->get_ref<const std::string&>();
+}
+
 bool ItemRecord::get_bool(std::string_view key, bool fallback) const {
   auto it = j_.find(key);
   if (it == j_.end() || !it->is_boolean()) return fallback;
@@ -62,7 +68,7 @@ bool ItemRecord::get_bool(std::string_view key, bool fallback) const {
 }
 
 bool ItemRecord::is_equipment() const {
-  const std::string t = type();
+  const std::string_view t = get_view("type");
   return t == "武器" || t == "衣服" || t == "鞋子" || t == "项链";
 }
 

@@ -5,6 +5,7 @@
 // value of the wrong kind (a hand-edited save) reads as the default.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ class ItemRecord {
   std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
   std::string get_string(std::string_view key, std::string fallback = {}) const;
   bool get_bool(std::string_view key, bool fallback = false) const;
+  // The text under `key` without copying it; empty when missing or not text. Valid
+  // until the record changes.
+  std::string_view get_view(std::string_view key) const;
 
   template <class T>
   void set(std::string_view key, T&& value) {
@@ -66,7 +70,8 @@ class ItemRecord {
   void set_equipped(bool on) { set("equipped", on); }
   bool is_divine() const { return get_bool("is_divine"); }
   std::int64_t level() const { return get_int("level"); }
-  std::int64_t enhance_level() const { return get_int("enhance_level"); }
+  // Never below 0: a negative level from a hand-edited save would make enhancing free.
+  std::int64_t enhance_level() const { return std::max<std::int64_t>(0, get_int("enhance_level")); }
   std::string id() const { return get_string("id"); }
   bool stackable() const { return get_bool("stackable"); }
   // True for the four equipment types ("武器", "衣服", "鞋子", "项链").

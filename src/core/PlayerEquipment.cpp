@@ -83,10 +83,7 @@ void PlayerData::_refresh_equipment_stats() {
     _refresh_divine_item(item, level);
     wh.notify_item_updated(i);
   }
-  std::vector<ItemRecord> worn;
-  for (const ItemRecord& item : wh.items)
-    if (item.equipped()) worn.push_back(item);
-  apply_equipment_attributes(worn);
+  apply_equipment_attributes(wh.items);  // only the worn entries count
   wh._refresh();
 }
 

@@ -24,6 +24,20 @@ std::vector<AffixPoolEntry> Refining::available_pool(const ItemRecord& item) {
   return pool;
 }
 
+std::vector<std::string> Refining::affix_rows(const ItemRecord& item) {
+  std::vector<std::string> rows;
+  const auto it = item.json().find("affixes");
+  if (it == item.json().end() || !it->is_array()) return rows;
+  for (const Json& a : *it) {
+    if (!a.is_object()) continue;
+    const AffixRecord r = AffixRecord::from_json(a);
+    const auto p = a.find("is_percent");
+    const bool percent = p != a.end() && p->is_boolean() && p->get<bool>();
+    rows.push_back(fmt::format("{} +{}{}", r.display, r.value, percent ? "%" : ""));
+  }
+  return rows;
+}
+
 std::int64_t Refining::lock_count(const ItemRecord& item, const std::vector<bool>& locks) {
   const std::size_t n = std::min(locks.size(), item.affixes().size());
   return std::count(locks.begin(), locks.begin() + static_cast<std::ptrdiff_t>(n), true);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ActionResult.h"
@@ -19,7 +21,18 @@ class Refining {
   static constexpr std::int64_t MAX_LOCKS = 3;
   static constexpr std::int64_t DIAMONDS_PER_LOCK = 20;
 
+  static constexpr std::string_view TITLE = "✨ 神器洗炼";
+  static constexpr std::string_view COST_LINE =
+      "消耗: 基础1洗练石 + 锁定数×1洗练石 | 每锁定1词条消耗20钻石";
+  static constexpr std::string_view WARNING = "⚠️ 最多锁定3个词条";
+  static constexpr std::string_view LOCKED_MARK = "🔒";    // in gold
+  static constexpr std::string_view UNLOCKED_MARK = "🔓";  // in grey
+
   explicit Refining(Game& game) : game_(game) {}
+
+  // One check-box caption per affix, in list order: "{display} +{value}", then "%" only
+  // when the affix says is_percent true.
+  static std::vector<std::string> affix_rows(const ItemRecord& item);
 
   // The pool entries, in pool order, whose attribute no current affix has.
   static std::vector<AffixPoolEntry> available_pool(const ItemRecord& item);

@@ -15,6 +15,8 @@ const ShopGood* Shop::find_good(std::string_view key) {
   return nullptr;
 }
 
+std::string Shop::price_text(const ShopGood& good) { return fmt::format("💎 {} 钻石", good.price); }
+
 std::string Shop::clean_quantity_text(std::string_view text) {
   std::string out;
   for (char c : text)

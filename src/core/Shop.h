@@ -43,6 +43,8 @@ class Shop {
   explicit Shop(Game& game) : game_(game) {}
 
   static const ShopGood* find_good(std::string_view key);
+  // "💎 5 钻石", the card's price line.
+  static std::string price_text(const ShopGood& good);
   // The field after an edit: ASCII digits only, at most four of them.
   static std::string clean_quantity_text(std::string_view text);
   // The field after it loses focus: empty or "0" becomes "1".

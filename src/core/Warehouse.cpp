@@ -13,9 +13,10 @@ bool Warehouse::is_stackable_name(std::string_view name) {
 }
 
 bool Warehouse::_is_same_item(const ItemRecord& a, const ItemRecord& b) {
-  if (a.name() != b.name() || a.quality() != b.quality()) return false;
+  if (a.get_view("name") != b.get_view("name") || a.get_view("quality") != b.get_view("quality"))
+    return false;
   // Materials of one name and quality are one item whatever type each source gave them.
-  if (a.is_equipment() || b.is_equipment()) return a.type() == b.type();
+  if (a.is_equipment() || b.is_equipment()) return a.get_view("type") == b.get_view("type");
   return true;
 }
 
@@ -176,11 +177,16 @@ bool Warehouse::unequip_item(std::int64_t index) {
   return true;
 }
 
+void Warehouse::_on_popup_closed(bool changed) {
+  if (!changed) return;
+  _refresh();
+  _apply_equipment_stats();
+  data_changed.emit();
+}
+
 void Warehouse::_apply_equipment_stats() {
-  std::vector<ItemRecord> worn;
-  for (const ItemRecord& e : items)
-    if (e.equipped()) worn.push_back(e);
-  game_.player.apply_equipment_attributes(worn);
+  // The hero sums only the entries marked worn, so the list goes over as it is.
+  game_.player.apply_equipment_attributes(items);
   warehouse_refresh_needed.emit();
   game_.force_refresh_ui();
 }

@@ -63,6 +63,9 @@ class Warehouse {
   void _refresh() { refreshed.emit(); }
   // For rules that changed entry `index` in place.
   void notify_item_updated(std::int64_t index);
+  // The detail popup closed; after a change the grid is redrawn, the worn pieces handed
+  // over and data_changed sent.
+  void _on_popup_closed(bool changed);
 
   static bool _is_same_item(const ItemRecord& a, const ItemRecord& b);
   static bool is_stackable_name(std::string_view name);

@@ -109,3 +109,25 @@ TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   EXPECT_EQ(lines.back(), fmt::format("获得 {}个强化石", wh.items[1].count()));
   EXPECT_EQ(g.rng->queued_reals(), 0u);
 }
+
+TEST(KillRoad, TheRunningFightStoresDropsHeadless) {
+  TestGame g(idle::test::RngKind::seeded, 4);
+  g->player.auto_decompose_qualities["白"] = true;
+  g->start();
+  g.run_seconds(300);
+  std::int64_t stored = 0, decomposed = 0;
+  for (const auto& line : g.posted_texts()) {
+    if (line.rfind("获得 ", 0) == 0 && line.find("品 ") != std::string::npos) ++stored;
+    if (line.rfind("自动分解 白品 ", 0) == 0) ++decomposed;
+  }
+  std::int64_t pieces = 0;
+  for (const auto& e : g->warehouse.items) {
+    if (!e.is_equipment()) continue;
+    ++pieces;
+    EXPECT_NE(e.quality(), "白");
+  }
+  EXPECT_GT(stored, 0);
+  EXPECT_GT(decomposed, 0);
+  EXPECT_EQ(pieces, stored);
+  EXPECT_GE(g->warehouse.get_item_count_by_name("强化石"), decomposed);
+}

@@ -7,6 +7,7 @@
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/ItemDetailText.h"
+#include "core/WarehouseSlot.h"
 
 using namespace idle;
 using namespace idle::detail_text;
@@ -128,4 +129,34 @@ TEST(DetailText, UseAndSourceTextsByTypeAndName) {
   capped.set("enhance_level", 20);
   EXPECT_EQ(buttons(capped).enhance_caption, "不可强化");
   EXPECT_FALSE(buttons(capped).enhance_enabled);
+}
+
+TEST(WarehouseSlotView, LabelsOfPiecesAndStacks) {
+  ItemRecord d = test::divine(0, 1, 0);
+  d.set("enhance_level", 3);
+  WarehouseSlot s = warehouse_slot(d);
+  EXPECT_EQ(s.picture, "assets/images/equipment/divine_weapon.png");
+  EXPECT_EQ(s.prefix, "坎");
+  EXPECT_EQ(s.enhance_text, "+3");
+  EXPECT_EQ(s.level_text, "Lv.1");
+  EXPECT_EQ(s.top_bar, (Color{1.0, 0.4, 0.8}));
+  EXPECT_FALSE(s.worn);
+  EXPECT_TRUE(s.count_text.empty());
+
+  ItemRecord w = test::plain("武器", 3);
+  w.set_equipped(true);
+  s = warehouse_slot(w);
+  EXPECT_TRUE(s.worn);
+  EXPECT_TRUE(s.enhance_text.empty());
+  EXPECT_TRUE(s.prefix.empty());
+
+  EXPECT_TRUE(warehouse_slot(stacks::dungeon_scrolls(1)).count_text.empty());
+  s = warehouse_slot(stacks::dungeon_scrolls(2));
+  EXPECT_EQ(s.count_text, "x2");
+  EXPECT_EQ(s.picture, "assets/images/items/scroll.png");
+  EXPECT_TRUE(s.level_text.empty());
+  ItemRecord odd = stacks::make_stack("紫色宠物蛋", "材料", "彩", "", 1);
+  EXPECT_EQ(warehouse_slot(odd).quality_color, (Color{1, 1, 1}));
+  EXPECT_EQ(warehouse_slot(odd).picture, "");
+  EXPECT_EQ(warehouse_title(0, 60), "仓库 (0/60)");
 }

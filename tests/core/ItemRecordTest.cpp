@@ -14,6 +14,8 @@ TEST(ItemRecord, MissingAndMistypedKeysReadAsDefaults) {
   EXPECT_EQ(r.quality(), "");
   EXPECT_EQ(ItemRecord(Json::parse(R"({"count":1e300})")).count(), INT64_MAX);
   EXPECT_TRUE(ItemRecord(Json::array({1, 2})).empty());
+  // A negative enhancement level would price the next step at 0 stones or less.
+  EXPECT_EQ(ItemRecord(Json::parse(R"({"enhance_level":-5})")).enhance_level(), 0);
 }
 
 TEST(ItemRecord, UnknownKeysAndAffixExtrasSurviveARoundTrip) {

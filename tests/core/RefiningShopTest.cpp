@@ -129,7 +129,14 @@ struct ShopTest : ::testing::Test {
 
 }  // namespace
 
+TEST_F(RefineTest, RowCaptionsShowPercentOnlyWhenMarked) {
+  piece().set_affixes({{"atk", "攻击", 3, true, 3}});
+  piece().json()["affixes"].push_back(Json{{"attr", "def"}, {"display", "防御"}, {"value", 2}});
+  EXPECT_EQ(Refining::affix_rows(piece()), (std::vector<std::string>{"攻击 +3%", "防御 +2"}));
+}
+
 TEST_F(ShopTest, QuantityFieldRules) {
+  EXPECT_EQ(Shop::price_text(Shop::SHOP_ITEMS[3]), "💎 100 钻石");
   EXPECT_EQ(Shop::clean_quantity_text("1a2"), "12");
   EXPECT_EQ(Shop::clean_quantity_text("１2345６7"), "2345");  // full-width digits are not digits
   EXPECT_EQ(Shop::quantity_text_on_blur("0"), "1");
