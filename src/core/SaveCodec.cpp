@@ -275,10 +275,11 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // Keep what nobody here owns, to write it back.
   foreign_keys_ = ordered_json::object();
-  for (const auto& [k, v] : d.items()) {
+  for (const auto& kv : d.items()) {
+    const std::string& key = kv.key();
     if (std::none_of(std::begin(OWNED_KEYS), std::end(OWNED_KEYS),
-                     [&](const char* o) { return k == o; }))
-      foreign_keys_[k] = v;
+                     [&key](const char* o) { return key == o; }))
+      foreign_keys_[key] = kv.value();
   }
 
   const std::int64_t version = whole(d, "save_version", 0);

@@ -45,6 +45,10 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 // Checks the arguments of one action; empty text when they are fine.
 std::string check_action(const SimAction& a) {
+  for (const auto& spec : sim_action_specs()) {
+    if (a.name == spec.name && !spec.available)
+      return fmt::format("--do {}: unknown action '{}' (not in this build yet)", a.text, a.name);
+  }
   const auto want = [&](std::size_t n) -> std::string {
     if (a.args.size() == n) return {};
     return fmt::format("--do {}: {} takes {} argument(s)", a.text, a.name, n);
@@ -90,17 +94,19 @@ std::string check_action(const SimAction& a) {
 
 const std::vector<SimActionSpec>& sim_action_specs() {
   static const std::vector<SimActionSpec> specs = {
-      {"challenge_boss", "", "press 挑战BOSS"},
-      {"auto_on", "", "switch 自动挑战 on"},
-      {"auto_off", "", "switch 自动挑战 off"},
+      {"challenge_boss", "", "press 挑战BOSS", true},
+      // The automation toggles' rules (countdown, info line, toasts) are not built yet.
+      {"auto_on", "", "switch 自动挑战 on", false},
+      {"auto_off", "", "switch 自动挑战 off", false},
       {"decompose_quality", "Q:on|off",
-       "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金)"},
-      {"decompose_all", "", "decompose every piece of equipment that is not worn"},
-      {"equip", "INDEX", "equip the warehouse entry at INDEX (from 0)"},
-      {"enhance", "INDEX", "enhance the warehouse entry at INDEX once"},
-      {"buy", "KEY:Q", "buy Q of the shop item KEY"},
-      {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total"},
-      {"diamonds", "N", "designer tool: add N diamonds"},
+       "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save", true},
+      {"decompose_all", "", "一键分解: decompose every unworn ordinary piece", true},
+      {"equip", "INDEX", "装备: wear the warehouse entry at INDEX (from 0)", true},
+      {"enhance", "INDEX", "强化: enhance the warehouse entry at INDEX once", true},
+      {"buy", "KEY:Q", "购买: buy Q of shop good KEY (scroll god_stone temper_stone tower_reset)",
+       true},
+      {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total", true},
+      {"diamonds", "N", "designer tool: add N diamonds", true},
   };
   return specs;
 }
@@ -127,7 +133,7 @@ std::string sim_help() {
       "Actions:\n";
   for (const auto& a : sim_action_specs()) {
     const std::string head = *a.args ? fmt::format("{}:{}", a.name, a.args) : a.name;
-    s += fmt::format("  {:<26}{}\n", head, a.what);
+    s += fmt::format("  {:<26}{}{}\n", head, a.what, a.available ? "" : " (not in this build)");
   }
   s += "\n"
        "Exit status: 0 after the run, 2 for a bad command line or an unusable data folder.\n";

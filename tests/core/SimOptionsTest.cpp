@@ -7,9 +7,9 @@ namespace idle {
 namespace {
 
 TEST(SimOptions, ParsesAFullCommandLineAndOrdersActionsByTime) {
-  const SimArgs r = parse_sim_args({"--data-dir", "/tmp/x", "--seconds", "90.5", "--seed", "7",
-                                    "--do", "30:auto_on", "--do", "5:decompose_quality:紫:on",
-                                    "--do", "5:buy:强化石:3", "--trace", "--no-autosave"});
+  const SimArgs r = parse_sim_args(
+      {"--data-dir", "/tmp/x", "--seconds", "90.5", "--seed", "7", "--do", "30:challenge_boss",
+       "--do", "5:decompose_quality:紫:on", "--do", "5:buy:强化石:3", "--trace", "--no-autosave"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.options.data_dir, "/tmp/x");
   EXPECT_DOUBLE_EQ(r.options.seconds, 90.5);
@@ -20,7 +20,7 @@ TEST(SimOptions, ParsesAFullCommandLineAndOrdersActionsByTime) {
   EXPECT_EQ(r.options.actions[0].name, "decompose_quality");  // ties keep the given order
   EXPECT_EQ(r.options.actions[0].args, (std::vector<std::string>{"紫", "on"}));
   EXPECT_EQ(r.options.actions[1].name, "buy");
-  EXPECT_EQ(r.options.actions[2].name, "auto_on");
+  EXPECT_EQ(r.options.actions[2].name, "challenge_boss");
   EXPECT_DOUBLE_EQ(r.options.actions[2].at, 30.0);
 }
 
