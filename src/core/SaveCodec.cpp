@@ -279,10 +279,11 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // Keep what nobody here owns, to write it back.
   foreign_keys_ = ordered_json::object();
-  for (const auto& [k, v] : d.items()) {
+  for (const auto& kv : d.items()) {
+    const std::string& key = kv.key();
     if (std::none_of(std::begin(OWNED_KEYS), std::end(OWNED_KEYS),
-                     [&](const char* o) { return k == o; }))
-      foreign_keys_[k] = v;
+                     [&key](const char* o) { return key == o; }))
+      foreign_keys_[key] = kv.value();
   }
 
   const std::int64_t version = whole(d, "save_version", 0);
@@ -416,6 +417,8 @@ void SaveSystem::apply_state(const ordered_json& d) {
     }
     if (auto id = as_text(find(*pd, "equipped_pet_id"))) box["equipped_pet_id"] = *id;
     if (auto n = as_whole(find(*pd, "pet_id_counter"))) box["pet_id_counter"] = *n;
+    // The pet service takes the box over and recomputes every pet from its level.
+    game_.pets.load_from_json(ordered_json(box));
   }
 
   // 9. The warehouse entries wait until a warehouse exists.

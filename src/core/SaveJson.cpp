@@ -1,10 +1,13 @@
 #include "core/SaveJson.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/Text.h"
 
@@ -117,6 +120,66 @@ bool guard_text(std::string_view t, std::string& out, bool& changed, std::string
   return true;
 }
 
+void write_string(std::string_view str, std::string& out) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  const bool valid = utf8_valid(str);
+  std::string mended;
+  if (!valid) {
+    mended = mend_utf8(str);
+    str = mended;
+  }
+  out.push_back('"');
+  std::size_t run = 0;  // start of the bytes copied as they are
+  for (std::size_t i = 0; i < str.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(str.substr(run, i - run));
+    run = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out.push_back(HEX[c >> 4]);
+        out.push_back(HEX[c & 15]);
+    }
+  }
+  out.append(str.substr(run));
+  out.push_back('"');
+}
+
+void write_real(double d, std::string& out) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, d);
+  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  out.append(text);
+  // Keep a real a real: 2.0 is written "2.0", not "2".
+  if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
 void write_sorted(const ordered_json& v, std::string& out) {
   switch (v.type()) {
     case ordered_json::value_t::object: {
@@ -131,7 +194,7 @@ void write_sorted(const ordered_json& v, std::string& out) {
       for (const auto* kv : entries) {
         if (!first) out.push_back(',');
         first = false;
-        out += ordered_json(kv->first).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+        write_string(kv->first, out);
         out.push_back(':');
         write_sorted(kv->second, out);
       }
@@ -149,8 +212,23 @@ void write_sorted(const ordered_json& v, std::string& out) {
       out.push_back(']');
       break;
     }
-    default:
-      out += v.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    case ordered_json::value_t::string:
+      write_string(v.get_ref<const std::string&>(), out);
+      break;
+    case ordered_json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      break;
+    case ordered_json::value_t::number_integer:
+      out += fmt::format_int(v.get<std::int64_t>()).str();
+      break;
+    case ordered_json::value_t::number_unsigned:
+      out += fmt::format_int(v.get<std::uint64_t>()).str();
+      break;
+    case ordered_json::value_t::number_float:
+      write_real(v.get<double>(), out);
+      break;
+    default:  // null, and the binary and discarded kinds no save holds
+      out += "null";
   }
 }
 
@@ -217,6 +295,7 @@ ParsedSave parse_save_text(std::string_view text) {
 std::string dump_sorted(const ordered_json& value) {
   std::string out;
   try {
+    out.reserve(64 * 1024);
     write_sorted(value, out);
   } catch (const std::exception&) {
     // Only allocation can fail here; an empty text is refused by the writer's caller.

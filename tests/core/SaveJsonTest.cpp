@@ -122,3 +122,19 @@ TEST(SaveJson, BracketsAndDigitsInsideStringsAreText) {
 
 }  // namespace
 }  // namespace idle
+
+namespace idle {
+namespace {
+
+// The writer agrees byte for byte with the library's own sorted, compact output.
+TEST(SaveJson, WriterMatchesTheLibrarysSortedOutput) {
+  ordered_json v = ordered_json::parse(R"({"s":"quote \" back \\ nl \n tab \t bell \u0007 é 🐉",
+      "reals":[2.0,1.26,8.799999999999999,0.1,-0.0,1e20,1.5e-7,1800000000.5,123456789.0],
+      "ints":[0,-1,9007199254740992,-9223372036854775808,18446744073709551615],
+      "nested":{"b":[{"y":null,"x":false}],"a":true},"":{}})");
+  const nlohmann::json sorted = nlohmann::json::parse(v.dump());
+  EXPECT_EQ(dump_sorted(v), sorted.dump());
+}
+
+}  // namespace
+}  // namespace idle
