@@ -9,6 +9,7 @@
 #include "ui/AutoToggles.h"
 #include "ui/ConfirmOverlay.h"
 #include "ui/DanmakuView.h"
+#include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PlaceholderScene.h"
@@ -16,12 +17,6 @@
 namespace idle::ui {
 
 namespace {
-// Leaves the tower run through the tower service (the run itself lives there).
-template <class Tower>
-void exit_tower(Tower& tower) {
-  if constexpr (requires { tower._exit_tower(); }) tower._exit_tower();
-}
-
 // The screens a later part of the game builds: until then an empty panel with the name.
 const std::map<std::string, QString> SCENE_TITLES = {
     {"warehouse", QStringLiteral("仓库")}, {"dungeon", QStringLiteral("副本")},
@@ -33,6 +28,12 @@ const std::map<std::string, QString> SCENE_TITLES = {
 }  // namespace
 
 BattleScene::~BattleScene() = default;
+
+namespace {
+constexpr Color CYAN{0, 1, 1};
+constexpr Color GOLD{1, 0.8, 0};
+constexpr Color RED{1, 0.2, 0.2};
+}  // namespace
 
 void BattleScene::set_scale(double scale) { scaler_.apply(scale); }
 
@@ -69,6 +70,45 @@ void BattleScene::subscribe() {
     refresh_status();
     attributes_->_refresh_all();
   }));
+  auto& d = game_.dungeon;
+  connections_.emplace_back(d.dungeon_entered.connect([this] { add_danmaku("进入副本！", CYAN); }));
+  connections_.emplace_back(d.dungeon_exited.connect([this] { add_danmaku("退出副本", CYAN); }));
+  connections_.emplace_back(
+      d.dungeon_completed.connect([this] { add_danmaku("副本通关！", GOLD); }));
+  connections_.emplace_back(d.dungeon_failed.connect([this] { add_danmaku("副本失败", RED); }));
+  connections_.emplace_back(d.dungeon_monster_died.connect([this](std::int64_t remaining) {
+    add_danmaku("副本剩余: " + std::to_string(remaining) + " 只怪物", {0.5, 0.8, 1});
+  }));
+  auto& t = game_.tower;
+  connections_.emplace_back(t.tower_entered.connect([this] {
+    add_danmaku("进入千层塔！", GOLD);
+    tower_exit_->show();
+    refresh_hero();
+    refresh_foe();
+    refresh_status();
+  }));
+  connections_.emplace_back(t.tower_exited.connect([this] {
+    add_danmaku("退出千层塔", GOLD);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  connections_.emplace_back(t.tower_failed.connect([this](std::int64_t floor) {
+    add_danmaku("千层塔失败：第" + std::to_string(floor) + "层", RED);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  connections_.emplace_back(t.tower_finished.connect([this] {
+    add_danmaku("🎉 千层塔全部通关！", GOLD);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  auto& p = game_.pets;
+  connections_.emplace_back(p.pet_leveled_up.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_exp_changed.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_equipped.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_unequipped.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_obtained.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(game_.automation.changed.connect([this] { refresh_toggles(); }));
   connections_.emplace_back(game_.scene_switch_requested.connect(
       [this](const std::string& name, auto&&...) { _switch_to(name); }));
 }
@@ -91,8 +131,18 @@ void BattleScene::refresh_status() {
 }
 
 void BattleScene::refresh_pet() {
-  // The pet service fills the panel once it exists; until then no pet is equipped.
-  pet_->refresh(nullptr);
+  const PetRecord* pet = game_.pets.get_equipped_pet();
+  if (!pet) {
+    pet_->refresh(nullptr);
+    return;
+  }
+  const std::int64_t needed = PetSystem::get_pet_exp_needed(pet->level);
+  PetLine line;
+  line.name = pet->name;
+  line.level = pet->level;
+  line.progress = needed > 0 ? double(pet->exp) / double(needed) : 0.0;
+  line.color = pet->quality == "神" ? Color{1.0, 0.4, 0.8} : PetSystem::get_pet_color(pet->quality);
+  pet_->refresh(&line);
 }
 
 void BattleScene::refresh_info_line() {
@@ -221,7 +271,7 @@ void BattleScene::_on_tower_exit_pressed() {
       QStringLiteral("确认退出"), QStringLiteral("取消"), scaler_, this);
   tower_confirm_->on_confirm = [this] {
     tower_confirm_ = nullptr;
-    exit_tower(game_.tower);
+    game_.tower._exit_tower();
     tower_exit_->hide();
     game_.toasts.show_info("已退出千层塔");
   };
@@ -229,37 +279,39 @@ void BattleScene::_on_tower_exit_pressed() {
 }
 
 // ---- toggles ----
+// The rules live in the automation service; the toggles show what it holds.
 
-void BattleScene::_on_auto_toggled(bool on) {
-  if (on) {
-    game_.auto_battle.start();
-  } else {
-    game_.auto_battle.stop();
-  }
-  game_.player.btn_auto_pressed = on;
-}
+void BattleScene::_on_auto_toggled(bool on) { game_.automation._on_auto_toggled(on); }
 
 void BattleScene::_on_auto_decompose_toggled(bool on) {
-  game_.player.auto_decompose_enabled = on;
-  game_.player.btn_auto_decompose_pressed = on;
+  game_.automation._on_auto_decompose_toggled(on);
 }
 
 void BattleScene::_on_decompose_quality_toggled(const std::string& quality, QWidget* toggle) {
-  auto* t = static_cast<ToggleButton*>(toggle);
-  game_.player.auto_decompose_qualities[quality] = t->is_on();
+  game_.automation._on_decompose_quality_toggled(quality,
+                                                 static_cast<ToggleButton*>(toggle)->is_on());
+  refresh_toggles();
 }
 
-void BattleScene::_on_auto_rebirth_toggled(bool on) { game_.player.btn_auto_rebirth_pressed = on; }
+void BattleScene::_on_auto_rebirth_toggled(bool on) {
+  game_.automation._on_auto_rebirth_toggled(on);
+}
 
 void BattleScene::restore_toggles() {
-  auto& pl = game_.player;
-  toggles_->auto_toggle()->set_on(pl.btn_auto_pressed);
-  toggles_->decompose_toggle()->set_on(pl.btn_auto_decompose_pressed);
-  for (std::size_t i = 0; i < AutoToggles::QUALITIES.size(); ++i) {
-    const auto it = pl.auto_decompose_qualities.find(AutoToggles::QUALITIES[i]);
-    toggles_->quality_toggle(int(i))->set_on(it != pl.auto_decompose_qualities.end() && it->second);
-  }
-  toggles_->rebirth_toggle()->set_on(pl.btn_auto_rebirth_pressed);
+  // game_.start() has had the automation service take the saved states; show them.
+  refresh_toggles();
+}
+
+void BattleScene::refresh_toggles() {
+  const auto& a = game_.automation;
+  ToggleButton* auto_toggle = toggles_->auto_toggle();
+  auto_toggle->set_on(a.auto_toggle_on());
+  const QString caption = qs(a.auto_caption());
+  if (auto_toggle->text() != caption) auto_toggle->setText(caption);
+  toggles_->decompose_toggle()->set_on(a.decompose_toggle_on());
+  toggles_->rebirth_toggle()->set_on(a.rebirth_toggle_on());
+  for (std::size_t i = 0; i < AutoToggles::QUALITIES.size(); ++i)
+    toggles_->quality_toggle(int(i))->set_on(a.quality_toggle_on(AutoToggles::QUALITIES[i]));
 }
 
 }  // namespace idle::ui

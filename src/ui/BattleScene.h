@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class AttributeDisplay;
 class AutoToggles;
 class ConfirmOverlay;
 class DanmakuView;
+class DungeonUI;
 class FloatingText;
 class FoePanel;
 class HeroPanel;
@@ -115,6 +117,7 @@ class BattleScene : public QWidget {
   void build_function_bar(QWidget* region);
   void subscribe();
   void restore_toggles();
+  void refresh_toggles();
 
   // Refreshes.
   void refresh_hero();
@@ -167,6 +170,7 @@ class BattleScene : public QWidget {
   AttributeDisplay* attributes_ = nullptr;
   QWidget* dungeon_box_ = nullptr;
   QLabel* dungeon_label_ = nullptr;
+  std::unique_ptr<DungeonUI> dungeon_ui_;
   std::map<QString, QPushButton*> function_buttons_;
 
   std::string current_scene_name_ = "battle";

@@ -12,6 +12,7 @@
 #include "ui/AutoToggles.h"
 #include "ui/BattleScene.h"
 #include "ui/DanmakuView.h"
+#include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 
@@ -114,6 +115,8 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   build_dungeon_box(battle_view_);
   danmaku_->setup();
   attributes_->setup();
+  dungeon_ui_ = std::make_unique<DungeonUI>(game_);
+  dungeon_ui_->setup(dungeon_label_, dungeon_box_);
   floating_.set_enabled(true);
   build_function_bar(function_bar);
   refresh_pet();

@@ -17,14 +17,30 @@ TEST_F(UiTest, QualityToggleSetsItsFlagAndItsFrame) {
   EXPECT_EQ(game->toasts.shown_count(), 0u);
 }
 
-TEST_F(UiTest, AutoChallengeToggleStartsAndStopsAutomaticChallenges) {
+TEST_F(UiTest, AutoChallengeCountsDownInItsCaptionBelowVip1) {
   auto* t = scene->toggles()->auto_toggle();
+  EXPECT_EQ(t->text(), QStringLiteral("自动挑战"));
   t->click();
   EXPECT_TRUE(game->auto_battle.is_active());
-  EXPECT_TRUE(game->player.btn_auto_pressed);
+  EXPECT_TRUE(t->is_on());
+  EXPECT_EQ(t->text(), QStringLiteral("自动(10:00)"));
+  seconds(61.05);  // 61 ticks of the one-second countdown
+  EXPECT_EQ(t->text(), QStringLiteral("自动(8:59)"));
   t->click();
   EXPECT_FALSE(game->auto_battle.is_active());
-  EXPECT_FALSE(game->player.btn_auto_pressed);
+  EXPECT_FALSE(t->is_on());
+  EXPECT_EQ(t->text(), QStringLiteral("自动挑战"));
+  t->click();  // a new switch-on starts a new ten minutes
+  EXPECT_EQ(t->text(), QStringLiteral("自动(10:00)"));
+}
+
+TEST_F(UiTest, AutoChallengeHasNoCountdownFromVip1) {
+  game->player.vip_level = 1;
+  auto* t = scene->toggles()->auto_toggle();
+  t->click();
+  EXPECT_TRUE(t->is_on());
+  EXPECT_EQ(t->text(), QStringLiteral("自动挑战"));
+  EXPECT_EQ(game->player.auto_boss_end_time, -1);
 }
 
 TEST(TogglesRestore, SavedStatesComeBackWithoutCountingAsClicks) {
