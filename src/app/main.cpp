@@ -89,9 +89,8 @@ int main(int argc, char** argv) {
     wall.start();
     QTimer::singleShot(static_cast<int>(stats_seconds * 1000), &window, [&] {
       const auto& cpu = window.frame_cpu_seconds();
-      const double secs = wall.nsecsElapsed() / 1e9;
-      std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(), secs,
-                  cpu.size() / secs);
+      std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(),
+                  wall.nsecsElapsed() / 1e9, window.recorded_fps());
       std::printf("CPU per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
                   percentile(cpu, 0.5) * 1e3, percentile(cpu, 0.99) * 1e3,
                   percentile(cpu, 1.0) * 1e3);

@@ -101,14 +101,22 @@ void MainUI::run_frame(double real_dt) {
   toast_->on_frame();
 }
 
+double MainUI::recorded_fps() const {
+  const double span = (last_recorded_ms_ - first_frame_ms_) / 1000.0;
+  return span > 0.0 ? double(frame_cpu_.size()) / span : 0.0;
+}
+
 void MainUI::on_timer() {
   const double now_ms = frame_clock_.nsecsElapsed() / 1e6;
   const double dt = std::max(0.0, (now_ms - last_frame_ms_) / 1000.0);
   last_frame_ms_ = now_ms;
   if (record_stats_) {
+    // From one frame's start to the next: the tick, the notifications and the painting.
     const double cpu = thread_cpu_seconds();
     if (last_cpu_ >= 0.0) frame_cpu_.push_back(cpu - last_cpu_);
     last_cpu_ = cpu;
+    if (first_frame_ms_ < 0.0) first_frame_ms_ = now_ms;
+    last_recorded_ms_ = now_ms;
   }
   run_frame(dt);
   next_due_ms_ += FRAME_MS;

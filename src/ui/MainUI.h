@@ -47,6 +47,8 @@ class MainUI : public QWidget {
   // Frame statistics: thread CPU seconds spent per frame (tick, notifications, painting).
   void record_frame_stats(bool on) { record_stats_ = on; }
   const std::vector<double>& frame_cpu_seconds() const { return frame_cpu_; }
+  // Frames per second between the first and the last recorded frame.
+  double recorded_fps() const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -69,6 +71,7 @@ class MainUI : public QWidget {
   bool record_stats_ = false;
   double last_cpu_ = -1.0;
   std::vector<double> frame_cpu_;
+  double first_frame_ms_ = -1.0, last_recorded_ms_ = 0.0;
 };
 
 }  // namespace idle::ui

@@ -67,4 +67,20 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
   snapshot(QStringLiteral("05_full_message_bar"));
 }
 
+// A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.
+TEST_F(UiTest, ScreenshotOfASmallWideWindowKeepsTheAspect) {
+  window->resize(700, 1000);
+  frames(30);
+  EXPECT_DOUBLE_EQ(window->scale(), 1000.0 / 2340.0);
+  const QRect canvas = window->canvas_rect();
+  EXPECT_EQ(canvas.height(), 1000 - 0);
+  EXPECT_NEAR(canvas.center().x(), 350, 1);
+  EXPECT_EQ(scene->geometry(), canvas);
+  const QImage img = snapshot(QStringLiteral("06_small_window"));
+  EXPECT_EQ(img.pixelColor(5, 500), QColor(Qt::black)) << "letterbox bars";
+  // The function bar sits at the bottom 350 of 2340.
+  const QWidget* bar = scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget();
+  EXPECT_NEAR(bar->geometry().top(), 1000.0 * (2340 - 350) / 2340, 2);
+}
+
 }  // namespace idle::ui::test
