@@ -417,6 +417,8 @@ void SaveSystem::apply_state(const ordered_json& d) {
     }
     if (auto id = as_text(find(*pd, "equipped_pet_id"))) box["equipped_pet_id"] = *id;
     if (auto n = as_whole(find(*pd, "pet_id_counter"))) box["pet_id_counter"] = *n;
+    // The pet service takes the box over and recomputes every pet from its level.
+    game_.pets.load_from_json(ordered_json(box));
   }
 
   // 9. The warehouse entries wait until a warehouse exists.

@@ -1,6 +1,7 @@
 // The save file on disk: backup, setting aside damaged files, failed and interrupted writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,14 @@ TEST_F(SaveStoreTest, HugeFileIsSetAsideWithoutBeingRead) {
   const auto r = store.load(77);
   EXPECT_EQ(r.source, SaveStore::Source::none);
   EXPECT_TRUE(fs::exists(store.path() + ".corrupt-77"));
+}
+
+TEST_F(SaveStoreTest, SomethingOtherThanAFileIsSetAsideWithoutOpeningIt) {
+  ASSERT_EQ(::mkfifo(store.path().c_str(), 0644), 0);  // opening it would block for ever
+  const auto r = store.load(88);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_TRUE(fs::is_fifo(store.path() + ".corrupt-88"));
+  EXPECT_TRUE(store.write("{}"));
 }
 
 TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
