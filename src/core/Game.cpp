@@ -1,5 +1,7 @@
 #include "core/Game.h"
 
+#include "core/PetEggs.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -21,7 +23,15 @@ Game::Game(GameOptions options)
       pets(*this),
       toasts(*this),
       info(*this),
-      messages(*this) {}
+      messages(*this),
+      rebirth(*this),
+      temper(*this),
+      recycle(*this),
+      rename(*this),
+      automation(*this),
+      save(*this) {
+  PetEggs::connect_sources(*this);
+}
 
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.
@@ -37,11 +47,19 @@ void Game::log(std::string_view line) {
   logged.emit(text);
 }
 
-void Game::start() { battle_manager.start_battle(std::string(BattleManager::MODE_MAIN)); }
+void Game::start() {
+  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  automation.restore();
+}
 
 void Game::add_danmaku(std::string text, Color color) { messages.add(std::move(text), color); }
 
-void Game::force_refresh_ui() { ui_refresh_requested.emit(); }
+void Game::force_refresh_ui() {
+  ui_refresh_requested.emit();
+  automation._check_auto_rebirth();
+}
+
+void Game::save_game() { save.save_game(); }
 
 void Game::switch_to_scene(const std::string& name) {
   current_scene = name;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/AutoBattle.h"
+#include "core/Automation.h"
 #include "core/BattleManager.h"
 #include "core/BattleSystem.h"
 #include "core/Color.h"
@@ -18,6 +19,11 @@
 #include "core/PetSystem.h"
 #include "core/PlayerData.h"
 #include "core/ProgressSystem.h"
+#include "core/RebirthSystem.h"
+#include "core/RecycleSystem.h"
+#include "core/RenameSystem.h"
+#include "core/SaveSystem.h"
+#include "core/TemperSystem.h"
 #include "core/ToastSystem.h"
 #include "core/TowerSystem.h"
 #include "core/Warehouse.h"
@@ -62,10 +68,16 @@ class Game {
   ProgressSystem progress;
   DungeonSystem dungeon;  // placeholder until the challenge modes land
   TowerSystem tower;      // placeholder until the challenge modes land
-  PetSystem pets;         // placeholder until the pets land
+  PetSystem pets;
   ToastSystem toasts;
   GlobalInfo info;
   MessageBar messages;
+  RebirthSystem rebirth;
+  TemperSystem temper;
+  RecycleSystem recycle;
+  RenameSystem rename;
+  Automation automation;
+  SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }
@@ -82,8 +94,11 @@ class Game {
   // A message-bar line.
   void add_danmaku(std::string text, Color color = {0, 1, 0.53});
 
-  // Asks every view to redraw what it shows.
+  // Asks every view to redraw what it shows, then runs the automatic-rebirth check.
   void force_refresh_ui();
+
+  // Writes the save file (the rename and the automation toggles save at once).
+  void save_game();
   Signal<> ui_refresh_requested;
 
   // Records the screen a service asked for ("battle" closes the others) for views to follow.

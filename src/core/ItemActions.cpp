@@ -8,6 +8,7 @@
 #include "core/EquipmentData.h"
 #include "core/Game.h"
 #include "core/ItemStacks.h"
+#include "core/PetEggs.h"
 #include "core/Warehouse.h"
 #include "platform/Numbers.h"
 
@@ -222,6 +223,11 @@ ActionResult ItemActions::decompose(std::int64_t index) {
 ActionResult ItemActions::check_use(std::int64_t index) const {
   const ItemRecord* e = game_.get_warehouse().get_item(index);
   if (!e) return {};
+  if (PetEggs::is_egg(*e)) {
+    ActionResult egg = ActionResult::success(ToastKind::success, "🐾 孵化成功！");
+    egg.changed = true;
+    return egg;
+  }
   const std::string effect = e->get_string("effect_type");
   // A negative amount from a hand-edited save would wound the hero or take experience.
   const std::int64_t v = std::max<std::int64_t>(0, e->get_int("effect_value"));
@@ -240,6 +246,8 @@ ActionResult ItemActions::check_use(std::int64_t index) const {
 ActionResult ItemActions::use(std::int64_t index) {
   ActionResult r = check_use(index);
   if (!r.ok) return show_toast(game_, std::move(r));
+  // Eggs hatch a pet (the toast names it, so the egg rule shows its own).
+  if (PetEggs::is_egg(*game_.get_warehouse().get_item(index))) return PetEggs::hatch(game_, index);
   Warehouse& wh = game_.get_warehouse();
   const ItemRecord entry = *wh.get_item(index);
   const std::int64_t v = std::max<std::int64_t>(0, entry.get_int("effect_value"));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/ItemActions.h"
+#include "core/PetEggs.h"
 #include "core/Warehouse.h"
 
 namespace idle::detail_text {
@@ -135,6 +136,7 @@ std::string decomposition_text(const ItemRecord& item) {
 std::string use_text(const ItemRecord& item) {
   const std::string type = item.type();
   const std::string name = item.name();
+  if (PetEggs::is_egg(item)) return PetEggs::USE_TEXT;
   if (type == "消耗品") return name == "副本卷轴" ? "进入副本" : "使用后获得效果";
   if (type == "材料") {
     if (name == "强化石") return "装备强化";
@@ -149,6 +151,7 @@ std::string use_text(const ItemRecord& item) {
 std::string source_text(const ItemRecord& item) {
   const std::string type = item.type();
   const std::string name = item.name();
+  if (PetEggs::is_egg(item)) return PetEggs::SOURCE_TEXT;
   if (type == "消耗品") return name == "副本卷轴" ? "商城购买 / 怪物掉落" : "商店购买 / 活动获得";
   if (type == "材料") {
     if (name == "强化石") return "怪物掉落 / 装备分解";

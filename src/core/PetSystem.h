@@ -1,8 +1,18 @@
-// PLACEHOLDER until the pets work lands: no pet is ever equipped, so the bonus is all 0
-// and the hero's experience share goes nowhere.
+// The pet collection: pets of four qualities that level up from half of the hero's raw
+// experience; the one equipped pet adds its attributes to the hero. After every change
+// the collection is mirrored into the hero's pet box, which the save file stores.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Color.h"
+#include "platform/Signal.h"
 
 namespace idle {
 
@@ -14,15 +24,81 @@ struct PetBonus {
          exp_rate = 0;
 };
 
+struct PetQualityRow {
+  const char* quality;
+  Color color;
+  double multiplier;
+  std::int64_t hit, dodge, reduce, crit, crit_dmg, aspd, exp_rate;
+  const char* default_name;
+};
+
+// One pet. Every value the game creates is whole (growths 4/6/8/10 ...), so the record
+// keeps whole numbers; a real in a hand-edited save truncates on load.
+struct PetRecord {
+  std::string id;
+  std::string name;
+  std::string quality;
+  std::int64_t level = 1;
+  std::int64_t exp = 0;
+  std::int64_t base_atk = 50, base_def = 10, base_hp = 300;
+  std::int64_t atk_growth = 0, def_growth = 0, hp_growth = 0;
+  std::int64_t hit = 0, dodge = 0, reduce = 0, crit = 0, crit_dmg = 0, aspd = 0, exp_rate = 0;
+  bool equipped = false;
+  std::int64_t atk = 50, def = 10, hp = 300;
+
+  bool empty() const { return id.empty(); }
+  // atk/def/hp from the level: base + (level - 1) x growth.
+  void recompute();
+  nlohmann::ordered_json to_json() const;
+  static PetRecord from_json(const nlohmann::ordered_json& j);
+  friend bool operator==(const PetRecord&, const PetRecord&) = default;
+};
+
 class PetSystem {
  public:
-  explicit PetSystem(Game& game) : game_(game) {}
+  static const std::array<PetQualityRow, 4> PET_QUALITY_CONFIG;
+  static const PetQualityRow* find_quality(std::string_view quality);
 
-  PetBonus get_pet_bonus() const { return {}; }
-  void add_pet_exp(std::int64_t) {}
+  explicit PetSystem(Game& game);
+
+  // A new record with the next id (the counter moves even though nothing is added);
+  // an empty record for an unknown quality.
+  PetRecord generate_pet(std::string_view quality, std::string_view custom_name = "");
+  bool add_pet(std::string_view quality, std::string_view custom_name = "");
+  bool equip_pet(std::string_view pet_id);
+  bool unequip_pet();
+  void add_pet_exp(std::int64_t amount);
+  static std::int64_t get_pet_exp_needed(std::int64_t level);
+  PetBonus get_pet_bonus() const;
+  static Color get_pet_color(std::string_view quality);
+
+  // nullptr when there is no such pet / none equipped.
+  const PetRecord* get_pet(std::string_view pet_id) const;
+  const std::vector<PetRecord>& get_all_pets() const { return pets_; }
+  const PetRecord* get_equipped_pet() const;
+  std::size_t get_pet_count() const { return pets_.size(); }
+  const std::string& equipped_pet_id() const { return equipped_pet_id_; }
+  std::int64_t pet_id_counter() const { return pet_id_counter_; }
+
+  void recalc_all_pets();
+  void save_to_player_data();
+  // The save file's "pet_data": each of its three keys is applied only when present,
+  // pets in the file's order; then every pet is recomputed and mirrored.
+  void load_from_json(const nlohmann::ordered_json& pet_data);
+
+  Signal<const std::string&, const PetRecord&> pet_obtained;
+  Signal<const std::string&> pet_equipped;
+  Signal<> pet_unequipped;
+  Signal<const std::string&, std::int64_t> pet_leveled_up;
+  Signal<const std::string&, std::int64_t, std::int64_t> pet_exp_changed;
 
  private:
-  [[maybe_unused]] Game& game_;
+  PetRecord* find(std::string_view pet_id);
+
+  Game& game_;
+  std::vector<PetRecord> pets_;  // order of acquisition (after a load: the file's order)
+  std::string equipped_pet_id_;
+  std::int64_t pet_id_counter_ = 0;
 };
 
 }  // namespace idle

@@ -278,6 +278,8 @@ bool PlayerData::deduct_diamond(std::int64_t amount) {
   diamond -= amount;
   stats_changed.emit();
   game_.log(fmt::format("[PlayerData] 消耗钻石: {} 当前: {}", amount, diamond));
+  // Spent diamonds are what raises the VIP level: one diamond counts as one yuan.
+  if (amount > 0) add_recharge(amount);
   return true;
 }
 

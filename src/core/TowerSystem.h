@@ -1,21 +1,133 @@
-// PLACEHOLDER until the challenge-modes work lands: no tower run ever starts, so the fight
-// sees "not in the tower" and the death handlers do nothing.
+// The tower ("千层塔"): a climb of 1000 floors, one boss each at ten times the floor
+// number, open from ten rebirths; every cleared floor raises the saved record at once.
+// Also the tower sweep over the cleared floors and its reset with a "塔重置卷".
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DungeonSystem.h"  // ResultLine
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
 
 namespace idle {
 
 class Game;
+class Warehouse;
+
+// The stats a floor's boss gets on top of its spawn.
+struct TowerFoeStats {
+  std::int64_t level = 0;
+  std::int64_t max_hp = 0;
+  std::int64_t atk = 0;
+  std::int64_t def = 0;
+};
+
+// What scan_tower returns.
+struct TowerScanResult {
+  bool success = false;
+  std::string reason;  // only when refused
+  std::int64_t stone = 0;
+  std::int64_t wash_stone = 0;
+  std::int64_t divine_count = 0;
+  std::int64_t temper_stone = 0;
+  std::int64_t total_floors = 0;
+  std::int64_t used_count = 0;
+  std::int64_t total_allowed = 0;
+  std::int64_t remaining = 0;
+};
 
 class TowerSystem {
  public:
-  explicit TowerSystem(Game& game) : game_(game) {}
+  static constexpr std::int64_t MAX_FLOOR = 1000;
+  static constexpr std::int64_t LEVEL_PER_FLOOR = 10;
+  static constexpr double STONE_DROP_RATE = 0.02;
+  static constexpr double WASH_STONE_DROP_RATE = 0.02;
+  static constexpr double DIVINE_DROP_RATE = 0.002;
+  static constexpr double TEMPER_STONE_DROP_RATE = 0.5;
+  static constexpr double DIAMOND_DROP_RATE = 0.005;
+  static constexpr std::int64_t BASE_SCANS = 2;
+  static constexpr std::int64_t BASE_RESETS = 5;
+  static constexpr std::int64_t UNLOCK_REBIRTHS = 10;
+  static constexpr double EXIT_DELAY = 0.2;
+  static constexpr const char* RESET_SCROLL_NAME = "塔重置卷";
 
-  bool is_in_tower() const { return false; }
-  void _on_tower_monster_died() {}
-  void _on_tower_player_died() {}
+  explicit TowerSystem(Game& game);
+
+  // --- state --------------------------------------------------------------------------
+  std::int64_t highest_floor = 0;
+  std::int64_t current_floor = 0;
+  // `is_in_tower` of the rules: a climb is under way (never saved). Read through
+  // is_in_tower().
+  bool in_tower = false;
+  // Loaded and saved with the game; no rule reads or changes them.
+  bool today_scan_used = false;
+  std::int64_t today_scan_used_count = 0;
+  std::string last_scan_date;
+
+  bool is_in_tower() const { return in_tower; }
+
+  // --- notifications ------------------------------------------------------------------
+  Signal<> tower_entered;
+  Signal<std::int64_t> floor_cleared;  // floor, before its reward
+  Signal<std::int64_t> tower_failed;   // floor lost on
+  Signal<> tower_finished;
+  Signal<> tower_exited;  // at the very end of every exit sequence
+  Signal<const TowerScanResult&> tower_scanned;
+
+  // --- the climb ----------------------------------------------------------------------
+  // True when a climb has begun (the refusals show their toast and return false).
+  bool enter_tower();
+  void _on_tower_monster_died();
+  void _on_tower_player_died();
+  // The exit sequence; also the player's own way out. Does nothing outside a climb.
+  void _exit_tower();
+  std::int64_t get_next_floor() const;
+  bool get_is_finished() const { return highest_floor >= MAX_FLOOR; }
+  Warehouse* _get_warehouse();
+
+  static TowerFoeStats floor_foe_stats(std::int64_t floor);
+  // Experience of clearing a floor, before the experience rate: 500 per floor number.
+  static std::int64_t floor_exp(std::int64_t floor) { return floor * LEVEL_PER_FLOOR * 50; }
+
+  // A rebirth during a climb: the climb ends on the spot (floor and level memory stay).
+  void break_off_climb();
+
+  bool exit_pending() const { return exit_pending_; }
+  // Puts the main-stage foe back at once (used when a new run begins inside the window).
+  void finish_pending_exit_foe();
+
+  // Copies the record from the hero (start-up and loading); a loaded game is not climbing.
+  void load_from_player();
+
+  // --- sweep and reset ----------------------------------------------------------------
+  std::int64_t get_scan_extra() const;
+  std::int64_t get_scans_allowed() const { return BASE_SCANS + get_scan_extra(); }
+  std::int64_t get_resets_allowed() const { return BASE_RESETS + get_scan_extra(); }
+  std::int64_t get_scans_left() const;
+  std::int64_t get_resets_left() const;
+  TowerScanResult scan_tower();
+  bool reset_scan_count();
+
+  // The sweep result popup's lines (title first, without the button) and its
+  // message-bar line.
+  static std::vector<ResultLine> scan_result_lines(const TowerScanResult& result);
+  static std::string scan_message(const TowerScanResult& result);
 
  private:
-  [[maybe_unused]] Game& game_;
+  Sequence _enter_sequence();
+  Sequence _exit_sequence();
+  void _spawn_floor_monster(std::int64_t floor);
+  void _give_floor_reward(std::int64_t floor);
+  void _refill_hero();
+  // A new record, a sweep or a reset reaches the save file at once.
+  void _save();
+  bool _superseded(std::int64_t expected_loop_id) const;
+
+  Game& game_;
+  bool exit_pending_ = false;
+  std::uint64_t exit_serial_ = 0;
 };
 
 }  // namespace idle

@@ -33,6 +33,8 @@ struct NextVipInfo {
 };
 
 struct VIPSystem {
+  // The VIP overview's line on where the recharge total comes from.
+  static constexpr const char* SPEND_HINT = "💡 消耗钻石会累计为充值额度（1钻石=1元）";
   static constexpr std::array<VipRow, 5> VIP_CONFIG{{
       {1, 30, "VIP1", 0.1, 0.1, 1, 0, 0, true},
       {2, 100, "VIP2", 0.2, 0.2, 2, 0, 0, true},

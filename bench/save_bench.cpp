@@ -1,0 +1,136 @@
+// The save file with a full game: a 60-entry mixed warehouse (pieces with affixes, divine
+// pieces, stacks) and 100 pets. save_game (encode + durable write), the encoding alone, and
+// loading (read + guarded parse + apply to the services). Counter: file_bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/EquipmentData.h"
+#include "core/Game.h"
+#include "core/SaveJson.h"
+#include "platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<idle::Game> make_game(const std::string& dir) {
+  idle::GameOptions o;
+  o.seed = 4242;
+  o.clock = std::make_unique<idle::FakeClock>();
+  o.echo_log = false;
+  auto g = std::make_unique<idle::Game>(std::move(o));
+  g->save.set_data_dir(dir);
+  return g;
+}
+
+// Fills the warehouse to 60 entries and the pet box with 100 pets.
+void fill(idle::Game& g) {
+  idle::SeededRng rng(7);
+  idle::FakeClock clock;
+  const char* types[] = {"武器", "衣服", "鞋子", "项链"};
+  const char* qualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
+  const char* stones[] = {"强化石", "锻体石", "神石", "洗练石", "副本卷轴"};
+  for (int i = 0; g.warehouse.get_item_count() < 60; ++i) {
+    clock.advance(0.01);
+    if (i % 6 == 5) {
+      idle::ItemRecord s;
+      s.set("name", stones[i % 5]);
+      s.set("type", "材料");
+      s.set("quality", qualities[i % 6]);
+      s.set("count", 10 + i);
+      s.set("stackable", true);
+      g.warehouse.add_item(std::move(s));
+    } else if (i % 10 == 3) {
+      g.warehouse.add_item(idle::EquipmentData::generate_divine_equipment(80, 2, rng, clock));
+    } else {
+      g.warehouse.add_item(idle::EquipmentData::generate_equipment(types[i % 4], qualities[i % 6],
+                                                                   10 + i, rng, clock));
+    }
+  }
+  idle::ordered_json pets = idle::ordered_json::object();
+  for (int i = 1; i <= 100; ++i) {
+    const std::string id = "pet_" + std::to_string(i);
+    pets[id] = {{"id", id},          {"name", "暗影狼"},  {"quality", "紫"},    {"level", i},
+                {"exp", i * 3},      {"base_atk", 50},    {"base_def", 10},     {"base_hp", 300},
+                {"atk_growth", 4},   {"def_growth", 2},   {"hp_growth", 10},    {"hit", 2},
+                {"dodge", 2},        {"reduce", 2},       {"crit", 2},          {"crit_dmg", 10},
+                {"aspd", 10},        {"exp_rate", 10},    {"equipped", i == 1}, {"atk", 50 + i * 4},
+                {"def", 10 + i * 2}, {"hp", 300 + i * 10}};
+  }
+  g.player.get_pet_data() = {{"pets", pets}, {"equipped_pet_id", "pet_1"}, {"pet_id_counter", 100}};
+}
+
+struct Folder {
+  std::string path;
+  Folder() {
+    path = (fs::temp_directory_path() / ("idle_save_bench_" + std::to_string(::getpid()))).string();
+    fs::create_directories(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+void BM_SaveGame(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g);
+  for (auto _ : state) benchmark::DoNotOptimize(g->save.save_game());
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(g->save.save_path()));
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeState(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = idle::dump_sorted(g->save.collect_state());
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeState)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGame(benchmark::State& state) {
+  Folder dir;
+  {
+    auto g = make_game(dir.path);
+    fill(*g);
+    g->save.save_game();
+  }
+  auto g = make_game(dir.path);
+  const std::string path = g->save.save_path();
+  for (auto _ : state) {
+    // What load_game does, without its once-per-run guard.
+    idle::ReadResult r = idle::read_file(path, idle::MAX_SAVE_BYTES);
+    idle::ParsedSave p = idle::parse_save_text(r.data);
+    g->save.apply_state(p.value);
+    benchmark::DoNotOptimize(g->warehouse.items.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
+  state.counters["entries"] = static_cast<double>(g->warehouse.get_item_count());
+}
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+
+// A whole first load in a new game, as at start-up (game construction included).
+void BM_StartAndLoad(benchmark::State& state) {
+  Folder dir;
+  {
+    auto g = make_game(dir.path);
+    fill(*g);
+    g->save.save_game();
+  }
+  for (auto _ : state) {
+    auto g = make_game(dir.path);
+    g->save.load_game();
+    benchmark::DoNotOptimize(g->warehouse.items.data());
+  }
+}
+BENCHMARK(BM_StartAndLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

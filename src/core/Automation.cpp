@@ -1,0 +1,185 @@
+// The automation toggles' rules: the timed automatic challenge with its countdown on the
+// scheduler and its wall-clock end time, the decompose switches, and automatic rebirth.
+#include "core/Automation.h"
+
+#include <fmt/format.h>
+
+#include "core/Game.h"
+
+namespace idle {
+
+namespace {
+const char* const kDecomposeQualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
+
+bool has_quality_toggle(std::string_view q) {
+  for (const char* k : kDecomposeQualities)
+    if (q == k) return true;
+  return false;
+}
+
+std::string clock_caption(std::int64_t seconds) {
+  return fmt::format("自动({}:{:02})", seconds / 60, seconds % 60);
+}
+}  // namespace
+
+void Automation::_save() { game_.save_game(); }
+
+std::string Automation::auto_caption() const {
+  return countdown_running() ? clock_caption(remaining_) : std::string("自动挑战");
+}
+
+bool Automation::decompose_toggle_on() const { return game_.player.btn_auto_decompose_pressed; }
+
+bool Automation::quality_toggle_on(std::string_view quality) const {
+  const auto& m = game_.player.auto_decompose_qualities;
+  auto it = m.find(std::string(quality));
+  return it != m.end() && it->second;
+}
+
+bool Automation::rebirth_toggle_on() const { return game_.player.btn_auto_rebirth_pressed; }
+
+void Automation::_start_countdown(std::int64_t seconds) {
+  _stop_countdown();
+  remaining_ = seconds;
+  countdown_timer_ = game_.scheduler.start_repeating(1.0, [this] { _on_auto_boss_timer_tick(); });
+}
+
+void Automation::_stop_countdown() {
+  if (countdown_timer_ != 0) game_.scheduler.cancel(countdown_timer_);
+  countdown_timer_ = 0;
+}
+
+void Automation::_on_auto_toggled(bool on) {
+  PlayerData& hero = game_.player;
+  if (!on) {
+    game_.auto_battle.stop();
+    game_.info.set_info("自动挑战已关闭");
+    game_.toasts.show_info("自动战斗已关闭");
+    _stop_countdown();
+    auto_toggle_on_ = false;
+    if (hero.get_vip_level() < 1) hero.auto_boss_end_time = 0;
+    hero.btn_auto_pressed = false;
+    changed.emit();
+    _save();
+    return;
+  }
+  if (hero.get_vip_level() >= 1) {
+    _stop_countdown();
+    game_.auto_battle.start();
+    game_.info.set_info("自动挑战已开启（VIP永久）");
+    game_.toasts.show_info("自动战斗已开启（VIP永久）");
+    hero.set_auto_boss_enabled(-1);
+    auto_toggle_on_ = true;
+    hero.btn_auto_pressed = true;
+    changed.emit();
+    _save();
+    return;
+  }
+  _stop_countdown();
+  std::int64_t remaining = hero.get_auto_boss_remaining_time();
+  if (remaining <= 0) {
+    remaining = AUTO_BOSS_DURATION;
+    hero.set_auto_boss_enabled(AUTO_BOSS_DURATION);
+  }
+  game_.auto_battle.start();
+  game_.info.set_info(fmt::format("自动挑战已开启（剩余{}分钟）", remaining / 60));
+  game_.toasts.show_info("自动战斗已开启（10分钟）");
+  auto_toggle_on_ = true;
+  _start_countdown(remaining);
+  hero.btn_auto_pressed = true;
+  changed.emit();
+  _save();
+  if (game_.progress.is_boss_available) {
+    game_.scheduler.start_timer(AUTO_CHALLENGE_DELAY,
+                                [this] { game_.battle.auto_challenge_boss(); });
+  }
+}
+
+void Automation::_on_auto_boss_timer_tick() {
+  PlayerData& hero = game_.player;
+  remaining_ -= 1;
+  // While the game runs the ticks count; while it is closed the stored end time does.
+  hero.auto_boss_end_time = game_.clock().now_seconds() + remaining_;
+  if (remaining_ <= 0) {
+    remaining_ = 0;
+    _stop_countdown();
+    game_.auto_battle.stop();
+    auto_toggle_on_ = false;
+    game_.info.set_info("自动挑战已结束");
+    game_.toasts.show_info("自动挑战时间到");
+    hero.auto_boss_end_time = 0;
+    hero.btn_auto_pressed = false;
+    changed.emit();
+    _save();
+    return;
+  }
+  changed.emit();
+}
+
+void Automation::_on_auto_decompose_toggled(bool on) {
+  PlayerData& hero = game_.player;
+  hero.auto_decompose_enabled = on;
+  hero.btn_auto_decompose_pressed = on;
+  const char* text = on ? "自动分解已开启" : "自动分解已关闭";
+  game_.info.set_info(text);
+  game_.toasts.show_info(text);
+  changed.emit();
+  _save();
+}
+
+bool Automation::_on_decompose_quality_toggled(std::string_view quality, bool on) {
+  if (!has_quality_toggle(quality)) return false;
+  game_.player.auto_decompose_qualities[std::string(quality)] = on;
+  changed.emit();
+  _save();
+  return true;
+}
+
+void Automation::_on_auto_rebirth_toggled(bool on) {
+  game_.player.btn_auto_rebirth_pressed = on;
+  if (on) {
+    game_.info.set_info("自动转生已开启");
+    game_.toasts.show_info("自动转生已开启", "满足条件时自动转生");
+    changed.emit();
+    _check_auto_rebirth();
+  } else {
+    game_.info.set_info("自动转生已关闭");
+    game_.toasts.show_info("自动转生已关闭");
+    changed.emit();
+  }
+  _save();
+}
+
+void Automation::_check_auto_rebirth() {
+  if (!game_.player.btn_auto_rebirth_pressed) return;
+  if (!game_.auto_battle.is_active()) return;
+  if (game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower()) return;
+  // A rebirth under way still sees the old level until its second frame; without this
+  // the completion line would be announced twice for one rebirth.
+  if (game_.rebirth.in_progress()) return;
+  if (!game_.rebirth.can_rebirth()) return;
+  const std::int64_t n = game_.player.rebirth_count + 1;
+  game_.rebirth.perform_rebirth();
+  game_.player.btn_auto_rebirth_pressed = true;
+  game_.add_danmaku("🔄 自动转生完成！", Color{1, 0.84, 0});
+  game_.toasts.show_success("自动转生完成！", fmt::format("当前转生次数: {}", n));
+}
+
+void Automation::restore() {
+  PlayerData& hero = game_.player;
+  _stop_countdown();
+  auto_toggle_on_ = hero.btn_auto_pressed;
+  if (auto_toggle_on_ && hero.get_vip_level() < 1) {
+    const std::int64_t remaining = hero.get_auto_boss_remaining_time();
+    if (remaining > 0) {
+      _start_countdown(remaining);
+    } else {
+      auto_toggle_on_ = false;
+      game_.auto_battle.stop();
+    }
+  }
+  // The decompose, quality and rebirth toggles read their flags from the hero directly.
+  changed.emit();
+}
+
+}  // namespace idle

@@ -1,0 +1,60 @@
+// The automation toggles of the status bar as a core service: the automatic boss
+// challenge (ten minutes per switch-on below VIP 1, unlimited from VIP 1), automatic
+// decomposition by quality, and automatic rebirth. The toggles in the UI are its view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+
+class Automation {
+ public:
+  static constexpr std::int64_t AUTO_BOSS_DURATION = 600;
+  static constexpr double AUTO_CHALLENGE_DELAY = 0.3;
+
+  explicit Automation(Game& game) : game_(game) {}
+
+  // The player's clicks.
+  void _on_auto_toggled(bool on);
+  void _on_auto_decompose_toggled(bool on);
+  // False for a quality without a toggle ("神器" is never decomposed on drop).
+  bool _on_decompose_quality_toggled(std::string_view quality, bool on);
+  void _on_auto_rebirth_toggled(bool on);
+
+  void _on_auto_boss_timer_tick();
+  void _check_auto_rebirth();
+  // The toggles take their saved states without counting as clicks: no message, no save.
+  void restore();
+
+  // --- what the toggles show ----------------------------------------------------------
+  bool auto_toggle_on() const { return auto_toggle_on_; }
+  // "自动挑战", or "自动({m}:{ss})" while a countdown runs.
+  std::string auto_caption() const;
+  bool countdown_running() const { return countdown_timer_ != 0; }
+  std::int64_t countdown_remaining() const { return remaining_; }
+  bool decompose_toggle_on() const;
+  bool quality_toggle_on(std::string_view quality) const;
+  bool rebirth_toggle_on() const;
+
+  // A toggle's state or caption changed.
+  Signal<> changed;
+
+ private:
+  void _start_countdown(std::int64_t seconds);
+  void _stop_countdown();
+  void _save();
+
+  Game& game_;
+  bool auto_toggle_on_ = false;
+  std::int64_t remaining_ = 0;
+  TimerId countdown_timer_ = 0;
+};
+
+}  // namespace idle

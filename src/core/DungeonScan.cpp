@@ -1,0 +1,185 @@
+// The dungeon sweep: n whole runs settled at once from expected values, each rounded
+// with one random draw, then applied in a fixed order; and the result popup's lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/DungeonSystem.h"
+#include "core/EquipmentData.h"
+#include "core/Game.h"
+#include "core/ItemStacks.h"
+#include "core/VIPSystem.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+namespace {
+
+constexpr std::int64_t MAX_PIECES_PER_CLASS = 50;
+constexpr std::array<const char*, 4> SCAN_EQUIP_TYPES{"武器", "衣服", "鞋子", "项链"};
+
+struct ClassRates {
+  double purple, red, gold;
+};
+constexpr ClassRates ORDINARY_RATES{0.08, 0.02, 0.01};
+constexpr ClassRates BOSS_RATES{0.1, 0.03, 0.01};
+
+// The pieces of one foe class. The quality of each piece is drawn anew (10 % gold,
+// 20 % red, 70 % purple), whatever rate produced it.
+void roll_class_pieces(std::int64_t foes, const ClassRates& rates, std::int64_t level, Rng& rng,
+                       const Clock& clock, std::vector<ItemRecord>& out) {
+  const double count = static_cast<double>(foes);
+  std::int64_t k = 0;
+  k += batch_round(count * rates.purple, rng);
+  k += batch_round(count * rates.red, rng);
+  k += batch_round(count * rates.gold, rng);
+  k = std::min(k, MAX_PIECES_PER_CLASS);
+  for (std::int64_t i = 0; i < k; ++i) {
+    const char* type = SCAN_EQUIP_TYPES[static_cast<std::size_t>(rng.choice(4))];
+    const double q = rng.next_real();
+    const char* quality = q < 0.1 ? "金" : (q < 0.3 ? "红" : "紫");
+    ItemRecord piece = EquipmentData::generate_equipment(type, quality, level, rng, clock);
+    if (!piece.empty()) out.push_back(std::move(piece));
+  }
+}
+
+}  // namespace
+
+std::int64_t DungeonSystem::get_scan_count() const {
+  return VIPSystem::get_vip_config(game_.player.get_vip_level()).dungeon_scan_count;
+}
+
+bool DungeonSystem::perform_scan() {
+  const std::int64_t v = get_scan_count();
+  if (v <= 0) {
+    game_.toasts.show_error("VIP等级不足", "需要VIP1以上才能扫荡");
+    return false;
+  }
+  // The sweep takes its foe level from the current foe: inside a run that foe is not the
+  // main stage's, so a sweep waits until the run is over.
+  if (in_dungeon) {
+    game_.toasts.show_info("已在副本中");
+    return false;
+  }
+  if (game_.tower.is_in_tower()) {
+    game_.toasts.show_info("已在千层塔中");
+    return false;
+  }
+  Warehouse* wh = _warehouse();
+  if (wh == nullptr) {
+    game_.toasts.show_error("系统错误");
+    return false;
+  }
+  const std::int64_t s = wh->get_item_count_by_name(SCROLL_NAME);
+  if (s <= 0) {
+    game_.toasts.show_error("没有副本卷轴");
+    return false;
+  }
+  const std::int64_t n = std::min(v, s);
+  if (!wh->remove_item_by_name(SCROLL_NAME, n)) {
+    game_.toasts.show_error("消耗失败");
+    return false;
+  }
+  DungeonScanReward reward = compute_scan_rewards(
+      n, game_.monster.level, game_.player.rebirth_count, game_.rng(), game_.clock());
+  apply_scan_rewards(reward);
+  last_scan_ = std::move(reward);
+  dungeon_scanned.emit(last_scan_);
+  return true;
+}
+
+DungeonScanReward DungeonSystem::compute_scan_rewards(std::int64_t n, std::int64_t level,
+                                                      std::int64_t rebirth_count, Rng& rng,
+                                                      const Clock& clock) {
+  DungeonScanReward r;
+  r.runs = n;
+  const std::int64_t t_foes = TOTAL_MONSTERS * n;
+  r.total_exp = sat_mul(sat_mul(level, 10), t_foes);
+
+  const double expected_extra =
+      static_cast<double>(t_foes) * (static_cast<double>(rebirth_count) * 0.1);
+  const std::int64_t points = t_foes + batch_round(expected_extra, rng);
+  const double third = static_cast<double>(points) / 3.0;
+  const std::int64_t a = trunc_int(std::floor(third));
+  const std::int64_t h = a;
+  const std::int64_t d = points - a - h;
+  r.attr_atk = 2 * a;
+  r.attr_hp = 5 * h;
+  r.attr_def = d;
+
+  roll_class_pieces(10 * n, ORDINARY_RATES, level, rng, clock, r.equipment);
+  roll_class_pieces(n, BOSS_RATES, level, rng, clock, r.equipment);
+
+  const double ordinary = static_cast<double>(10 * n);
+  const double bosses = static_cast<double>(n);
+  r.stone = batch_round(ordinary * 0.1, rng) + batch_round(bosses * 0.15, rng);
+  r.temper_stone = batch_round(ordinary * 0.05, rng) + batch_round(bosses * 0.05, rng);
+  r.diamond = batch_round(static_cast<double>(t_foes) * 0.005, rng);
+  return r;
+}
+
+void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
+  auto& p = game_.player;
+  if (r.total_exp > 0) p.gain_exp(r.total_exp);
+
+  p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, r.attr_atk);
+  p.dungeon_drop_hp = sat_add(p.dungeon_drop_hp, r.attr_hp);
+  p.dungeon_drop_def = sat_add(p.dungeon_drop_def, r.attr_def);
+  r.attr_summary.clear();
+  if (r.attr_atk > 0) r.attr_summary.emplace_back("攻击", r.attr_atk);
+  if (r.attr_hp > 0) r.attr_summary.emplace_back("血量", r.attr_hp);
+  if (r.attr_def > 0) r.attr_summary.emplace_back("防御", r.attr_def);
+  p.recalc_stats();
+
+  if (r.diamond > 0) p.add_diamond(r.diamond);
+
+  Warehouse* wh = _warehouse();
+  r.actual_equipment_count = 0;
+  r.decomposed_count = 0;
+  r.decomposed_stones = 0;
+  for (const ItemRecord& piece : r.equipment) {
+    auto it = p.auto_decompose_qualities.find(piece.quality());
+    if (it != p.auto_decompose_qualities.end() && it->second) {
+      r.decomposed_stones = sat_add(r.decomposed_stones, EquipmentData::decompose_equipment(piece));
+      ++r.decomposed_count;
+    } else if (wh != nullptr && wh->add_item(piece)) {
+      ++r.actual_equipment_count;
+    }
+  }
+  if (r.decomposed_stones > 0) {
+    if (wh != nullptr) wh->add_item(stacks::enhance_stones(r.decomposed_stones));
+    game_.add_danmaku(fmt::format("自动分解 {} 件装备，获得 {} 个强化石", r.decomposed_count,
+                                  r.decomposed_stones),
+                      Color{0.9, 0.9, 0.9});
+    game_.toasts.show_info("自动分解", fmt::format("获得 {} 个强化石", r.decomposed_stones));
+  }
+  if (wh != nullptr && r.temper_stone > 0) wh->add_item(stacks::temper_stones(r.temper_stone));
+  if (wh != nullptr && r.stone > 0) wh->add_item(stacks::enhance_stones(r.stone));
+}
+
+std::vector<ResultLine> DungeonSystem::scan_result_lines(const DungeonScanReward& r,
+                                                         std::int64_t exp_rate) {
+  std::vector<ResultLine> lines;
+  lines.push_back({"📦 扫荡完成！", {1, 0.84, 0}});
+  lines.push_back({fmt::format("扫荡次数: {} 次", r.runs), {1, 1, 1}});
+  const std::int64_t exp_shown =
+      trunc_int(static_cast<double>(r.total_exp) * static_cast<double>(exp_rate) / 100.0);
+  lines.push_back({fmt::format("获得经验: +{}", exp_shown), {0, 1, 0}});
+  for (const auto& [attr, gain] : r.attr_summary) {
+    Color c{0.4, 0.8, 1};
+    if (attr == "攻击") c = {1, 0.6, 0.4};
+    if (attr == "血量") c = {1, 0.2, 0.2};
+    lines.push_back({fmt::format("获得 {}: +{}", attr, gain), c});
+  }
+  if (r.actual_equipment_count > 0)
+    lines.push_back({fmt::format("获得装备: {} 件", r.actual_equipment_count), {0.7, 0.3, 1.0}});
+  if (r.temper_stone > 0)
+    lines.push_back({fmt::format("获得锻体石: x{}", r.temper_stone), {0.3, 0.9, 0.5}});
+  if (r.stone > 0) lines.push_back({fmt::format("获得强化石: x{}", r.stone), {0.9, 0.9, 0.9}});
+  if (r.diamond > 0) lines.push_back({fmt::format("获得钻石: x{}", r.diamond), {0.1, 0.8, 1.0}});
+  return lines;
+}
+
+}  // namespace idle

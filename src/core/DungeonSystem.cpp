@@ -1,0 +1,343 @@
+// The dungeon run: entry, the eleven foes, each kill's rewards, completion, failure and
+// the hand-back to the main stage. The sweep lives in DungeonScan.cpp.
+#include "core/DungeonSystem.h"
+
+#include <fmt/format.h>
+
+#include "core/EquipmentData.h"
+#include "core/EquipmentDrop.h"
+#include "core/Game.h"
+#include "core/ItemStacks.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+namespace {
+
+constexpr Color GREEN{0, 1, 0};
+constexpr Color GOLD{1, 0.8, 0};
+constexpr Color RED{1, 0.2, 0.2};
+constexpr Color LIGHT_GREY{0.9, 0.9, 0.9};
+constexpr Color TEMPER_GREEN{0.3, 0.9, 0.5};
+constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
+
+struct AttrPick {
+  const char* text;
+  std::int64_t per_point;
+  Color color;
+};
+constexpr AttrPick ATTR_ATK{"攻击", 2, {1, 0.6, 0.4}};
+constexpr AttrPick ATTR_HP{"血量", 5, {1, 0.2, 0.2}};
+constexpr AttrPick ATTR_DEF{"防御", 1, {0.4, 0.8, 1}};
+
+}  // namespace
+
+DungeonSystem::DungeonSystem(Game& game) : game_(game) {}
+
+Warehouse* DungeonSystem::_warehouse() { return &game_.warehouse; }
+
+DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
+  const double m = static_cast<double>(MonsterData::_get_level_multiplier(level));
+  const double steps = static_cast<double>(level - 1);
+  // Whole-number bases; the defence grows without the level multiplier.
+  const std::int64_t a = trunc_int(MonsterData::BASE_ATK + steps * MonsterData::ATK_PER_LEVEL * m);
+  const std::int64_t d = trunc_int(MonsterData::BASE_DEF + steps * MonsterData::DEF_PER_LEVEL);
+  const std::int64_t h = trunc_int(MonsterData::BASE_HP + steps * MonsterData::HP_PER_LEVEL * m);
+  DungeonFoeRecord f;
+  f.level = level;
+  f.is_boss = boss;
+  if (boss) {
+    f.atk = trunc_int(static_cast<double>(a) * 2.0);
+    f.def = trunc_int(static_cast<double>(d) * 1.5);
+    f.max_hp = trunc_int(static_cast<double>(h) * 3.0);
+    f.hit = 130, f.dodge = 30, f.crit = 25, f.crit_dmg = 250, f.reduce = 10, f.vampire = 15;
+  } else {
+    f.atk = trunc_int(static_cast<double>(a) * 1.5);
+    f.def = trunc_int(static_cast<double>(d) * 1.2);
+    f.max_hp = trunc_int(static_cast<double>(h) * 1.5);
+    f.hit = 120, f.dodge = 10, f.crit = 5, f.crit_dmg = 120, f.reduce = 0, f.vampire = 2;
+  }
+  f.hp = f.max_hp;
+  return f;
+}
+
+std::vector<DungeonFoeRecord> DungeonSystem::build_monsters(std::int64_t level) {
+  std::vector<DungeonFoeRecord> list;
+  list.reserve(TOTAL_MONSTERS);
+  for (std::int64_t i = 0; i + 1 < TOTAL_MONSTERS; ++i) list.push_back(make_foe(level, false));
+  list.push_back(make_foe(level, true));
+  return list;
+}
+
+std::int64_t DungeonSystem::points_per_kill(std::int64_t rebirth_count, Rng& rng) {
+  double c = static_cast<double>(rebirth_count) * 0.1;
+  std::int64_t extra = 0;
+  while (c >= 1.0) {
+    ++extra;
+    c -= 1.0;
+  }
+  if (rng.next_real() < c) ++extra;
+  return 1 + extra;
+}
+
+// --- entry ----------------------------------------------------------------------------
+
+bool DungeonSystem::enter_dungeon() {
+  if (_is_entering) {
+    game_.log("[DungeonSystem] 正在进入副本中，请勿重复操作");
+    return false;
+  }
+  _is_entering = true;
+  auto refuse = [this] {
+    _is_entering = false;
+    return false;
+  };
+  if (in_dungeon) {
+    game_.toasts.show_info("已在副本中");
+    return refuse();
+  }
+  // The two runs share the one foe record and battle: never one inside the other.
+  if (game_.tower.is_in_tower()) {
+    game_.toasts.show_info("已在千层塔中");
+    return refuse();
+  }
+  Warehouse* wh = _warehouse();
+  if (wh == nullptr) {
+    game_.toasts.show_error("仓库未初始化");
+    return refuse();
+  }
+  if (wh->get_item_count_by_name(SCROLL_NAME) < 1) {
+    game_.toasts.show_error("没有副本卷轴");
+    return refuse();
+  }
+  if (!wh->remove_item_by_name(SCROLL_NAME, 1)) {
+    game_.toasts.show_error("没有副本卷轴");
+    return refuse();
+  }
+
+  // A run begun while an earlier run's hand-back is still waiting takes the main-stage
+  // foe as it will be, not the last run's foe.
+  finish_pending_exit_foe();
+  game_.tower.finish_pending_exit_foe();
+
+  // A stage-boss fight under way is abandoned: it must not count as lost later.
+  game_.battle.is_boss_battle_active = false;
+  monsters = build_monsters(game_.monster.level);
+  boss = monsters.back();
+  in_dungeon = true;
+  is_fighting = true;
+  current_index = 0;
+  _refill_hero();
+  _load_current_monster();
+  dungeon_entered.emit();
+  game_.toasts.show_info("进入副本", "击败所有怪物获得属性点");
+  _enter_sequence();
+  return true;
+}
+
+Sequence DungeonSystem::_enter_sequence() {
+  auto& bm = game_.battle_manager;
+  bm.stop_battle();
+  co_await game_.scheduler.next_frame();
+  if (!in_dungeon) {  // broken off (a rebirth) before the fight began
+    _is_entering = false;
+    co_return;
+  }
+  bm.force_idle();
+  bm.start_battle(std::string(BattleManager::MODE_DUNGEON));
+  co_await game_.scheduler.next_frame();
+  _is_entering = false;
+}
+
+void DungeonSystem::_refill_hero() {
+  auto& p = game_.player;
+  p.hp = p.max_hp;
+  p.hp_changed.emit(p.hp, p.max_hp);
+}
+
+void DungeonSystem::_load_current_monster() {
+  if (current_index < 0 || current_index >= static_cast<std::int64_t>(monsters.size())) return;
+  const DungeonFoeRecord& f = monsters[static_cast<std::size_t>(current_index)];
+  auto& m = game_.monster;
+  m.level = f.level;
+  m.max_hp = f.max_hp;
+  m.hp = f.hp;
+  m.atk = f.atk;
+  m.def = f.def;
+  m.hit = f.hit;
+  m.dodge = f.dodge;
+  m.crit = f.crit;
+  m.crit_dmg = f.crit_dmg;
+  m.reduce = f.reduce;
+  m.vampire = f.vampire;
+  m.is_boss = f.is_boss;
+  m.spawned.emit(m.level, m.is_boss);
+  m.hp_changed.emit(m.hp, m.max_hp);
+}
+
+// --- a kill ---------------------------------------------------------------------------
+
+void DungeonSystem::on_current_monster_died() {
+  if (!in_dungeon) return;
+  auto& p = game_.player;
+  const std::int64_t level = game_.monster.level;
+  const bool boss_foe = game_.monster.is_boss;
+
+  ++current_index;
+  dungeon_monster_died.emit(TOTAL_MONSTERS - current_index);
+
+  const std::int64_t g = level * 10;
+  p.gain_exp(g);
+  const std::int64_t shown =
+      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
+  game_.add_danmaku(fmt::format("获得经验 +{}", shown), GREEN);
+
+  const std::int64_t points = points_per_kill(p.rebirth_count, game_.rng());
+  const double u = game_.rng().next_real();
+  const AttrPick& pick = u < 0.4 ? ATTR_ATK : (u < 0.8 ? ATTR_HP : ATTR_DEF);
+  const std::int64_t gain = pick.per_point * points;
+  if (&pick == &ATTR_ATK) {
+    p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, gain);
+  } else if (&pick == &ATTR_HP) {
+    p.dungeon_drop_hp = sat_add(p.dungeon_drop_hp, gain);
+  } else {
+    p.dungeon_drop_def = sat_add(p.dungeon_drop_def, gain);
+  }
+  p.recalc_stats();
+  game_.add_danmaku(fmt::format("获得 {} +{}", pick.text, gain), pick.color);
+  game_.toasts.show_success(fmt::format("{} +{}", pick.text, gain));
+
+  _roll_drop(boss_foe, level);
+
+  if (current_index >= TOTAL_MONSTERS) {
+    _complete();
+  } else {
+    _load_current_monster();
+  }
+}
+
+void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
+  // Only equipment, temper stones and diamonds count: a dungeon kill never yields a
+  // scroll, and enhancement stones only through automatic decomposition.
+  const DropRecord drop = EquipmentDrop::process_drop(boss_foe ? "副本BOSS" : "副本小怪", level,
+                                                      game_.rng(), game_.clock());
+  Warehouse* wh = _warehouse();
+  auto& p = game_.player;
+  if (drop.equipment && !drop.equipment->empty() && wh != nullptr) {
+    const ItemRecord& piece = *drop.equipment;
+    const std::string q = piece.quality();
+    const std::string type = piece.get_string("type");
+    auto it = p.auto_decompose_qualities.find(q);
+    if (it != p.auto_decompose_qualities.end() && it->second) {
+      const std::int64_t n = EquipmentData::decompose_equipment(piece);
+      wh->add_item(stacks::enhance_stones(n));
+      game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
+      game_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
+    } else if (wh->add_item(piece)) {
+      game_.add_danmaku(fmt::format("获得 {}品 {}", q, type), EquipmentData::get_quality_color(q));
+      game_.toasts.show_success(fmt::format("获得 {}品 {}", q, type));
+    }
+  }
+  if (drop.temper_stone > 0 && wh != nullptr) {
+    if (wh->add_item(stacks::temper_stones(drop.temper_stone))) {
+      const std::string text = fmt::format("获得锻体石 x{}", drop.temper_stone);
+      game_.add_danmaku(text, TEMPER_GREEN);
+      game_.toasts.show_success(text);
+    }
+  }
+  if (drop.diamond > 0) {
+    p.add_diamond(drop.diamond);
+    const std::string text = fmt::format("获得钻石 x{}", drop.diamond);
+    game_.add_danmaku(text, DIAMOND_BLUE);
+    game_.toasts.show_success(text);
+  }
+}
+
+// --- the end of a run -----------------------------------------------------------------
+
+void DungeonSystem::_complete() {
+  is_fighting = false;
+  in_dungeon = false;
+  dungeon_completed.emit();
+  game_.toasts.show_success("副本通关！");
+  game_.add_danmaku("副本通关！", GOLD);
+  _exit_sequence();
+}
+
+void DungeonSystem::_on_player_died() {
+  if (!in_dungeon) return;
+  is_fighting = false;
+  in_dungeon = false;
+  dungeon_failed.emit();
+  game_.toasts.show_error("副本失败", "已退出副本");
+  game_.add_danmaku("副本失败", RED);
+  _exit_sequence();
+}
+
+bool DungeonSystem::_superseded(std::int64_t expected_loop_id) const {
+  // A newer run (either kind), a rebirth or any other start took the fight over.
+  return in_dungeon || game_.tower.is_in_tower() ||
+         game_.battle_manager._battle_loop_id != expected_loop_id;
+}
+
+void DungeonSystem::finish_pending_exit_foe() {
+  if (!exit_pending_) return;
+  exit_pending_ = false;  // the waiting exit sees the new run and does nothing more
+  auto& m = game_.monster;
+  if (m.normal_level > 0) m.spawn(m.normal_level, false);
+}
+
+Sequence DungeonSystem::_exit_sequence() {
+  in_dungeon = false;
+  is_fighting = false;
+  dungeon_exited.emit();
+  const std::uint64_t serial = ++exit_serial_;
+  exit_pending_ = true;
+  auto mine = [this, serial] { return exit_pending_ && exit_serial_ == serial; };
+
+  auto& bm = game_.battle_manager;
+  bm.stop_battle();
+  std::int64_t expected = bm._battle_loop_id;
+  co_await game_.scheduler.seconds(EXIT_DELAY);
+  if (!mine() || _superseded(expected)) {
+    if (exit_serial_ == serial) exit_pending_ = false;
+    co_return;
+  }
+  bm.force_idle();
+  auto& m = game_.monster;
+  if (m.normal_level > 0) m.spawn(m.normal_level, false);
+  _refill_hero();
+  expected = bm._battle_loop_id;
+  co_await game_.scheduler.next_frame();
+  if (!mine() || _superseded(expected)) {
+    if (exit_serial_ == serial) exit_pending_ = false;
+    co_return;
+  }
+  exit_pending_ = false;
+  // Straight into the loop, not start_battle: the attack timers keep their values.
+  bm.is_fighting = true;
+  bm.current_mode = std::string(BattleManager::MODE_MAIN);
+  ++bm._battle_loop_id;
+  bm._battle_loop();
+  co_await game_.scheduler.next_frame();
+  if (in_dungeon || game_.tower.is_in_tower()) co_return;
+  game_.log(bm.is_fighting ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
+}
+
+// Rebirth ends a run on the spot, without the exit sequence and without reward.
+void DungeonSystem::break_off_run() {
+  in_dungeon = false;
+  is_fighting = false;
+  monsters.clear();
+  current_index = 0;
+  exit_pending_ = false;
+  dungeon_exited.emit();
+}
+
+void DungeonSystem::on_game_loaded() {
+  in_dungeon = false;
+  is_fighting = false;
+  current_index = 0;
+}
+
+}  // namespace idle

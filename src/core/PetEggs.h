@@ -1,0 +1,48 @@
+// Pet eggs, the source of pets: the dungeon and the tower grant them, and using one from
+// the warehouse hatches a pet of its quality.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/ActionResult.h"
+#include "core/ItemRecord.h"
+
+namespace idle {
+
+class Game;
+
+namespace PetEggs {
+
+inline constexpr const char* PURPLE = "紫色宠物蛋";
+inline constexpr const char* RED = "红色宠物蛋";
+inline constexpr const char* GOLD = "金色宠物蛋";
+inline constexpr const char* DIVINE = "神级宠物蛋";
+inline constexpr const char* USE_TEXT = "孵化宠物";
+inline constexpr const char* SOURCE_TEXT = "副本通关 / 千层塔";
+// The chance of an egg for one completed dungeon run.
+inline constexpr double DUNGEON_EGG_CHANCE = 0.25;
+
+// The pet quality an egg hatches ("紫", "红", "金", "神"), or nullptr for other entries.
+const char* hatch_quality(const ItemRecord& item);
+bool is_egg(const ItemRecord& item);
+// A stack of `count` eggs (type "消耗品", qualities 紫 / 红 / 金 / 神器).
+ItemRecord make_egg(std::string_view name, std::int64_t count);
+// Stores eggs and posts "获得 {name} x{n}"; nothing for n <= 0. False when the warehouse
+// had no room (the eggs are lost like any other drop into a full warehouse).
+bool grant(Game& game, std::string_view name, std::int64_t count);
+
+// The egg a first clear of `floor` grants, or nullptr: every 100th floor a red one, every
+// 500th a gold one, floor 1000 a divine one.
+const char* tower_egg_for_floor(std::int64_t floor);
+
+// Wires the sources: a completed dungeon run (one draw below 0.25, after every draw of
+// the last kill), a sweep of n runs (batch-round of 0.25 x n, after the sweep's draws) and
+// the first clear of every 100th tower floor (no draw). Called once by Game.
+void connect_sources(Game& game);
+
+// Using an egg: one pet of its quality, one egg taken, "🐾 孵化成功！" with the pet's name.
+ActionResult hatch(Game& game, std::int64_t index);
+
+}  // namespace PetEggs
+}  // namespace idle

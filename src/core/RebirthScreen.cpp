@@ -1,0 +1,196 @@
+// The rebirth screen's rules: allocating points from a row's input, the row labels and
+// summary, the rebirth button with its cooldown, and the point reset ("洗点").
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/AmountInput.h"
+#include "core/Game.h"
+#include "core/RebirthSystem.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+using namespace AttrColors;
+
+std::int64_t RebirthSystem::allocate_from_input(std::string_view key, std::string_view input_text) {
+  const RebirthLimit* row = find_limit(key);
+  if (row == nullptr) return 0;
+  const std::int64_t wanted = read_amount_input(input_text);
+  const std::int64_t actual = std::min(wanted, get_max_addable(key));
+  if (actual <= 0) {
+    game_.toasts.show_error("无法加点", "转生点不足或已达上限");
+    return 0;
+  }
+  if (!add_rebirth_attr(key, actual)) {
+    game_.toasts.show_error("加点失败", "转生点不足或已达上限");
+    return 0;
+  }
+  game_.toasts.show("加点成功", fmt::format("{} +{}", row->display, actual), row->color);
+  return actual;
+}
+
+std::string RebirthSystem::row_level_label(std::string_view key) const {
+  return level_label(get_attr_level(key), get_attr_max(key));
+}
+
+bool RebirthSystem::row_label_green(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  if (row == nullptr) return false;
+  const bool below_cap = row->max < 0 || get_attr_level(key) < row->max;
+  return game_.player.rebirth_points > 0 && below_cap;
+}
+
+std::vector<SummaryEntry> RebirthSystem::summary() const {
+  std::vector<SummaryEntry> out;
+  for (const auto& row : REBIRTH_LIMITS) {
+    const std::string_view key = row.key;
+    const std::int64_t level = get_attr_level(key);
+    const std::int64_t v = sat_mul(level, row.per_level);
+    if (key == "jump_chance") {
+      if (level > 0)
+        out.push_back({fmt::format("{} +{}%", row.summary_name, sat_mul(level, 10)), row.color});
+      else
+        out.push_back({fmt::format("{} +0%", row.summary_name), GREY});
+    } else if (v > 0) {
+      const char* sign = key == "boss_reduce" ? "-" : "+";
+      out.push_back({fmt::format("{} {}{}", row.summary_name, sign, v), row.color});
+    } else {
+      out.push_back({fmt::format("{} 0", row.summary_name), GREY});
+    }
+  }
+  return out;
+}
+
+std::array<std::string, 2> RebirthSystem::bonus_lines() const {
+  const RebirthBonus b = get_rebirth_bonus();
+  // Repeated +0.1 drifts (0.30000000000000004); the screen shows at most one decimal.
+  const std::string crit = tenths_text(round_half_away(b.crit * 10.0));
+  return {fmt::format("永久加成: 攻击+{} | 防御+{} | 血量+{}", b.atk, b.def, b.hp),
+          fmt::format("暴击率+{}% | 暴击伤害+{}%", crit, b.crit_dmg)};
+}
+
+// --- the rebirth button and its cooldown --------------------------------------------------
+
+double RebirthSystem::rebirth_cooldown() const {
+  if (cooldown_timer_ == 0) return 0.0;
+  return std::max(0.0, cooldown_end_ - game_.scheduler.now());
+}
+
+RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
+  if (cooldown_running()) {
+    const auto s = static_cast<std::int64_t>(std::ceil(rebirth_cooldown()));
+    return {false, fmt::format("冷却中 {}s", std::max<std::int64_t>(s, 1))};
+  }
+  if (can_rebirth()) return {true, "可转生"};
+  return {false, fmt::format("需要 {} 级", get_required_level())};
+}
+
+bool RebirthSystem::press_rebirth() const { return can_rebirth() && !cooldown_running(); }
+
+std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
+  // The dungeon gains survive a rebirth, so the list has no line for them.
+  return {"⚠️ 确认转生",
+          "转生后将重置以下内容：",
+          "• 等级重置为 1",
+          "• 经验重置为 0",
+          "• 仓库所有装备清空",
+          "• 所有强化石清零",
+          "本次转生获得：",
+          fmt::format("• 转生点: {} 个", calculate_rebirth_points(game_.player.rebirth_count)),
+          "• 攻击 +500",
+          "• 防御 +100",
+          "• 血量 +2000",
+          "• 暴击率 +0.1%",
+          "• 暴击伤害 +1%"};
+}
+
+bool RebirthSystem::confirm_rebirth() {
+  if (cooldown_running()) return false;
+  // The cooldown lives on the scheduler, so it keeps counting while the screen is hidden.
+  cooldown_end_ = game_.scheduler.now() + REBIRTH_COOLDOWN_TIME;
+  cooldown_timer_ = game_.scheduler.start_timer(REBIRTH_COOLDOWN_TIME, [this] {
+    cooldown_timer_ = 0;
+    cooldown_finished.emit();
+  });
+  const std::int64_t n = sat_add(game_.player.rebirth_count, 1);
+  perform_rebirth();
+  game_.toasts.show_success("转生成功！", fmt::format("当前转生次数: {}", n));
+  return true;
+}
+
+// --- the point reset ----------------------------------------------------------------------
+
+std::int64_t RebirthSystem::allocated_sum() const {
+  std::int64_t sum = 0;
+  for (const auto& row : REBIRTH_LIMITS)
+    sum = sat_add(sum, std::max<std::int64_t>(0, get_attr_level(row.key)));
+  return sum;
+}
+
+RebirthSystem::ButtonState RebirthSystem::reset_button() const {
+  if (allocated_sum() == 0) return {false, "无点数可洗"};
+  if (game_.dungeon.is_in_dungeon()) return {false, "副本中不可洗点"};
+  const std::int64_t free_left = get_reset_free_count() - get_reset_used_count();
+  if (free_left > 0) return {true, fmt::format("洗点 (剩余免费 {} 次)", free_left)};
+  const std::int64_t cost = get_reset_cost();
+  if (game_.player.get_diamond() < cost) return {false, fmt::format("洗点 (需要 {} 💎)", cost)};
+  return {true, fmt::format("洗点 (消耗 {} 💎)", cost)};
+}
+
+std::optional<RebirthSystem::ResetPopup> RebirthSystem::press_reset() {
+  const std::int64_t sum = allocated_sum();
+  if (sum == 0) {
+    game_.toasts.show_error("没有可重置的点数");
+    return std::nullopt;
+  }
+  if (game_.dungeon.is_in_dungeon()) {
+    game_.toasts.show_error("副本中不可洗点");
+    return std::nullopt;
+  }
+  const std::int64_t cost = get_reset_cost();
+  if (cost > 0 && game_.player.get_diamond() < cost) {
+    game_.toasts.show_error("钻石不足", fmt::format("需要 {} 钻石", cost));
+    return std::nullopt;
+  }
+  ResetPopup popup{sum, cost, {"⚠️ 确认洗点"}};
+  if (cost == 0) {
+    popup.lines.push_back(fmt::format("将重置所有已分配的转生点，共 {} 点（免费）", sum));
+  } else {
+    popup.lines.push_back(fmt::format("将重置所有已分配的转生点，共 {} 点", sum));
+    popup.lines.push_back(fmt::format("消耗 {} 钻石", cost));
+  }
+  const std::int64_t free_left = get_reset_free_count() - get_reset_used_count();
+  if (free_left > 0)
+    popup.lines.push_back(fmt::format("剩余免费次数: {} 次", free_left));
+  else
+    popup.lines.push_back(fmt::format("下次洗点需消耗 {} 钻石", RESET_PRICE));
+  return popup;
+}
+
+bool RebirthSystem::confirm_reset(const ResetPopup& popup) {
+  PlayerData& hero = game_.player;
+  if (popup.cost > 0 && !hero.deduct_diamond(popup.cost)) {
+    game_.toasts.show_error("钻石不足");
+    return false;
+  }
+  std::int64_t sum = 0;
+  for (const auto& row : REBIRTH_LIMITS) {
+    auto& level = hero.rebirth_attrs[row.key];
+    sum = sat_add(sum, std::max<std::int64_t>(0, level));
+    level = 0;
+  }
+  hero.rebirth_points = sat_add(hero.rebirth_points, sum);
+  hero.reset_used_count = sat_add(hero.reset_used_count, 1);
+  hero.recalc_stats();
+  rebirth_attrs_changed.emit();
+  if (popup.cost == 0)
+    game_.toasts.show_success("洗点成功！", fmt::format("返还 {} 转生点（免费）", sum));
+  else
+    game_.toasts.show_success("洗点成功！",
+                              fmt::format("返还 {} 转生点，消耗 {} 钻石", sum, popup.cost));
+  return true;
+}
+
+}  // namespace idle

@@ -1,0 +1,180 @@
+// Rebirth itself: the requirement, the points, the three-frame rebirth and the clearing
+// of the warehouse, and spending points on the twelve rebirth attributes.
+#include "core/RebirthSystem.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/Game.h"
+#include "core/VIPSystem.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+using namespace AttrColors;
+
+// The screen's row order.
+const std::array<RebirthLimit, 12> RebirthSystem::REBIRTH_LIMITS{{
+    {"atk", -1, 200, "攻击", "+200", "攻击", ATK},
+    {"def", -1, 50, "防御", "+50", "防御", DEF},
+    {"hp", -1, 1000, "血量", "+1000", "血量", HP},
+    {"hit", 10, 1, "命中", "+1%", "命中", GREEN},
+    {"dodge", 10, 1, "闪避", "+1%", "闪避", GREEN},
+    {"crit", 20, 1, "暴击率", "+1%", "暴击率", GOLD},
+    {"crit_dmg", -1, 1, "暴击伤害", "+1%", "暴击伤害", GOLD},
+    {"reduce", 10, 1, "减免伤害", "+1%", "减免伤害", GREEN},
+    {"boss_reduce", 9, 1, "杀怪数量", "-1", "杀怪数量", ORANGE},
+    {"exp_rate", 20, 5, "经验倍率", "+5%", "经验倍率", PURPLE},
+    {"aspd", 10, 5, "攻击速度", "+5%", "攻击速度", PURPLE},
+    {"jump_chance", 100, 1, "跳关概率", "+10%", "跳关概率", GOLD},
+}};
+
+const RebirthLimit* RebirthSystem::find_limit(std::string_view key) {
+  for (const auto& row : REBIRTH_LIMITS)
+    if (key == row.key) return &row;
+  return nullptr;
+}
+
+std::int64_t RebirthSystem::get_required_level() const {
+  return sat_add(REBIRTH_REQUIRED_LEVEL, sat_mul(100, game_.player.rebirth_count));
+}
+
+bool RebirthSystem::can_rebirth() const { return game_.player.level >= get_required_level(); }
+
+std::int64_t RebirthSystem::calculate_rebirth_points(std::int64_t rebirth_count) const {
+  const std::int64_t extra =
+      VIPSystem::get_vip_config(game_.player.get_vip_level()).rebirth_extra_points;
+  return sat_add(1 + std::max<std::int64_t>(rebirth_count, 0) / 10, extra);
+}
+
+void RebirthSystem::perform_rebirth() {
+  // The level is tested only on entry and stays the old one until the second frame, so
+  // a mark keeps a second request (the tower exit's refresh runs the auto-rebirth check)
+  // from starting another rebirth on top of this one.
+  if (!can_rebirth() || in_progress_) return;
+  in_progress_ = true;
+  _rebirth_sequence();
+}
+
+Sequence RebirthSystem::_rebirth_sequence() {
+  Game& g = game_;
+  PlayerData& hero = g.player;
+  // Frame 1: leave any run and stop the fight.
+  _leave_runs();
+  g.battle_manager.stop_battle();
+  co_await g.scheduler.next_frame();
+
+  // Frame 2: the rebirth proper.
+  g.battle_manager.force_idle();
+  const std::int64_t points = calculate_rebirth_points(hero.rebirth_count);
+  hero.rebirth_count = sat_add(hero.rebirth_count, 1);
+  hero.rebirth_points = sat_add(hero.rebirth_points, points);
+  hero.rebirth_bonus_atk = sat_add(hero.rebirth_bonus_atk, 500);
+  hero.rebirth_bonus_def = sat_add(hero.rebirth_bonus_def, 100);
+  hero.rebirth_bonus_hp = sat_add(hero.rebirth_bonus_hp, 2000);
+  hero.rebirth_bonus_crit += 0.1;
+  hero.rebirth_bonus_crit_dmg = sat_add(hero.rebirth_bonus_crit_dmg, 1);
+  // The dungeon gains (dungeon_drop_*) are kept: they were earned, like the pets.
+  hero.level = 1;
+  hero.exp = 0;
+  _clear_warehouse();
+  g.monster.spawn(1, false);
+  g.monster.reset_normal_level();
+  g.progress.reset();
+  hero.recalc_stats();
+  if (hero.rebirth_count % 10 == 0) {
+    const std::int64_t n = hero.rebirth_count;
+    hero.tower_reset_count = 0;
+    hero.tower_total_scan_used_count = -1;  // one sweep more than the normal allowance
+    g.add_danmaku(fmt::format("🎉 {}转达成！千层塔已刷新+额外扫荡", n));
+    g.toasts.show_success(fmt::format("🎉 {}转达成！", n),
+                          "千层塔重置次数和扫荡次数已刷新，额外+1次扫荡");
+    tower_data_refreshed.emit();
+    g.force_refresh_ui();
+  }
+  co_await g.scheduler.next_frame();
+
+  // Frame 3: back to the main stage, always with auto battle on.
+  g.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  if (!g.auto_battle.is_active()) g.auto_battle.start();
+  in_progress_ = false;
+  rebirth_completed.emit();
+}
+
+void RebirthSystem::_leave_runs() {
+  // A run under way ends on the spot, without reward or refund; the tower keeps its
+  // floor and foe-level memory.
+  if (game_.dungeon.is_in_dungeon()) game_.dungeon.break_off_run();
+  if (game_.tower.is_in_tower()) game_.tower.break_off_climb();
+}
+
+bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) {
+  const RebirthLimit* row = find_limit(key);
+  if (row == nullptr) return false;
+  // Zero or negative amounts would hand points back without a reset.
+  if (amount < 1) return false;
+  PlayerData& hero = game_.player;
+  if (hero.rebirth_points < amount) return false;
+  const std::int64_t level = get_attr_level(key);
+  if (row->max >= 0 && level > row->max - amount) return false;
+  hero.rebirth_points -= amount;
+  hero.rebirth_attrs[row->key] = sat_add(level, amount);
+  hero.recalc_stats();
+  rebirth_attrs_changed.emit();
+  return true;
+}
+
+std::int64_t RebirthSystem::get_max_addable(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  if (row == nullptr) return 0;
+  const std::int64_t points = std::max<std::int64_t>(game_.player.rebirth_points, 0);
+  if (row->max < 0) return points;
+  return std::max<std::int64_t>(0, std::min(points, row->max - get_attr_level(key)));
+}
+
+std::int64_t RebirthSystem::get_attr_level(std::string_view key) const {
+  return PlayerData::level_of(game_.player.rebirth_attrs, std::string(key));
+}
+
+std::int64_t RebirthSystem::get_attr_max(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  return row ? row->max : 0;
+}
+
+std::int64_t RebirthSystem::get_attr_per_level(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  return row ? row->per_level : 0;
+}
+
+std::string RebirthSystem::get_attr_display(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  return row ? row->display : std::string(key);
+}
+
+std::string RebirthSystem::get_attr_unit(std::string_view key) const {
+  const RebirthLimit* row = find_limit(key);
+  return row ? row->unit : std::string();
+}
+
+RebirthBonus RebirthSystem::get_rebirth_bonus() const {
+  const PlayerData& h = game_.player;
+  return {h.rebirth_bonus_atk, h.rebirth_bonus_def, h.rebirth_bonus_hp, h.rebirth_bonus_crit,
+          h.rebirth_bonus_crit_dmg};
+}
+
+std::int64_t RebirthSystem::get_reset_free_count() const {
+  return 1 + game_.player.get_vip_level();
+}
+
+std::int64_t RebirthSystem::get_reset_cost() const {
+  return game_.player.reset_used_count < get_reset_free_count() ? 0 : RESET_PRICE;
+}
+
+std::int64_t RebirthSystem::get_reset_used_count() const { return game_.player.reset_used_count; }
+
+void RebirthSystem::set_reset_used_count(std::int64_t value) {
+  game_.player.reset_used_count = value;
+}
+
+}  // namespace idle

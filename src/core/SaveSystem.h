@@ -1,0 +1,91 @@
+// The save service: writes the whole game to one file every 10 seconds, on request and at
+// close; reads it back once at start-up and repairs files of older versions.
+//
+// The file lifecycle (backup, damaged files, atomic writes) is SaveStore; the key-by-key
+// collecting and applying of the state is SaveCodec.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ItemRecord.h"
+#include "core/SaveJson.h"
+#include "core/SaveStore.h"
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+
+class SaveSystem {
+ public:
+  static constexpr double AUTO_SAVE_INTERVAL = 10.0;
+  static constexpr std::int64_t SAVE_VERSION = 7;
+  static constexpr double MIGRATION_DELAY = 0.5;
+
+  explicit SaveSystem(Game& game);
+
+  // The folder of save_data.json: the app passes the per-user data folder, tests and
+  // idle-sim their own. Set it before loading.
+  void set_data_dir(std::string dir);
+  const std::string& data_dir() const { return store_.folder(); }
+  std::string save_path() const { return store_.path(); }
+  std::string backup_path() const { return store_.backup_path(); }
+  // True when the data folder exists and may be read and written.
+  bool data_dir_usable(std::string* why = nullptr) const { return store_.folder_usable(why); }
+
+  // What the game does at start-up: the auto-save starts now, and loading runs at the end
+  // of the next frame (after the frame's sequences, with the frame's timers).
+  void start();
+  // The repeating 10-second auto-save on scheduler time; stop_auto_save() ends it.
+  void start_auto_save();
+  void stop_auto_save();
+  bool auto_save_running() const;
+
+  // Collects the state and writes the file. False (and "[SaveSystem] 保存失败" logged)
+  // when the file could not be written; the old file then stays as it was.
+  bool save_game();
+
+  // Reads the file and applies it; runs once per run (later calls do nothing).
+  void load_game();
+
+  // Puts pending warehouse entries into the warehouse (the main screen calls this once its
+  // warehouse exists; with the core warehouse they are applied at load already).
+  void apply_pending_warehouse_items();
+
+  // The state written by save_game(), as the file would hold it (keys in file order of
+  // collecting; the writer sorts them). For tests and tools.
+  ordered_json collect_state() const;
+  // Applies a parsed save object to the services, in the game's order. For load_game()
+  // and the fuzzer; never throws.
+  void apply_state(const ordered_json& data);
+
+  std::vector<ItemRecord> pending_warehouse_items;
+  bool archive_loaded = false;
+  Signal<> data_loaded;
+
+  bool pending_migration() const { return _pending_migration; }
+  // Where this run's load came from.
+  SaveStore::Source loaded_from() const { return loaded_from_; }
+
+ private:
+  void _start_migration_timer();
+  Sequence _run_migration();
+  void _apply_warehouse_entries();
+  ordered_json _collect_warehouse_entries() const;
+
+  Game& game_;
+  SaveStore store_;
+  bool _pending_migration = false;
+  bool load_attempted_ = false;
+  TimerId auto_save_timer_ = 0;
+  TimerId migration_timer_ = 0;
+  SaveStore::Source loaded_from_ = SaveStore::Source::none;
+  // Top-level keys of the loaded file that no service here owns (a newer game's, or a
+  // service that is not built yet): written back as they were read.
+  ordered_json foreign_keys_ = ordered_json::object();
+};
+
+}  // namespace idle

@@ -1,0 +1,224 @@
+#include "core/SimOptions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace idle {
+
+namespace {
+
+// The six qualities that can be decomposed on drop.
+constexpr const char* DECOMPOSE_QUALITIES[] = {"白", "绿", "蓝", "紫", "红", "金"};
+
+bool parse_real(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+template <class Int>
+bool parse_int(const std::string& s, Int& out) {
+  if (s.empty()) return false;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t pos = s.find(sep, start);
+    parts.push_back(s.substr(start, pos - start));
+    if (pos == std::string::npos) break;
+    start = pos + 1;
+  }
+  return parts;
+}
+
+// Checks the arguments of one action; empty text when they are fine.
+std::string check_action(const SimAction& a) {
+  for (const auto& spec : sim_action_specs()) {
+    if (a.name == spec.name && !spec.available)
+      return fmt::format("--do {}: unknown action '{}' (not in this build yet)", a.text, a.name);
+  }
+  const auto want = [&](std::size_t n) -> std::string {
+    if (a.args.size() == n) return {};
+    return fmt::format("--do {}: {} takes {} argument(s)", a.text, a.name, n);
+  };
+  std::int64_t n = 0;
+  if (a.name == "challenge_boss" || a.name == "auto_on" || a.name == "auto_off" ||
+      a.name == "decompose_all" || a.name == "enter_dungeon" || a.name == "dungeon_scan" ||
+      a.name == "enter_tower" || a.name == "exit_tower" || a.name == "tower_scan" ||
+      a.name == "tower_reset") {
+    return want(0);
+  }
+  if (a.name == "decompose_quality") {
+    if (auto e = want(2); !e.empty()) return e;
+    if (std::find_if(std::begin(DECOMPOSE_QUALITIES), std::end(DECOMPOSE_QUALITIES),
+                     [&](const char* q) { return a.args[0] == q; }) ==
+        std::end(DECOMPOSE_QUALITIES))
+      return fmt::format("--do {}: quality must be one of 白 绿 蓝 紫 红 金", a.text);
+    if (a.args[1] != "on" && a.args[1] != "off")
+      return fmt::format("--do {}: expected on or off", a.text);
+    return {};
+  }
+  if (a.name == "equip" || a.name == "enhance") {
+    if (auto e = want(1); !e.empty()) return e;
+    if (!parse_int(a.args[0], n) || n < 0)
+      return fmt::format("--do {}: INDEX must be a whole number from 0", a.text);
+    return {};
+  }
+  if (a.name == "buy") {
+    if (auto e = want(2); !e.empty()) return e;
+    if (a.args[0].empty()) return fmt::format("--do {}: KEY is empty", a.text);
+    if (!parse_int(a.args[1], n) || n < 1)
+      return fmt::format("--do {}: Q must be a whole number from 1", a.text);
+    return {};
+  }
+  if (a.name == "recharge" || a.name == "diamonds") {
+    if (auto e = want(1); !e.empty()) return e;
+    if (!parse_int(a.args[0], n) || n < 0)
+      return fmt::format("--do {}: expected a whole number from 0", a.text);
+    return {};
+  }
+  return fmt::format("--do {}: unknown action '{}' (see --help)", a.text, a.name);
+}
+
+}  // namespace
+
+const std::vector<SimActionSpec>& sim_action_specs() {
+  static const std::vector<SimActionSpec> specs = {
+      {"challenge_boss", "", "press 挑战BOSS", true},
+      // The automation toggles' rules (countdown, info line, toasts) are not built yet.
+      {"auto_on", "", "switch 自动挑战 on", false},
+      {"auto_off", "", "switch 自动挑战 off", false},
+      {"decompose_quality", "Q:on|off",
+       "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save", true},
+      {"decompose_all", "", "一键分解: decompose every unworn ordinary piece", true},
+      {"equip", "INDEX", "装备: wear the warehouse entry at INDEX (from 0)", true},
+      {"enhance", "INDEX", "强化: enhance the warehouse entry at INDEX once", true},
+      {"buy", "KEY:Q", "购买: buy Q of shop good KEY (scroll god_stone temper_stone tower_reset)",
+       true},
+      {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total", true},
+      {"diamonds", "N", "designer tool: add N diamonds", true},
+      {"enter_dungeon", "", "属性副本: start a dungeon run (spends one 副本卷轴)", true},
+      {"dungeon_scan", "", "扫荡: sweep the dungeon (VIP1+), printing the result popup", true},
+      {"enter_tower", "", "进入挑战: start a tower climb (10 rebirths)", true},
+      {"exit_tower", "", "leave the tower climb now", true},
+      {"tower_scan", "", "扫荡: sweep the cleared tower floors, printing the result popup", true},
+      {"tower_reset", "", "重置: give back one tower sweep with a 塔重置卷", true},
+  };
+  return specs;
+}
+
+std::string sim_help() {
+  std::string s =
+      "usage: idle-sim --data-dir DIR [--seconds S] [--seed N] [--do T:ACTION]... [--trace]\n"
+      "                [--no-autosave]\n"
+      "\n"
+      "Loads DIR/save_data.json as the game does (or starts a new game), starts the main-stage\n"
+      "fight, advances the game 1/60 s per frame for S seconds of game time (default 60),\n"
+      "runs each action when the game clock reaches T seconds, saves, and prints one JSON\n"
+      "summary as the last line on stdout. --seconds 0 loads and saves without advancing.\n"
+      "\n"
+      "  --data-dir DIR   folder of save_data.json (created when missing)\n"
+      "  --seconds S      game seconds to simulate, a real from 0\n"
+      "  --seed N         random seed, a whole number from 0 to 4294967295 (default 1)\n"
+      "  --do T:ACTION    run ACTION at game time T seconds; may be repeated\n"
+      "  --trace          print every toast, message-bar line, info line and log line as\n"
+      "                   one JSON line each, with the game time\n"
+      "  --no-autosave    switch off the 10-second auto-save (the final save still happens)\n"
+      "  --help           this text\n"
+      "\n"
+      "Actions:\n";
+  for (const auto& a : sim_action_specs()) {
+    const std::string head = *a.args ? fmt::format("{}:{}", a.name, a.args) : a.name;
+    s += fmt::format("  {:<26}{}{}\n", head, a.what, a.available ? "" : " (not in this build)");
+  }
+  s += "\n"
+       "Exit status: 0 after the run, 2 for a bad command line or an unusable data folder.\n";
+  return s;
+}
+
+SimArgs parse_sim_args(const std::vector<std::string>& args) {
+  SimArgs r;
+  SimOptions& o = r.options;
+  bool have_dir = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = fmt::format("{} needs a value", a);
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--no-autosave") {
+      o.autosave = false;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--data-dir is empty";
+        return r;
+      }
+      o.data_dir = v;
+      have_dir = true;
+    } else if (a == "--seconds") {
+      if (!value(v)) return r;
+      if (!parse_real(v, o.seconds) || o.seconds < 0) {
+        r.error = fmt::format("--seconds {}: expected a number of seconds from 0", v);
+        return r;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!parse_int(v, o.seed)) {
+        r.error = fmt::format("--seed {}: expected a whole number from 0 to 4294967295", v);
+        return r;
+      }
+    } else if (a == "--do") {
+      if (!value(v)) return r;
+      const std::size_t colon = v.find(':');
+      SimAction act;
+      act.text = v;
+      if (colon == std::string::npos || !parse_real(v.substr(0, colon), act.at) || act.at < 0) {
+        r.error = fmt::format("--do {}: expected T:ACTION with T a number of seconds from 0", v);
+        return r;
+      }
+      std::vector<std::string> parts = split(v.substr(colon + 1), ':');
+      act.name = parts.front();
+      act.args.assign(parts.begin() + 1, parts.end());
+      if (std::string e = check_action(act); !e.empty()) {
+        r.error = e;
+        return r;
+      }
+      o.actions.push_back(std::move(act));
+    } else {
+      r.error = fmt::format("unknown option '{}' (see --help)", a);
+      return r;
+    }
+  }
+  if (!o.help && !have_dir) {
+    r.error = "--data-dir DIR is required (see --help)";
+    return r;
+  }
+  std::stable_sort(o.actions.begin(), o.actions.end(),
+                   [](const SimAction& x, const SimAction& y) { return x.at < y.at; });
+  r.ok = true;
+  return r;
+}
+
+}  // namespace idle

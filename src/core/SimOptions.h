@@ -1,0 +1,50 @@
+// The command line of idle-sim, the headless simulator: parsed and checked before any
+// game state exists, so that a typo fails fast with exit status 2.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace idle {
+
+// One player's click, run when the game clock reaches `at` seconds.
+struct SimAction {
+  double at = 0.0;
+  std::string name;               // "challenge_boss", "buy", ...
+  std::vector<std::string> args;  // the parts after the name, split at ':'
+  std::string text;               // as given, for messages
+};
+
+struct SimOptions {
+  std::string data_dir;
+  double seconds = 60.0;
+  std::uint32_t seed = 1;
+  std::vector<SimAction> actions;  // in the order given; run in time order, ties as given
+  bool trace = false;
+  bool autosave = true;
+  bool help = false;
+};
+
+struct SimArgs {
+  bool ok = false;
+  SimOptions options;
+  std::string error;  // one line, for stderr, when not ok
+};
+
+// Parses argv[1..]. Checks every --do action against the list below, with its numbers.
+SimArgs parse_sim_args(const std::vector<std::string>& args);
+
+// The --help text, listing every action.
+std::string sim_help();
+
+// What the actions look like, for the help text and the checks.
+struct SimActionSpec {
+  const char* name;
+  const char* args;  // "" or e.g. "Q:on|off"
+  const char* what;
+  bool available;  // false while the service behind it is not built: refused as unknown
+};
+const std::vector<SimActionSpec>& sim_action_specs();
+
+}  // namespace idle

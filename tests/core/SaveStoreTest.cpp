@@ -1,0 +1,197 @@
+// The save file on disk: backup, setting aside damaged files, failed and interrupted writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/SaveStore.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace idle {
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << data;
+}
+
+class SaveStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("idle_store_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store.set_folder(dir.string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::string> corrupt_files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+        out.push_back(e.path().string());
+    return out;
+  }
+
+  fs::path dir;
+  std::vector<std::string> lines;
+  SaveStore store{".", [this](std::string_view l) { lines.emplace_back(l); }};
+};
+
+TEST_F(SaveStoreTest, MissingFileLoadsNothingAndLeavesNoTrace) {
+  const auto r = store.load(1000);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(corrupt_files().empty());
+}
+
+TEST_F(SaveStoreTest, EachSaveKeepsThePreviousGoodFileAsBackup) {
+  ASSERT_TRUE(store.write(R"({"n":1})"));
+  EXPECT_FALSE(fs::exists(store.backup_path()));  // nothing good to keep yet
+  ASSERT_TRUE(store.write(R"({"n":2})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":1})");
+  ASSERT_TRUE(store.write(R"({"n":3})"));
+  EXPECT_EQ(slurp(store.path()), R"({"n":3})");
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":2})");
+
+  // A fresh run reads the main file.
+  SaveStore again(dir.string());
+  const auto r = again.load(1000);
+  EXPECT_EQ(r.source, SaveStore::Source::main);
+  EXPECT_EQ(r.data["n"], 3);
+}
+
+TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheBackupLoads) {
+  spit(store.backup_path(), R"({"n":7})");
+  const std::string damaged = std::string(R"({"n":8,"x":)") + std::string(64, '\0');
+  spit(store.path(), damaged);
+
+  const auto r = store.load(1234);
+  EXPECT_EQ(r.source, SaveStore::Source::backup);
+  EXPECT_EQ(r.data["n"], 7);
+  const std::string aside = store.path() + ".corrupt-1234";
+  EXPECT_EQ(r.moved_to, aside);
+  EXPECT_EQ(slurp(aside), damaged);  // kept byte for byte
+  EXPECT_FALSE(fs::exists(store.path()));
+  bool named_both = false;
+  for (const auto& l : lines)
+    named_both |= l.find(store.path()) != std::string::npos && l.find(aside) != std::string::npos;
+  EXPECT_TRUE(named_both);
+
+  // The first save writes a new main file and leaves the good backup alone.
+  ASSERT_TRUE(store.write(R"({"n":9})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":7})");
+}
+
+TEST_F(SaveStoreTest, NeitherFileReadableGivesDefaultsAndKeepsBoth) {
+  spit(store.path(), "garbage");
+  spit(store.backup_path(), "[1,2,3]");
+  spit(store.path() + ".corrupt-50", "earlier casualty");
+  const auto r = store.load(50);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_EQ(corrupt_files().size(), 3u);
+  EXPECT_EQ(slurp(store.path() + ".corrupt-50"), "earlier casualty");
+}
+
+TEST_F(SaveStoreTest, HugeFileIsSetAsideWithoutBeingRead) {
+  {
+    std::ofstream out(store.path(), std::ios::binary);
+    out << "{}";
+  }
+  fs::resize_file(store.path(), std::uintmax_t{3} << 30);  // sparse 3 GiB
+  const auto r = store.load(77);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_TRUE(fs::exists(store.path() + ".corrupt-77"));
+}
+
+TEST_F(SaveStoreTest, SomethingOtherThanAFileIsSetAsideWithoutOpeningIt) {
+  ASSERT_EQ(::mkfifo(store.path().c_str(), 0644), 0);  // opening it would block for ever
+  const auto r = store.load(88);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_TRUE(fs::is_fifo(store.path() + ".corrupt-88"));
+  EXPECT_TRUE(store.write("{}"));
+}
+
+TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
+  ASSERT_TRUE(store.write(R"({"n":1})"));
+  // A folder where the temp file must go makes every write fail, even for root.
+  fs::create_directory(store.path() + ".tmp");
+  lines.clear();
+  EXPECT_FALSE(store.write(R"({"n":2})"));
+  EXPECT_EQ(slurp(store.path()), R"({"n":1})");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "[SaveSystem] 保存失败");
+
+  fs::remove(store.path() + ".tmp");
+  EXPECT_TRUE(store.write(R"({"n":3})"));
+  EXPECT_EQ(slurp(store.path()), R"({"n":3})");
+}
+
+TEST_F(SaveStoreTest, FirstSaveCreatesTheDataFolder) {
+  SaveStore fresh((dir / "a" / "b").string());
+  EXPECT_EQ(fresh.load(1).source, SaveStore::Source::none);
+  ASSERT_TRUE(fresh.write("{}"));
+  EXPECT_EQ(slurp(fresh.path()), "{}");
+}
+
+TEST_F(SaveStoreTest, FolderChecks) {
+  EXPECT_TRUE(store.folder_usable());
+  SaveStore missing((dir / "nope").string());
+  std::string why;
+  EXPECT_FALSE(missing.folder_usable(&why));
+  EXPECT_FALSE(why.empty());
+  spit((dir / "file").string(), "x");
+  SaveStore not_a_folder((dir / "file").string());
+  EXPECT_FALSE(not_a_folder.folder_usable());
+}
+
+// A writer killed at random moments never leaves a file that does not load.
+TEST_F(SaveStoreTest, KilledWriterAlwaysLeavesALoadableFile) {
+  std::mt19937 rng(42);
+  for (int round = 0; round < 25; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SaveStore w(dir.string());
+      w.load(0);
+      for (int i = 0;; ++i) {
+        // Sizes that vary, so a torn write would show as a truncated object.
+        std::string text = "{\"i\":" + std::to_string(i) + ",\"pad\":\"" +
+                           std::string(static_cast<std::size_t>(i % 50) * 400, 'x') + "\"}";
+        w.write(text);
+      }
+    }
+    ::usleep(1000 + rng() % 20000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    SaveStore reader(dir.string());
+    const auto r = reader.load(round);
+    if (fs::exists(store.path()) || round > 0) {
+      EXPECT_NE(r.source, SaveStore::Source::none) << "round " << round;
+    }
+    EXPECT_TRUE(corrupt_files().empty()) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace idle

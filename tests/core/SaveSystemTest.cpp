@@ -1,0 +1,560 @@
+// Saving and loading the whole game: every key, its default and load rule, the order of
+// applying, the identity rule, auto-save and the loading frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ItemFixtures.h"
+#include "SaveTestSupport.h"
+#include "core/SaveJson.h"
+
+namespace idle {
+namespace {
+
+using testing_support::read_text;
+using testing_support::SaveRun;
+using testing_support::TempDir;
+using testing_support::write_text;
+
+class SaveSystemTest : public ::testing::Test {
+ protected:
+  std::string save_file() const { return dir.file("save_data.json"); }
+  void write_save(const std::string& json) { write_text(save_file(), json); }
+  ordered_json read_save() const {
+    ParsedSave p = parse_save_text(read_text(save_file()));
+    EXPECT_TRUE(p.ok) << p.error;
+    return p.value;
+  }
+  // The collected state without the clock.
+  static ordered_json state_of(Game& g) {
+    ordered_json s = g.save.collect_state();
+    s.erase("save_time");
+    return s;
+  }
+  TempDir dir;
+};
+
+// A hero far from the start values in every saved field.
+void make_rich_state(Game& g) {
+  PlayerData& p = g.player;
+  p.level = 57;
+  p.exp = 1234;
+  p.hp = 3000;
+  p.dungeon_drop_atk = 11;
+  p.dungeon_drop_def = 12;
+  p.dungeon_drop_hp = 13;
+  p.rebirth_count = 3;
+  p.rebirth_points = 8;
+  p.rebirth_attrs["atk"] = 4;
+  p.rebirth_attrs["boss_reduce"] = 2;
+  p.rebirth_attrs["jump_chance"] = 15;
+  p.rebirth_bonus_atk = 100;
+  p.rebirth_bonus_def = 50;
+  p.rebirth_bonus_hp = 1000;
+  p.rebirth_bonus_crit = 1.5;
+  p.rebirth_bonus_crit_dmg = 20;
+  p.reset_used_count = 1;
+  p.temper_attrs["aspd"] = 6;
+  p.temper_attrs["crit"] = 3;
+  p.recycle_points = 40;
+  p.recycle_used_count = 2;
+  p.recycle_attrs["recycle_hit"] = 25;
+  p.recycle_attrs["recycle_crit"] = 7;
+  p.auto_decompose_qualities["绿"] = true;
+  p.auto_decompose_qualities["紫"] = true;
+  p.auto_decompose_enabled = true;
+  p.tower_highest_floor = 33;
+  p.tower_today_scan_used = true;
+  p.tower_today_scan_used_count = 2;
+  p.tower_last_scan_date = "2026-12-29";
+  p.tower_total_scan_used_count = 5;
+  p.tower_reset_count = 1;
+  p.tower_level = 34;
+  p.vip_level = 2;
+  p.vip_total_recharge = 150;
+  p.auto_boss_end_time = -1;
+  p.diamond = 9876;
+  p.btn_auto_pressed = true;
+  p.btn_auto_decompose_pressed = true;
+  p.btn_auto_rebirth_pressed = true;
+  p.player_name = "小明🐉";
+  p.has_renamed = true;
+  p.player_id = 424242;
+  p.recalc_stats();
+  g.auto_battle.start();
+  g.monster.normal_level = 23;
+  g.monster.tower_level = 34;
+  g.monster.spawn(23, false);
+  g.progress.current_kills = 6;
+  g.progress.needed_kills = 8;
+  // A mixed warehouse: pieces with affixes (one worn, one enhanced), a divine piece, stacks.
+  Warehouse& w = g.warehouse;
+  w.add_item(test::piece("武器", "紫", 40, 11));
+  w.add_item(test::piece("衣服", "金", 50, 12));
+  w.add_item(test::divine(2, 57, 3));
+  w.add_item(test::stones(120));
+  w.add_item(test::stones(7, "白"));
+  w.add_item(test::piece("项链", "红", 30, 13));
+  w.items[1].set("enhance_level", 6);
+  w.items[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
+  w.equip_item(0);
+  w.equip_item(2);
+}
+
+TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
+  SaveRun a(dir.path.string());
+  a.load();
+  make_rich_state(a.g());
+  ASSERT_TRUE(a.g().save.save_game());
+  const ordered_json before = state_of(a.g());
+
+  SaveRun b(dir.path.string(), /*seed=*/99);
+  b.load();
+  EXPECT_EQ(dump_sorted(state_of(b.g())), dump_sorted(before));
+  const PlayerData& p = b.g().player;
+  const PlayerData& q = a.g().player;
+  EXPECT_EQ(p.atk, q.atk);
+  EXPECT_EQ(p.max_hp, q.max_hp);
+  EXPECT_DOUBLE_EQ(p.crit, q.crit);
+  EXPECT_DOUBLE_EQ(p.aspd, q.aspd);
+  EXPECT_EQ(p.hit, q.hit);
+  EXPECT_EQ(p.get_power(), q.get_power());
+  EXPECT_EQ(b.g().monster.atk, a.g().monster.atk);
+  EXPECT_EQ(b.g().monster.max_hp, a.g().monster.max_hp);
+  EXPECT_TRUE(b.g().auto_battle.is_running);
+  EXPECT_FALSE(b.g().save.pending_migration());
+  ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
+  for (std::size_t i = 0; i < a.g().warehouse.items.size(); ++i)
+    EXPECT_EQ(dump_sorted(b.g().warehouse.items[i].json()),
+              dump_sorted(a.g().warehouse.items[i].json()))
+        << i;
+  EXPECT_EQ(p.drop_atk, q.drop_atk);
+  EXPECT_EQ(p.drop_percent_atk, q.drop_percent_atk);
+  EXPECT_EQ(p.def, q.def);
+
+  // Saving again writes the same bytes but for the time.
+  ordered_json again = b.g().save.collect_state();
+  ordered_json first = read_save();
+  again.erase("save_time");
+  first.erase("save_time");
+  EXPECT_EQ(dump_sorted(again), dump_sorted(first));
+}
+
+TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
+  SaveRun a(dir.path.string());
+  a.load();
+  a.g().player.player_name = "勇者";
+  ASSERT_TRUE(a.g().save.save_game());
+  const std::string text = read_text(save_file());
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.find(": "), std::string::npos);
+  EXPECT_EQ(text.rfind("{\"aspd\":", 0), 0u);  // "aspd" is the smallest key
+  const ordered_json v = read_save();
+  EXPECT_EQ(v["save_version"], 7);
+  EXPECT_DOUBLE_EQ(v["save_time"].get<double>(), 1'800'000'000.0);
+  std::string prev;
+  for (const auto& [k, _] : v.items()) {
+    EXPECT_LT(prev, k);
+    prev = k;
+  }
+  EXPECT_EQ(v["auto_decompose_qualities"].size(), 6u);
+  EXPECT_EQ(v["rebirth_attrs"].size(), 12u);
+  EXPECT_EQ(v["recycle_attrs"].size(), 10u);
+  EXPECT_EQ(v["temper_attrs"].size(), 7u);
+  EXPECT_EQ(v["pet_data"]["equipped_pet_id"], "");
+}
+
+TEST_F(SaveSystemTest, EmptyObjectLoadsEveryDefault) {
+  SaveRun a(dir.path.string());
+  // Start values that differ from the defaults, to see the defaults being applied.
+  a.g().player.diamond = 5;
+  a.g().player.player_name = "别人";
+  a.g().progress.needed_kills = 3;
+  write_save("{}");
+  a.load();
+  const PlayerData& p = a.g().player;
+  EXPECT_EQ(p.level, 1);
+  EXPECT_EQ(p.exp, 0);
+  EXPECT_EQ(p.hp, 200);
+  EXPECT_EQ(p.max_hp, 200);
+  EXPECT_EQ(p.atk, 50);
+  EXPECT_EQ(p.def, 10);
+  EXPECT_DOUBLE_EQ(p.crit, 2.0);
+  EXPECT_EQ(p.crit_dmg, 150);
+  EXPECT_EQ(p.hit, 100);
+  EXPECT_DOUBLE_EQ(p.aspd, 1.0);
+  EXPECT_EQ(p.exp_rate, 100);
+  EXPECT_EQ(p.diamond, 0);
+  EXPECT_EQ(p.player_name, "勇者");
+  EXPECT_EQ(p.tower_level, 1);
+  EXPECT_EQ(p.rebirth_attrs.size(), 12u);
+  EXPECT_EQ(p.recycle_attrs.size(), 10u);
+  for (const auto& [q, on] : p.auto_decompose_qualities) EXPECT_FALSE(on) << q;
+  EXPECT_EQ(a.g().monster.level, 1);
+  EXPECT_EQ(a.g().progress.needed_kills, 10);
+  EXPECT_EQ(a.g().progress.current_kills, 0);
+  EXPECT_TRUE(a.g().save.archive_loaded);
+  // No "save_version": migrated like version 0.
+  EXPECT_TRUE(a.g().save.pending_migration());
+}
+
+TEST_F(SaveSystemTest, NewIdentityForAMissingOrZeroPlayerNumber) {
+  for (const std::string json : {R"({"save_version":7})", R"({"save_version":7,"player_id":0})",
+                                 R"({"save_version":7,"player_id":"x"})"}) {
+    write_save(json);
+    SaveRun a(dir.path.string(), 3);
+    a.load();
+    const std::int64_t id = a.g().player.player_id;
+    EXPECT_GE(id, 100000) << json;
+    EXPECT_LE(id, 999999) << json;
+    ASSERT_TRUE(a.g().save.save_game());
+    EXPECT_EQ(read_save()["player_id"], id) << json;
+  }
+  write_save(R"({"save_version":7,"player_id":123456.9})");
+  SaveRun kept(dir.path.string());
+  kept.load();
+  EXPECT_EQ(kept.g().player.player_id, 123456);
+}
+
+TEST_F(SaveSystemTest, AutoBattleFollowsOnlyASavedFlag) {
+  struct Case {
+    const char* json;
+    bool running_before;
+    bool running_after;
+  };
+  const Case cases[] = {
+      {R"({"save_version":7})", true, true},
+      {R"({"save_version":7})", false, false},
+      {R"({"save_version":7,"auto_battle_enabled":true})", false, true},
+      {R"({"save_version":7,"auto_battle_enabled":false})", true, false},
+      {R"({"save_version":7,"auto_battle_enabled":1})", true, true},  // wrong kind: unchanged
+  };
+  for (const auto& c : cases) {
+    write_save(c.json);
+    SaveRun a(dir.path.string());
+    if (c.running_before) a.g().auto_battle.start();
+    a.load();
+    EXPECT_EQ(a.g().auto_battle.is_running, c.running_after) << c.json;
+  }
+}
+
+TEST_F(SaveSystemTest, AttributeRecordsFillTheirMissingKeys) {
+  write_save(R"({"save_version":7,
+    "rebirth_attrs":{"atk":2,"def":1,"hp":0,"hit":0,"dodge":0,"crit":0,"crit_dmg":0,"reduce":0,
+                     "boss_reduce":1,"exp_rate":0,"aspd":0},
+    "recycle_attrs":{"recycle_atk":3,"old_key":5},
+    "temper_attrs":{"atk":4,"unknown":9}})");
+  SaveRun a(dir.path.string());
+  a.g().player.temper_attrs["def"] = 2;  // not in the saved record: stays
+  a.load();
+  const PlayerData& p = a.g().player;
+  EXPECT_EQ(p.rebirth_attrs.at("jump_chance"), 0);
+  EXPECT_EQ(p.rebirth_attrs.at("atk"), 2);
+  EXPECT_EQ(p.recycle_attrs.at("recycle_aspd"), 0);
+  EXPECT_EQ(p.recycle_attrs.at("recycle_atk"), 3);
+  EXPECT_EQ(p.recycle_attrs.at("old_key"), 5);  // extra saved keys stay
+  EXPECT_EQ(p.recycle_attrs.size(), 11u);
+  EXPECT_EQ(p.temper_attrs.at("atk"), 4);
+  EXPECT_EQ(p.temper_attrs.at("def"), 2);
+  EXPECT_EQ(p.temper_attrs.count("unknown"), 0u);
+  // The loaded levels count in the derived stats: 50 + 2 x 200 rebirth + 4 x 200 temper
+  // + 3 x 200 recycle.
+  EXPECT_EQ(p.atk, 50 + 400 + 800 + 600);
+  EXPECT_EQ(a.g().progress.get_needed_kills(), 9);
+}
+
+TEST_F(SaveSystemTest, TowerSaveLoadsOutsideTheTowerAtTheNormalLevel) {
+  write_save(R"({"save_version":7,"monster_level":120,"monster_is_boss":true,
+                 "monster_normal_level":17,"monster_tower_level":120})");
+  SaveRun a(dir.path.string());
+  a.load();
+  const MonsterData& m = a.g().monster;
+  EXPECT_EQ(m.level, 17);
+  EXPECT_EQ(m.tower_level, 120);
+  EXPECT_EQ(m.normal_level, 17);
+  EXPECT_FALSE(a.g().tower.is_in_tower());
+  // Stats follow the restored level (a boss flag restored as saved).
+  EXPECT_EQ(m.atk, (30 + 16 * 11) * 3 / 2);
+  EXPECT_EQ(m.hp, m.max_hp);
+
+  write_save(R"({"save_version":7,"monster_level":9,"monster_normal_level":0})");
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_EQ(b.g().monster.level, 9);  // no normal level above 0: the saved level stands
+}
+
+TEST_F(SaveSystemTest, ProgressIsRestoredAndAnnounced) {
+  write_save(R"({"save_version":7,"current_kills":10,"needed_kills":10,"is_boss_available":true})");
+  SaveRun a(dir.path.string());
+  std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+  int unlocked = 0;
+  a.g().progress.kill_count_changed.connect(
+      [&](std::int64_t c, std::int64_t n) { counts.emplace_back(c, n); });
+  a.g().progress.boss_unlocked.connect([&] { ++unlocked; });
+  int loaded = 0;
+  a.g().save.data_loaded.connect([&] { ++loaded; });
+  a.load();
+  a.load();  // once per run
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts[0].first, 10);
+  EXPECT_EQ(counts[0].second, 10);
+  EXPECT_EQ(unlocked, 1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(a.g().progress.is_boss_available);
+}
+
+TEST_F(SaveSystemTest, HostileValuesTakeTheirDefaultAndTheRestLoads) {
+  struct Case {
+    const char* name;
+    std::string json;  // value of "diamond"
+    std::int64_t diamond;
+  };
+  const Case cases[] = {
+      {"text", R"("999")", 0},
+      {"array", "[1,2]", 0},
+      {"record", R"({"a":1})", 0},
+      {"null", "null", 0},
+      {"bool", "true", 0},
+      {"real", "12.9", 12},
+      {"negative real", "-12.9", -12},
+      {"1e400", "1e400", 0},
+      {"beyond 64 bits", "123456789012345678901234567890", std::int64_t{1} << 53},
+      {"beyond int64, within uint64", "18446744073709551615", std::int64_t{1} << 53},
+      {"-1e300", "-1e300", -(std::int64_t{1} << 53)},
+      {"deep", std::string(100000, '[') + std::string(100000, ']'), 0},
+      {"broken utf-8", "\"\xFF\"", 0},
+  };
+  for (const auto& c : cases) {
+    write_save(R"({"save_version":7,"diamond":)" + c.json + R"(,"level":12,"player_name":"甲"})");
+    SaveRun a(dir.path.string());
+    a.load();
+    EXPECT_EQ(a.g().save.loaded_from(), SaveStore::Source::main) << c.name;
+    EXPECT_EQ(a.g().player.diamond, c.diamond) << c.name;
+    EXPECT_EQ(a.g().player.level, 12) << c.name;
+    EXPECT_EQ(a.g().player.player_name, "甲") << c.name;
+  }
+}
+
+TEST_F(SaveSystemTest, LevelsStayInsideTheRangeTheRulesCanCompute) {
+  write_save(R"({"save_version":7,"level":-5,"monster_level":1e18,"monster_normal_level":1e18,
+                 "vip_level":99,"rebirth_attrs":{"jump_chance":5000,"boss_reduce":50,"atk":-3}})");
+  SaveRun a(dir.path.string());
+  a.load();
+  EXPECT_EQ(a.g().player.level, 1);
+  EXPECT_EQ(a.g().player.vip_level, 5);
+  EXPECT_EQ(a.g().player.rebirth_attrs.at("jump_chance"), 100);
+  EXPECT_EQ(a.g().player.rebirth_attrs.at("boss_reduce"), 9);
+  EXPECT_EQ(a.g().player.rebirth_attrs.at("atk"), 0);
+  EXPECT_EQ(a.g().monster.level, 10'000'000);
+  EXPECT_GT(a.g().monster.max_hp, 0);
+  // The game runs on from there.
+  a.g().start();
+  a.run_seconds(3);
+}
+
+TEST_F(SaveSystemTest, UnknownKeysAndPetsRoundTripUntouched) {
+  ordered_json pets = ordered_json::object();
+  for (int i = 1; i <= 12; ++i) {
+    pets["pet_" + std::to_string(i)] = {
+        {"id", "pet_" + std::to_string(i)}, {"level", 3.0}, {"quality", "紫"}, {"atk_growth", 4}};
+  }
+  ordered_json file = {{"save_version", 7},
+                       {"dungeon_progress", {{"b", 1}, {"a", ordered_json::array({1, 2.5})}}},
+                       {"pet_data", {{"pets", pets}, {"pet_id_counter", 12}}}};
+  write_save(file.dump());
+  SaveRun a(dir.path.string());
+  a.load();
+  const ordered_json& box = a.g().player.get_pet_data();
+  EXPECT_EQ(box["pet_id_counter"], 12);
+  EXPECT_EQ(box["equipped_pet_id"], "");  // not in the file: as it was
+  EXPECT_TRUE(box["pets"]["pet_3"]["level"].is_number_integer());
+  EXPECT_EQ(box["pets"]["pet_3"]["level"], 3);
+  ASSERT_TRUE(a.g().save.save_game());
+
+  const ordered_json back = read_save();
+  EXPECT_EQ(dump_sorted(back["dungeon_progress"]), dump_sorted(file["dungeon_progress"]));
+  std::string order;
+  for (const auto& [k, _] : back["pet_data"]["pets"].items()) order += k.substr(4) + " ";
+  EXPECT_EQ(order, "1 10 11 12 2 3 4 5 6 7 8 9 ");
+}
+
+TEST_F(SaveSystemTest, WarehouseEntriesAreNormalisedAndBadOnesSkipped) {
+  write_save(R"({"save_version":7,"warehouse_items":[
+      {"name":"强化石","type":"材料","quality":"蓝","count":3.0,"stackable":true},
+      "not a record",
+      {"name":"洗练石","type":"材料","quality":"紫","count":-4,"stackable":true},
+      {"name":"铁剑","type":"武器","quality":"白","level":5.9,"atk":12.7,"enhance_level":"x",
+       "affixes":[{"attr":"atk","value":3.9,"is_percent":false},7]},
+      {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  EXPECT_TRUE(a.g().save.pending_warehouse_items.empty());  // the warehouse always exists
+  const auto& items = a.g().warehouse.items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].json()["count"].is_number_integer());
+  EXPECT_EQ(items[0].count(), 8);  // 3.0 loads as 3, and the later 5 merges into it
+  EXPECT_EQ(items[1].json()["level"], 5);
+  EXPECT_EQ(items[1].json()["atk"], 12);
+  EXPECT_FALSE(items[1].has("enhance_level"));
+  EXPECT_EQ(items[1].affixes().at(0).value, 3);
+  EXPECT_TRUE(a.logged("跳过 2 个"));
+}
+
+TEST_F(SaveSystemTest, TwoSavedStacksOfOneStoneLoadAsOne) {
+  write_save(R"({"save_version":7,"warehouse_items":[
+      {"name":"强化石","type":"材料","quality":"蓝","count":10,"stackable":true,"max_stack":999999},
+      {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true,"max_stack":999999}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  ASSERT_EQ(a.g().warehouse.items.size(), 1u);
+  EXPECT_EQ(a.g().warehouse.items[0].count(), 15);
+}
+
+// A version-6 file: the white stone is corrected 0.5 s and two frames after loading, the
+// game saves and says so; the two stacks merge at the next start.
+TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
+  write_save(R"({"save_version":6,"warehouse_items":[
+      {"name":"强化石","type":"材料","quality":"白","count":4,"stackable":true},
+      {"name":"强化石","type":"材料","quality":"蓝","count":6,"stackable":true}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  ASSERT_TRUE(a.g().save.pending_migration());
+  ASSERT_EQ(a.g().warehouse.items.size(), 2u);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+
+  // Nothing else waits for frames here: the migration is the first to, once its timer fired.
+  int frames = 0;
+  while (a.g().scheduler.pending_frame_waiters() == 0 && frames < 120) {
+    a.run_seconds(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_GE(a.g().scheduler.now(), 0.5 - 1e-9);
+  EXPECT_LE(a.g().scheduler.now(), 0.5 + 1.5 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  a.run_seconds(1.0 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  a.run_seconds(1.0 / 60.0);
+  EXPECT_EQ(a.g().warehouse.items[0].quality(), "蓝");
+  EXPECT_EQ(a.g().warehouse.items.size(), 2u);  // not merged by the migration
+  EXPECT_FALSE(a.g().save.pending_migration());
+  ASSERT_FALSE(a.g().toasts.history().empty());
+  EXPECT_EQ(a.g().toasts.history().back().text, "数据已修复\n修正 1 个物品品级");
+  EXPECT_EQ(a.g().toasts.history().back().color, ToastSystem::SUCCESS);
+  const ordered_json saved = read_save();
+  EXPECT_EQ(saved["save_version"], 7);
+  EXPECT_EQ(saved["warehouse_items"][0]["quality"], "蓝");
+
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_FALSE(b.g().save.pending_migration());
+  ASSERT_EQ(b.g().warehouse.items.size(), 1u);
+  EXPECT_EQ(b.g().warehouse.items[0].count(), 10);
+}
+
+TEST_F(SaveSystemTest, MigrationWithNothingToCorrectStaysQuiet) {
+  write_save(R"({"save_version":3,"warehouse_items":[
+      {"name":"锻体石","type":"材料","quality":"紫","count":2,"stackable":true}]})");
+  SaveRun a(dir.path.string());
+  a.load();
+  a.run_seconds(1);
+  EXPECT_FALSE(a.g().save.pending_migration());
+  EXPECT_TRUE(a.g().toasts.history().empty());
+  EXPECT_FALSE(std::filesystem::exists(save_file() + ".bak"));  // no save was made
+}
+
+TEST_F(SaveSystemTest, LoadingRunsAtTheEndOfTheFirstFrameAndAutoSaveEveryTenSeconds) {
+  write_save(R"({"save_version":7,"diamond":77})");
+  SaveRun a(dir.path.string());
+  a.g().save.start();
+  EXPECT_FALSE(a.g().save.archive_loaded);
+  a.run_seconds(1.0 / 60.0);
+  EXPECT_TRUE(a.g().save.archive_loaded);
+  EXPECT_EQ(a.g().player.diamond, 77);
+
+  a.g().player.diamond = 78;
+  a.run_seconds(9.9);
+  EXPECT_EQ(read_save()["diamond"], 77);
+  a.run_seconds(0.2);
+  EXPECT_EQ(read_save()["diamond"], 78);
+  a.g().player.diamond = 79;
+  a.run_seconds(10);
+  EXPECT_EQ(read_save()["diamond"], 79);
+
+  a.g().save.stop_auto_save();
+  a.g().player.diamond = 80;
+  a.run_seconds(20);
+  EXPECT_EQ(read_save()["diamond"], 79);
+}
+
+TEST_F(SaveSystemTest, FailedSaveIsLoggedAndTheNextSaveRetries) {
+  SaveRun a(dir.path.string());
+  a.load();
+  ASSERT_TRUE(a.g().save.save_game());
+  const std::string before = read_text(save_file());
+  std::filesystem::create_directory(save_file() + ".tmp");  // blocks the temp file
+  a.g().player.diamond = 5;
+  EXPECT_FALSE(a.g().save.save_game());
+  EXPECT_TRUE(a.logged("[SaveSystem] 保存失败"));
+  EXPECT_EQ(read_text(save_file()), before);
+  std::filesystem::remove(save_file() + ".tmp");
+  a.g().save.start_auto_save();
+  a.run_seconds(10.05);
+  EXPECT_EQ(read_save()["diamond"], 5);
+}
+
+TEST_F(SaveSystemTest, DamagedFileFallsBackToTheBackupThenToDefaults) {
+  SaveRun a(dir.path.string());
+  a.load();
+  a.g().player.diamond = 1;
+  ASSERT_TRUE(a.g().save.save_game());
+  a.g().player.diamond = 2;
+  ASSERT_TRUE(a.g().save.save_game());  // the backup now holds diamond 1
+  const std::string good = read_text(save_file());
+  write_text(save_file(), good.substr(0, good.size() / 2));
+
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_EQ(b.g().save.loaded_from(), SaveStore::Source::backup);
+  EXPECT_EQ(b.g().player.diamond, 1);
+  EXPECT_TRUE(b.logged("save_data.json.corrupt-"));
+
+  std::filesystem::remove(b.g().save.backup_path());
+  write_text(save_file(), "\x01\x02garbage");
+  SaveRun c(dir.path.string());
+  c.load();
+  EXPECT_EQ(c.g().save.loaded_from(), SaveStore::Source::none);
+  EXPECT_EQ(c.g().player.diamond, 0);
+  EXPECT_TRUE(c.g().save.archive_loaded);
+}
+
+// A real save cut at every byte: each prefix either loads (only the whole file) or gives
+// the defaults with the file set aside; nothing crashes.
+TEST_F(SaveSystemTest, TruncatedSaveAtEveryByteNeverCrashes) {
+  std::string full;
+  {
+    SaveRun a(dir.path.string());
+    a.load();
+    make_rich_state(a.g());
+    ASSERT_TRUE(a.g().save.save_game());
+    full = read_text(save_file());
+  }
+  std::filesystem::remove(dir.file("save_data.json.bak"));
+  for (std::size_t n = 0; n <= full.size(); ++n) {
+    write_text(save_file(), full.substr(0, n));
+    SaveRun r(dir.path.string());
+    r.load();
+    if (n == full.size()) {
+      EXPECT_EQ(r.g().save.loaded_from(), SaveStore::Source::main);
+      EXPECT_EQ(r.g().player.level, 57);
+    } else {
+      ASSERT_EQ(r.g().save.loaded_from(), SaveStore::Source::none) << n;
+      EXPECT_EQ(r.g().player.level, 1);
+      EXPECT_FALSE(std::filesystem::exists(save_file())) << n;  // set aside
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      if (e.path().filename() != "save_data.json") std::filesystem::remove(e.path());
+  }
+}
+
+}  // namespace
+}  // namespace idle

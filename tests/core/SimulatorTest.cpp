@@ -1,0 +1,165 @@
+// idle-sim from the outside: the command line, the summary line, traces, auto-save and the
+// refusals with exit status 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "SaveTestSupport.h"
+#include "core/SaveJson.h"
+#include "core/Simulator.h"
+
+namespace idle {
+namespace {
+
+using testing_support::read_text;
+using testing_support::TempDir;
+using testing_support::write_text;
+
+struct SimRun {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> v;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+  ordered_json summary() const {
+    const auto v = lines();
+    if (v.empty()) return {};
+    ParsedSave p = parse_save_text(v.back());
+    return p.ok ? p.value : ordered_json();
+  }
+};
+
+SimRun sim(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  SimRun r;
+  r.status = sim_main(args, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(Simulator, ZeroSecondsLoadsAndSavesWithoutAdvancing) {
+  TempDir dir;
+  write_text(dir.file("save_data.json"),
+             R"({"save_version":7,"level":12,"diamond":5,"monster_normal_level":4,
+                 "warehouse_items":[{"name":"强化石","quality":"蓝","count":2.0}]})");
+  const SimRun r = sim({"--data-dir", dir.path.string(), "--seconds", "0", "--do", "0:diamonds:7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const ordered_json s = r.summary();
+  for (const char* k : {"seconds", "frames", "wall_seconds", "level", "exp", "stage_level",
+                        "rebirth_count", "kills", "diamond", "warehouse_count", "mode"})
+    EXPECT_TRUE(s.contains(k)) << k;
+  EXPECT_EQ(s["frames"], 0);
+  EXPECT_EQ(s["level"], 12);
+  EXPECT_EQ(s["stage_level"], 4);
+  EXPECT_EQ(s["diamond"], 12);
+  EXPECT_EQ(s["warehouse_count"], 1);
+  EXPECT_EQ(s["mode"], "main");
+  const ordered_json file = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(file["diamond"], 12);
+  EXPECT_EQ(file["warehouse_items"][0]["count"], 2);
+}
+
+TEST(Simulator, SameSeedSameRunAndActionsAtTheirTime) {
+  std::string summaries[2];
+  for (auto& summary : summaries) {
+    TempDir dir;
+    const SimRun r =
+        sim({"--data-dir", dir.path.string(), "--seconds", "90", "--seed", "5", "--do",
+             "30.5:diamonds:50", "--do", "31:buy:scroll:2", "--do", "40:recharge:30", "--trace"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ordered_json s = r.summary();
+    EXPECT_EQ(s["frames"], 90 * 60);
+    EXPECT_GT(s["kills"].get<std::int64_t>(), 5);
+    EXPECT_EQ(s["diamond"], 50 - 2 * 5);
+    EXPECT_EQ(s["vip_level"], 1);
+    s.erase("wall_seconds");
+    s.erase("sim_seconds_per_wall_second");
+    summary = s.dump();
+
+    // Every trace line is a JSON object with its game time; the diamonds came at 30.5 s.
+    bool saw_toast = false, saw_message = false, saw_log = false;
+    double last_t = 0;
+    const auto lines = r.lines();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      ParsedSave p = parse_save_text(lines[i]);
+      ASSERT_TRUE(p.ok) << lines[i];
+      const double t = p.value["t"].get<double>();
+      EXPECT_GE(t, last_t);
+      last_t = t;
+      const std::string kind = p.value["kind"];
+      saw_toast |= kind == "toast" && p.value["color"].size() == 3;
+      saw_message |= kind == "message" && p.value["color"].size() == 3;
+      if (kind == "log" &&
+          p.value["text"].get<std::string>().find("获得钻石: 50") != std::string::npos) {
+        saw_log = true;
+        EXPECT_DOUBLE_EQ(t, 30.5);
+      }
+    }
+    EXPECT_TRUE(saw_toast);
+    EXPECT_TRUE(saw_message);
+    EXPECT_TRUE(saw_log);
+  }
+  EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+TEST(Simulator, AutoSaveRunsOnGameTimeUnlessSwitchedOff) {
+  for (const bool autosave : {true, false}) {
+    TempDir dir;
+    // A folder in the temp file's place makes every save fail, so each one shows in the log.
+    std::filesystem::create_directory(dir.file("save_data.json.tmp"));
+    std::vector<std::string> args = {"--data-dir", dir.path.string(), "--seconds", "35"};
+    if (!autosave) args.push_back("--no-autosave");
+    const SimRun r = sim(args);
+    EXPECT_EQ(r.status, 1);  // the final save failed
+    std::size_t failures = 0;
+    for (std::size_t p = r.err.find("[SaveSystem] 保存失败"); p != std::string::npos;
+         p = r.err.find("[SaveSystem] 保存失败", p + 1))
+      ++failures;
+    EXPECT_EQ(failures, autosave ? 4u : 1u);  // at 10, 20, 30 s and the final one
+    EXPECT_EQ(r.summary()["saved"], false);
+  }
+}
+
+TEST(Simulator, RefusalsExitWithTwoAndAMessage) {
+  TempDir dir;
+  write_text(dir.file("a_file"), "x");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "5"},
+      {"--data-dir", dir.path.string(), "--do", "1:fly"},
+      {"--data-dir", dir.path.string(), "--do", "1:buy:gold_bar:1"},
+      {"--data-dir", dir.path.string(), "--do", "1:auto_on"},  // not in this build yet
+      {"--data-dir", dir.path.string(), "--seconds", "ten"},
+      {"--data-dir", dir.file("a_file")},
+      {"--data-dir", dir.file("a_file") + "/below"},
+  };
+  for (const auto& args : cases) {
+    const SimRun r = sim(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("idle-sim: "), std::string::npos) << args.back();
+    EXPECT_TRUE(r.out.empty()) << args.back();
+  }
+  const SimRun help = sim({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("decompose_quality:Q:on|off"), std::string::npos);
+}
+
+TEST(Simulator, MissingDataFolderIsCreatedAndADamagedSaveIsSetAside) {
+  TempDir dir;
+  const std::string sub = (dir.path / "new" / "deeper").string();
+  EXPECT_EQ(sim({"--data-dir", sub, "--seconds", "0"}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(sub + "/save_data.json"));
+
+  write_text(sub + "/save_data.json", "{\"level\":");
+  const SimRun r = sim({"--data-dir", sub, "--seconds", "0"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.summary()["level"], 1);
+  EXPECT_NE(r.err.find("save_data.json.corrupt-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace idle
