@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "core/ChallengeItems.h"
 #include "core/DungeonSystem.h"
 #include "core/EquipmentData.h"
 #include "core/Game.h"
+#include "core/ItemStacks.h"
 #include "core/VIPSystem.h"
 #include "platform/Numbers.h"
 
@@ -149,14 +149,14 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
     }
   }
   if (r.decomposed_stones > 0) {
-    if (wh != nullptr) wh->add_item(make_enhance_stones(r.decomposed_stones));
+    if (wh != nullptr) wh->add_item(stacks::enhance_stones(r.decomposed_stones));
     game_.add_danmaku(fmt::format("自动分解 {} 件装备，获得 {} 个强化石", r.decomposed_count,
                                   r.decomposed_stones),
                       Color{0.9, 0.9, 0.9});
     game_.toasts.show_info("自动分解", fmt::format("获得 {} 个强化石", r.decomposed_stones));
   }
-  if (wh != nullptr && r.temper_stone > 0) wh->add_item(make_temper_stones(r.temper_stone));
-  if (wh != nullptr && r.stone > 0) wh->add_item(make_enhance_stones(r.stone));
+  if (wh != nullptr && r.temper_stone > 0) wh->add_item(stacks::temper_stones(r.temper_stone));
+  if (wh != nullptr && r.stone > 0) wh->add_item(stacks::enhance_stones(r.stone));
 }
 
 std::vector<ResultLine> DungeonSystem::scan_result_lines(const DungeonScanReward& r,

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "core/ChallengeItems.h"
 #include "core/EquipmentData.h"
 #include "core/EquipmentDrop.h"
 #include "core/Game.h"
+#include "core/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -232,7 +232,7 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     auto it = p.auto_decompose_qualities.find(q);
     if (it != p.auto_decompose_qualities.end() && it->second) {
       const std::int64_t n = EquipmentData::decompose_equipment(piece);
-      wh->add_item(make_enhance_stones(n));
+      wh->add_item(stacks::enhance_stones(n));
       game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
       game_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
     } else if (wh->add_item(piece)) {
@@ -241,7 +241,7 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     }
   }
   if (drop.temper_stone > 0 && wh != nullptr) {
-    if (wh->add_item(make_temper_stones(drop.temper_stone))) {
+    if (wh->add_item(stacks::temper_stones(drop.temper_stone))) {
       const std::string text = fmt::format("获得锻体石 x{}", drop.temper_stone);
       game_.add_danmaku(text, TEMPER_GREEN);
       game_.toasts.show_success(text);
@@ -336,6 +336,12 @@ void DungeonSystem::break_off_run() {
   current_index = 0;
   exit_pending_ = false;
   dungeon_exited.emit();
+}
+
+void DungeonSystem::on_game_loaded() {
+  in_dungeon = false;
+  is_fighting = false;
+  current_index = 0;
 }
 
 }  // namespace idle

@@ -109,6 +109,8 @@ class DungeonSystem {
   // Ends a run on the spot without reward or exit sequence (rebirth): clears the run,
   // empties the foe list and sends dungeon_exited.
   void break_off_run();
+  // A loaded game is never inside a run (nothing is saved of one).
+  void on_game_loaded();
 
   // --- the sweep ----------------------------------------------------------------------
   std::int64_t get_scan_count() const;

@@ -237,8 +237,12 @@ ordered_json SaveSystem::collect_state() const {
   d["auto_decompose_qualities"] = to_object(p.auto_decompose_qualities);
   d["auto_decompose_enabled"] = p.auto_decompose_enabled;
   d["auto_battle_enabled"] = game_.auto_battle.is_running;
-  d["monster_level"] = m.level;
-  d["monster_is_boss"] = m.is_boss;
+  // Inside a run (or its hand-back) the foe is the run's: the file keeps the main-stage
+  // foe instead, so that a loaded game never meets a run's boss on the main stage.
+  const bool run_foe = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower() ||
+                       game_.dungeon.exit_pending() || game_.tower.exit_pending();
+  d["monster_level"] = run_foe ? (m.normal_level > 0 ? m.normal_level : 1) : m.level;
+  d["monster_is_boss"] = run_foe ? false : m.is_boss;
   d["monster_normal_level"] = m.normal_level;
   d["monster_tower_level"] = m.tower_level;
   d["current_kills"] = pr.current_kills;
@@ -366,8 +370,10 @@ void SaveSystem::apply_state(const ordered_json& d) {
   p.tower_reset_count = whole(d, "tower_reset_count", 0);
   p.tower_level = whole(d, "tower_level", 1);
 
-  // 4. The tower service takes its ledger from the hero here once it exists; a loaded
-  //    game never resumes inside the tower, and nothing can start one before this point.
+  // 4. The tower service takes its ledger from the hero; a loaded game never resumes
+  //    inside the tower or a dungeon run.
+  game_.tower.load_from_player();
+  game_.dungeon.on_game_loaded();
 
   // 5. The foe: the game is not in the tower, so it stands at its main-stage level.
   MonsterData& m = game_.monster;

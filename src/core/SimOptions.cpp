@@ -55,7 +55,9 @@ std::string check_action(const SimAction& a) {
   };
   std::int64_t n = 0;
   if (a.name == "challenge_boss" || a.name == "auto_on" || a.name == "auto_off" ||
-      a.name == "decompose_all") {
+      a.name == "decompose_all" || a.name == "enter_dungeon" || a.name == "dungeon_scan" ||
+      a.name == "enter_tower" || a.name == "exit_tower" || a.name == "tower_scan" ||
+      a.name == "tower_reset") {
     return want(0);
   }
   if (a.name == "decompose_quality") {
@@ -107,6 +109,12 @@ const std::vector<SimActionSpec>& sim_action_specs() {
        true},
       {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total", true},
       {"diamonds", "N", "designer tool: add N diamonds", true},
+      {"enter_dungeon", "", "属性副本: start a dungeon run (spends one 副本卷轴)", true},
+      {"dungeon_scan", "", "扫荡: sweep the dungeon (VIP1+), printing the result popup", true},
+      {"enter_tower", "", "进入挑战: start a tower climb (10 rebirths)", true},
+      {"exit_tower", "", "leave the tower climb now", true},
+      {"tower_scan", "", "扫荡: sweep the cleared tower floors, printing the result popup", true},
+      {"tower_reset", "", "重置: give back one tower sweep with a 塔重置卷", true},
   };
   return specs;
 }

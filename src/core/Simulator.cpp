@@ -125,6 +125,10 @@ class Run {
     summary["mode"] = g.battle_manager.current_mode;
     summary["vip_level"] = g.player.vip_level;
     summary["power"] = g.player.get_power();
+    summary["dungeon_drop"] = ordered_json::array(
+        {g.player.dungeon_drop_atk, g.player.dungeon_drop_hp, g.player.dungeon_drop_def});
+    summary["tower_highest_floor"] = g.tower.highest_floor;
+    summary["tower_scans_left"] = g.tower.get_scans_left();
     summary["sim_seconds_per_wall_second"] = wall > 0 ? now_ / wall : 0.0;
     summary["autosave"] = o_.autosave;
     summary["saved"] = saved;
@@ -177,7 +181,36 @@ class Run {
       g.player.recalc_stats();  // a designer wants the new VIP bonus at once
     } else if (a.name == "diamonds") {
       g.player.add_diamond(whole_arg(a.args[0]));
+    } else if (a.name == "enter_dungeon") {
+      g.dungeon.enter_dungeon();
+    } else if (a.name == "dungeon_scan") {
+      if (g.dungeon.perform_scan()) {
+        for (const ResultLine& l :
+             DungeonSystem::scan_result_lines(g.dungeon.last_scan(), g.player.exp_rate))
+          popup_line(l);
+      }
+    } else if (a.name == "enter_tower") {
+      g.tower.enter_tower();
+    } else if (a.name == "exit_tower") {
+      if (!g.tower.is_in_tower()) note(a, "not in the tower");
+      g.tower._exit_tower();
+    } else if (a.name == "tower_scan") {
+      // What the tower screen does with the result.
+      const TowerScanResult r = g.tower.scan_tower();
+      if (r.success) {
+        for (const ResultLine& l : TowerSystem::scan_result_lines(r)) popup_line(l);
+        g.add_danmaku(TowerSystem::scan_message(r), {1, 0.8, 0});
+      } else {
+        g.toasts.show_error("扫荡失败", r.reason);
+      }
+    } else if (a.name == "tower_reset") {
+      g.tower.reset_scan_count();
     }
+  }
+
+  // One line of a result popup, in the trace.
+  void popup_line(const ResultLine& l) {
+    if (o_.trace) emit({{"kind", "popup"}, {"text", l.text}, {"color", color_json(l.color)}});
   }
 
   void note(const SimAction& a, const std::string& what) {

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/ChallengeItems.h"
 #include "core/EquipmentData.h"
 #include "core/Game.h"
+#include "core/ItemStacks.h"
 #include "core/TowerSystem.h"
 #include "core/VIPSystem.h"
 
@@ -54,10 +54,10 @@ TowerScanResult TowerSystem::scan_tower() {
 
   // A refused entry is lost without a message; the sweep still counts.
   if (Warehouse* wh = _get_warehouse()) {
-    if (r.stone > 0) wh->add_item(make_divine_stones(r.stone));
-    if (r.wash_stone > 0) wh->add_item(make_wash_stones(r.wash_stone));
+    if (r.stone > 0) wh->add_item(stacks::divine_stones(r.stone));
+    if (r.wash_stone > 0) wh->add_item(stacks::wash_stones(r.wash_stone));
     for (ItemRecord& piece : pieces) wh->add_item(std::move(piece));
-    if (r.temper_stone > 0) wh->add_item(make_temper_stones(r.temper_stone));
+    if (r.temper_stone > 0) wh->add_item(stacks::temper_stones(r.temper_stone));
   }
 
   p.tower_total_scan_used_count = used + 1;

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/ChallengeItems.h"
 #include "core/EquipmentData.h"
 #include "core/Game.h"
+#include "core/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -171,9 +171,9 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     game_.add_danmaku(text, c);
     game_.toasts.show_success(text);
   };
-  if (rng.next_real() < STONE_DROP_RATE) store(make_divine_stones(1), "获得神石 x1", GOLD);
+  if (rng.next_real() < STONE_DROP_RATE) store(stacks::divine_stones(1), "获得神石 x1", GOLD);
   if (rng.next_real() < WASH_STONE_DROP_RATE)
-    store(make_wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
+    store(stacks::wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
   if (rng.next_real() < DIVINE_DROP_RATE && wh != nullptr) {
     ItemRecord piece =
         EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, game_.clock());
@@ -183,7 +183,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     }
   }
   if (rng.next_real() < TEMPER_STONE_DROP_RATE)
-    store(make_temper_stones(1), "获得锻体石 x1", TEMPER_GREEN);
+    store(stacks::temper_stones(1), "获得锻体石 x1", TEMPER_GREEN);
   if (rng.next_real() < DIAMOND_DROP_RATE && wh != nullptr) {
     p.add_diamond(1);
     game_.add_danmaku("获得钻石 x1", DIAMOND_BLUE);
@@ -272,6 +272,6 @@ void TowerSystem::break_off_climb() {
   tower_exited.emit();
 }
 
-void TowerSystem::_save() { save_requested.emit(); }
+void TowerSystem::_save() { game_.save.save_game(); }
 
 }  // namespace idle

@@ -75,8 +75,6 @@ class TowerSystem {
   Signal<> tower_finished;
   Signal<> tower_exited;  // at the very end of every exit sequence
   Signal<const TowerScanResult&> tower_scanned;
-  // A new record, a sweep or a reset must reach the save file at once.
-  Signal<> save_requested;
 
   // --- the climb ----------------------------------------------------------------------
   // True when a climb has begun (the refusals show their toast and return false).
@@ -123,6 +121,7 @@ class TowerSystem {
   void _spawn_floor_monster(std::int64_t floor);
   void _give_floor_reward(std::int64_t floor);
   void _refill_hero();
+  // A new record, a sweep or a reset reaches the save file at once.
   void _save();
   bool _superseded(std::int64_t expected_loop_id) const;
 

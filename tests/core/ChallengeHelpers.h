@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "TestGame.h"
 
@@ -23,6 +26,20 @@ inline void give_dungeon_scrolls(TestGame& tg, std::int64_t n) {
 }
 inline void give_reset_scrolls(TestGame& tg, std::int64_t n) {
   tg->warehouse.add_item(scroll_stack("塔重置卷", n));
+}
+
+// Saves go to the game's own temp folder.
+inline void use_temp_save(TestGame& tg) { tg->save.set_data_dir(tg.data_dir); }
+
+// The save file as written last; null when there is none.
+inline nlohmann::json saved_file(TestGame& tg) {
+  std::ifstream in(tg->save.save_path());
+  if (!in) return nullptr;
+  return nlohmann::json::parse(in, nullptr, false);
+}
+inline std::int64_t saved_int(TestGame& tg, const char* key) {
+  const auto j = saved_file(tg);
+  return j.is_object() && j.contains(key) ? j[key].get<std::int64_t>() : -99;
 }
 
 // The current foe dies; the fight hands the death over in the next frame.

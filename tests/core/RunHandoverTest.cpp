@@ -11,6 +11,7 @@ namespace {
 class RunHandover : public ::testing::Test {
  protected:
   void SetUp() override {
+    use_temp_save(tg);
     tg->player.rebirth_count = 10;
     tg->monster.spawn(6, false);
     tg->monster.normal_level = 6;

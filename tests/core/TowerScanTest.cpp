@@ -12,10 +12,9 @@ class TowerScan : public ::testing::Test {
   void SetUp() override {
     tg->player.rebirth_count = 10;
     tg->tower.highest_floor = 50;
-    tg->tower.save_requested.connect([this] { ++saves; });
+    use_temp_save(tg);
   }
   TestGame tg{RngKind::seeded, 13};
-  int saves = 0;
 };
 
 TEST_F(TowerScan, NothingClearedIsRefused) {
@@ -24,7 +23,7 @@ TEST_F(TowerScan, NothingClearedIsRefused) {
   EXPECT_FALSE(r.success);
   EXPECT_EQ(r.reason, "尚未通关任何层");
   EXPECT_EQ(tg->player.tower_total_scan_used_count, 0);
-  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(saved_file(tg).is_null());
 }
 
 TEST_F(TowerScan, TwoSweepsWithoutVipThenRefused) {
@@ -34,13 +33,13 @@ TEST_F(TowerScan, TwoSweepsWithoutVipThenRefused) {
   EXPECT_EQ(a.used_count, 1);
   EXPECT_EQ(a.total_allowed, 2);
   EXPECT_EQ(a.remaining, 1);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saved_int(tg, "tower_total_scan_used_count"), 1);
   ASSERT_TRUE(tg->tower.scan_tower().success);
   const TowerScanResult c = tg->tower.scan_tower();
   EXPECT_FALSE(c.success);
   EXPECT_EQ(c.reason, "扫荡次数已用完（可购买塔重置卷重置）");
   EXPECT_EQ(tg->player.tower_total_scan_used_count, 2);
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(saved_int(tg, "tower_total_scan_used_count"), 2);
 }
 
 TEST_F(TowerScan, RewardsAreStoredAsStacks) {
@@ -60,6 +59,7 @@ TEST_F(TowerScan, RewardsAreStoredAsStacks) {
 
 TEST_F(TowerScan, EveryDrawSucceedingGivesOneOfEachPerFloor) {
   TestGame sg;
+  use_temp_save(sg);
   sg->tower.highest_floor = 3;
   for (int i = 0; i < 600; ++i) sg.rng->push_real(0.0);
   const auto exp = sg->player.exp;
@@ -94,7 +94,8 @@ TEST_F(TowerScan, ResetGivesOneSweepBackUpToTheCap) {
   EXPECT_EQ(tg->player.tower_total_scan_used_count, 1);
   EXPECT_EQ(tg->player.tower_reset_count, 1);
   EXPECT_EQ(tg.toast_texts().back(), "重置成功！\n扫荡次数 +1，剩余重置 4 次");
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saved_int(tg, "tower_total_scan_used_count"), 1);
+  EXPECT_EQ(saved_int(tg, "tower_reset_count"), 1);
   EXPECT_TRUE(tg->tower.scan_tower().success);
   EXPECT_FALSE(tg->tower.scan_tower().success);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(tg->tower.reset_scan_count());

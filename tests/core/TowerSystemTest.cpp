@@ -34,7 +34,7 @@ class TowerClimb : public ::testing::Test {
     tg->monster.normal_level = 7;
     tg->start();
     tg.run_frames(1);
-    tg->tower.save_requested.connect([this] { ++saves; });
+    use_temp_save(tg);
     tg->tower.floor_cleared.connect([this](std::int64_t f) { cleared.push_back(f); });
     tg->tower.tower_exited.connect([this] { ++exited; });
   }
@@ -45,7 +45,6 @@ class TowerClimb : public ::testing::Test {
     ASSERT_TRUE(tg->battle_manager.is_fighting);
   }
   TestGame tg{RngKind::seeded, 11};
-  int saves = 0;
   int exited = 0;
   std::vector<std::int64_t> cleared;
 };
@@ -98,7 +97,8 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   EXPECT_EQ(tg->player.tower_highest_floor, 1);
   EXPECT_EQ(tg->player.tower_level, 10);
   EXPECT_EQ(tg->monster.tower_level, 10);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 1);  // written at once
+  EXPECT_EQ(saved_int(tg, "tower_level"), 10);
   EXPECT_EQ(tg->player.hp, tg->player.max_hp);  // every floor starts at full life
   EXPECT_TRUE(has_line(tg.posted_texts(), "第1层通关！经验 +500"));
   EXPECT_TRUE(has_line(tg.posted_texts(), "进入第 2 层"));
@@ -107,7 +107,7 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   kill_foe(tg);
   EXPECT_TRUE(has_line(tg.posted_texts(), "第2层通关！经验 +1000"));
   EXPECT_EQ(tg->tower.highest_floor, 2);
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 2);
   EXPECT_EQ(tg->battle_manager.current_mode, "tower");
 }
 
@@ -126,7 +126,7 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->tower.highest_floor, 36);
-  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(saved_int(tg, "tower_highest_floor"), -99);  // nothing new to write
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_TRUE(tg->battle_manager.is_fighting);
   EXPECT_EQ(tg->monster.level, 7);
@@ -191,6 +191,7 @@ TEST_F(TowerClimb, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheClimb) {
 TEST_F(TowerClimb, FloorRewardDrawsStoreEachUnit) {
   // A scripted game: every one of the five draws succeeds.
   TestGame sg;
+  use_temp_save(sg);
   sg->player.rebirth_count = 10;
   sg->start();
   sg.run_frames(1);
@@ -221,6 +222,42 @@ TEST_F(TowerClimb, RebirthBreakOffEndsTheClimbAndKeepsTheRecord) {
   EXPECT_EQ(exited, 1);
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(tg->tower.highest_floor, 1);
+}
+
+}  // namespace
+}  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
+  TestGame first(RngKind::seeded, 3);
+  use_temp_save(first);
+  first->player.rebirth_count = 10;
+  first->monster.spawn(9, false);
+  first->monster.normal_level = 9;
+  first->start();
+  first->tower.highest_floor = 4;
+  first->player.tower_highest_floor = 4;
+  first->player.tower_today_scan_used_count = 3;
+  first->player.tower_last_scan_date = "2026-12-30";
+  ASSERT_TRUE(first->tower.enter_tower());
+  first.run_frames(2);
+  kill_foe(first);  // floor 5 cleared and written at once, saved inside the climb
+  ASSERT_EQ(saved_int(first, "tower_highest_floor"), 5);
+
+  TestGame next(RngKind::seeded, 3);
+  next->save.set_data_dir(first.data_dir);
+  next->save.load_game();
+  EXPECT_EQ(next->tower.highest_floor, 5);
+  EXPECT_EQ(next->tower.today_scan_used_count, 3);
+  EXPECT_EQ(next->tower.last_scan_date, "2026-12-30");
+  EXPECT_FALSE(next->tower.is_in_tower());
+  EXPECT_FALSE(next->dungeon.is_in_dungeon());
+  EXPECT_EQ(next->monster.level, 9);
+  EXPECT_FALSE(next->monster.is_boss);
+  EXPECT_EQ(next->monster.tower_level, 50);
+  EXPECT_EQ(next->tower.get_next_floor(), 6);
 }
 
 }  // namespace
