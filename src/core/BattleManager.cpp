@@ -9,16 +9,16 @@ namespace idle {
 
 BattleManager::BattleManager(Game& game) : game_(game) {}
 
-void BattleManager::start_battle(std::string mode) {
+void BattleManager::start_battle(std::string_view mode) {
   // A run cannot be left by asking for the main stage.
   if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) return;
   if (is_fighting && current_mode == mode) return;  // the timers run on untouched
   if (is_fighting) {
     stop_battle();
-    _start_after_frame(std::move(mode));
+    _start_after_frame(std::string(mode));  // the sequence keeps its own copy
     return;
   }
-  _begin(mode);
+  _begin(std::string(mode));
 }
 
 Sequence BattleManager::_start_after_frame(std::string mode) {

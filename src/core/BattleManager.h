@@ -38,7 +38,7 @@ class BattleManager {
   // tower run, and for the mode already being fought. When another fight runs, it is
   // stopped and the new one starts one frame later; otherwise its first iteration runs
   // inside this call.
-  void start_battle(std::string mode);
+  void start_battle(std::string_view mode);
   void stop_battle();
   // The loop itself; the dungeon and the tower start it directly when they hand the fight
   // back to the main stage after a forced idle (fields set by them first).
