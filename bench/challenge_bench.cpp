@@ -76,7 +76,7 @@ void BM_TowerSweep1000Floors(benchmark::State& state) {
     g->warehouse.clear_all();
     state.ResumeTiming();
   }
-  state.SetLabel(with_save ? "with save" : "draws and stacks only");
+  state.SetLabel(with_save ? "with save" : "save refused: no folder");
 }
 BENCHMARK(BM_TowerSweep1000Floors)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 3; ++i) game.scheduler.tick(1.0 / 60.0);
 
   const std::string out = idle::dump_sorted(game.save.collect_state());
-  if (!idle::parse_save_text(out).ok) __builtin_trap();
+  const idle::ParsedSave back = idle::parse_save_text(out);
+  if (!back.ok) __builtin_trap();
+  // What we write reads back as exactly the same text.
+  if (idle::dump_sorted(back.value) != out) __builtin_trap();
   return 0;
 }

@@ -14,6 +14,23 @@
 
 namespace idle {
 
+namespace {
+
+// Reads a save only when it is a regular file: opening a FIFO or a device in its place
+// would block or never end.
+ReadResult read_regular(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    ReadResult r;
+    r.status = errno == ENOENT ? ReadStatus::missing : ReadStatus::error;
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) return ReadResult{ReadStatus::error, {}};
+  return read_file(path, MAX_SAVE_BYTES);
+}
+
+}  // namespace
+
 SaveStore::SaveStore(std::string folder, LogFn log)
     : folder_(std::move(folder)), log_(std::move(log)) {}
 
@@ -66,7 +83,7 @@ SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
   Loaded out;
   main_is_good_ = false;
   const std::string main = path();
-  ReadResult read = read_file(main, MAX_SAVE_BYTES);
+  ReadResult read = read_regular(main);
   if (read.status == ReadStatus::missing) return out;
   if (read.status == ReadStatus::ok) {
     ParsedSave parsed = parse_save_text(read.data);
@@ -84,7 +101,7 @@ SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
   out.moved_to = set_aside(main, now_unix);
 
   const std::string backup = backup_path();
-  ReadResult bread = read_file(backup, MAX_SAVE_BYTES);
+  ReadResult bread = read_regular(backup);
   if (bread.status == ReadStatus::missing) return out;
   if (bread.status == ReadStatus::ok) {
     ParsedSave parsed = parse_save_text(bread.data);
@@ -122,6 +139,9 @@ bool SaveStore::write(std::string_view text) {
     log("[SaveSystem] 保存失败");
     return false;
   }
+  // The per-user data folder may not exist yet on a first run.
+  std::error_code ec;
+  if (!std::filesystem::exists(folder_, ec)) std::filesystem::create_directories(folder_, ec);
   if (main_is_good_ && file_exists(path())) keep_backup();
   std::string error;
   if (!write_file_atomic(path(), text, &error)) {

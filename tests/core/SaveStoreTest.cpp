@@ -1,6 +1,7 @@
 // The save file on disk: backup, setting aside damaged files, failed and interrupted writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,14 @@ TEST_F(SaveStoreTest, HugeFileIsSetAsideWithoutBeingRead) {
   EXPECT_TRUE(fs::exists(store.path() + ".corrupt-77"));
 }
 
+TEST_F(SaveStoreTest, SomethingOtherThanAFileIsSetAsideWithoutOpeningIt) {
+  ASSERT_EQ(::mkfifo(store.path().c_str(), 0644), 0);  // opening it would block for ever
+  const auto r = store.load(88);
+  EXPECT_EQ(r.source, SaveStore::Source::none);
+  EXPECT_TRUE(fs::is_fifo(store.path() + ".corrupt-88"));
+  EXPECT_TRUE(store.write("{}"));
+}
+
 TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
   ASSERT_TRUE(store.write(R"({"n":1})"));
   // A folder where the temp file must go makes every write fail, even for root.
@@ -135,6 +144,13 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
   fs::remove(store.path() + ".tmp");
   EXPECT_TRUE(store.write(R"({"n":3})"));
   EXPECT_EQ(slurp(store.path()), R"({"n":3})");
+}
+
+TEST_F(SaveStoreTest, FirstSaveCreatesTheDataFolder) {
+  SaveStore fresh((dir / "a" / "b").string());
+  EXPECT_EQ(fresh.load(1).source, SaveStore::Source::none);
+  ASSERT_TRUE(fresh.write("{}"));
+  EXPECT_EQ(slurp(fresh.path()), "{}");
 }
 
 TEST_F(SaveStoreTest, FolderChecks) {

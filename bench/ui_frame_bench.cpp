@@ -1,0 +1,88 @@
+// What one frame of the main screen costs offscreen: the game's tick, the notifications it
+// causes, the views' frame work and the repaint of what changed. A quiet frame (the fight
+// with nothing to show) and a busy one (a kill with its drop line, a level-up, a toast and
+// rising numbers).
+#include <QApplication>
+#include <QFontDatabase>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/Game.h"
+#include "ui/BattleScene.h"
+#include "ui/MainUI.h"
+
+namespace {
+
+struct Window {
+  std::unique_ptr<idle::Game> game;
+  std::unique_ptr<idle::ui::MainUI> ui;
+
+  Window() {
+    idle::GameOptions o;
+    o.seed = 3;
+    o.echo_log = false;
+    game = std::make_unique<idle::Game>(std::move(o));
+    ui = std::make_unique<idle::ui::MainUI>(*game, /*drive_frames=*/false);
+    ui->resize(idle::ui::CANVAS_WIDTH / 2, idle::ui::CANVAS_HEIGHT / 2);
+    ui->show();
+    for (int i = 0; i < 120; ++i) frame();
+  }
+  void frame() {
+    ui->run_frame(1.0 / 60.0);
+    QApplication::processEvents();  // the repaint of what changed
+  }
+};
+
+void BM_QuietFrame(benchmark::State& state) {
+  Window w;
+  // No attacks, no numbers: the hero idles between foes.
+  w.game->battle_manager.stop_battle();
+  for (int i = 0; i < 120; ++i) w.frame();
+  for (auto _ : state) w.frame();
+}
+BENCHMARK(BM_QuietFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FightFrame(benchmark::State& state) {
+  Window w;
+  for (auto _ : state) w.frame();
+}
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
+
+// One busy frame a second in a running fight: the 59 ordinary frames between two busy
+// ones run untimed, so the numbers still rising are those a real second leaves.
+void BM_BusyFrame(benchmark::State& state) {
+  Window w;
+  auto& g = *w.game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 59; ++i) w.frame();
+    state.ResumeTiming();
+    // What a kill that levels up and drops brings in one frame.
+    g.battle.player_attacked.emit(1234, true);
+    g.monster.take_damage(g.monster.hp);
+    g.player.gain_exp(g.player.get_exp_needed());
+    g.progress.add_kill(g.monster.level);
+    g.add_danmaku("获得 蓝品 武器", {0.2, 0.5, 1.0});
+    g.toasts.show_success("获得装备", "蓝品 武器");
+    g.monster.spawn(g.monster.level);
+    g.force_refresh_ui();
+    w.frame();
+  }
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Color Emoji")});
+  QApplication::setFont(font);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

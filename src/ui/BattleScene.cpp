@@ -1,0 +1,317 @@
+// The main screen's behaviour: reacting to the services' notifications, the refreshes, the
+// function bar and its switching rule, the toggles and the tower exit.
+#include "ui/BattleScene.h"
+
+#include <QStackedLayout>
+
+#include "core/Game.h"
+#include "ui/AttributeDisplay.h"
+#include "ui/AutoToggles.h"
+#include "ui/ConfirmOverlay.h"
+#include "ui/DanmakuView.h"
+#include "ui/DungeonUI.h"
+#include "ui/FighterPanels.h"
+#include "ui/FloatingText.h"
+#include "ui/PlaceholderScene.h"
+
+namespace idle::ui {
+
+namespace {
+// The screens a later part of the game builds: until then an empty panel with the name.
+const std::map<std::string, QString> SCENE_TITLES = {
+    {"warehouse", QStringLiteral("仓库")}, {"dungeon", QStringLiteral("副本")},
+    {"tower", QStringLiteral("千层塔")},   {"temper", QStringLiteral("锻体")},
+    {"pet", QStringLiteral("宠物")},       {"rebirth", QStringLiteral("转生")},
+    {"shop", QStringLiteral("商城")},      {"extend", QStringLiteral("拓展")},
+    {"setting", QStringLiteral("设置")},
+};
+}  // namespace
+
+BattleScene::~BattleScene() = default;
+
+namespace {
+constexpr Color CYAN{0, 1, 1};
+constexpr Color GOLD{1, 0.8, 0};
+constexpr Color RED{1, 0.2, 0.2};
+}  // namespace
+
+void BattleScene::set_scale(double scale) { scaler_.apply(scale); }
+
+void BattleScene::subscribe() {
+  auto& pl = game_.player;
+  connections_.emplace_back(pl.hp_changed.connect([this](auto&&...) { refresh_hero(); }));
+  connections_.emplace_back(pl.level_up.connect([this](auto new_level, auto&&...) {
+    refresh_hero();
+    refresh_status();
+    add_danmaku("升级！当前等级: " + std::to_string(new_level), {1, 0.8, 0});
+  }));
+  connections_.emplace_back(pl.stats_changed.connect([this](auto&&...) { refresh_hero(); }));
+  connections_.emplace_back(game_.monster.spawned.connect([this](auto&&...) { refresh_foe(); }));
+  connections_.emplace_back(game_.monster.hp_changed.connect([this](auto&&...) { refresh_foe(); }));
+  connections_.emplace_back(
+      game_.progress.kill_count_changed.connect([this](auto&&...) { refresh_status(); }));
+  connections_.emplace_back(game_.progress.boss_unlocked.connect([this](auto&&...) {
+    boss_button_->setEnabled(true);
+    game_.info.set_info("挑战BOSS！");
+  }));
+  auto& b = game_.battle;
+  connections_.emplace_back(b.player_attacked.connect(
+      [this](std::int64_t damage, bool crit, auto&&...) { _on_hit(true, damage, crit); }));
+  connections_.emplace_back(b.monster_attacked.connect(
+      [this](std::int64_t damage, bool crit, auto&&...) { _on_hit(false, damage, crit); }));
+  connections_.emplace_back(
+      b.player_healed.connect([this](std::int64_t n, auto&&...) { _on_heal(false, n); }));
+  connections_.emplace_back(
+      b.monster_healed.connect([this](std::int64_t n, auto&&...) { _on_heal(true, n); }));
+  connections_.emplace_back(game_.info.changed.connect([this](auto&&...) { refresh_info_line(); }));
+  connections_.emplace_back(game_.ui_refresh_requested.connect([this](auto&&...) {
+    refresh_hero();
+    refresh_foe();
+    refresh_status();
+    attributes_->_refresh_all();
+  }));
+  auto& d = game_.dungeon;
+  connections_.emplace_back(d.dungeon_entered.connect([this] { add_danmaku("进入副本！", CYAN); }));
+  connections_.emplace_back(d.dungeon_exited.connect([this] { add_danmaku("退出副本", CYAN); }));
+  connections_.emplace_back(
+      d.dungeon_completed.connect([this] { add_danmaku("副本通关！", GOLD); }));
+  connections_.emplace_back(d.dungeon_failed.connect([this] { add_danmaku("副本失败", RED); }));
+  connections_.emplace_back(d.dungeon_monster_died.connect([this](std::int64_t remaining) {
+    add_danmaku("副本剩余: " + std::to_string(remaining) + " 只怪物", {0.5, 0.8, 1});
+  }));
+  auto& t = game_.tower;
+  connections_.emplace_back(t.tower_entered.connect([this] {
+    add_danmaku("进入千层塔！", GOLD);
+    tower_exit_->show();
+    refresh_hero();
+    refresh_foe();
+    refresh_status();
+  }));
+  connections_.emplace_back(t.tower_exited.connect([this] {
+    add_danmaku("退出千层塔", GOLD);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  connections_.emplace_back(t.tower_failed.connect([this](std::int64_t floor) {
+    add_danmaku("千层塔失败：第" + std::to_string(floor) + "层", RED);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  connections_.emplace_back(t.tower_finished.connect([this] {
+    add_danmaku("🎉 千层塔全部通关！", GOLD);
+    tower_exit_->hide();
+    force_refresh_ui();
+  }));
+  auto& p = game_.pets;
+  connections_.emplace_back(p.pet_leveled_up.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_exp_changed.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_equipped.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_unequipped.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(p.pet_obtained.connect([this](auto&&...) { refresh_pet(); }));
+  connections_.emplace_back(game_.automation.changed.connect([this] { refresh_toggles(); }));
+  connections_.emplace_back(game_.scene_switch_requested.connect(
+      [this](const std::string& name, auto&&...) { _switch_to(name); }));
+}
+
+// ---- refreshes ----
+
+void BattleScene::refresh_hero() { hero_->refresh(); }
+void BattleScene::refresh_foe() { foe_->refresh(); }
+
+void BattleScene::refresh_status() {
+  auto& pl = game_.player;
+  auto& pr = game_.progress;
+  set_text(power_, QStringLiteral("战力 ") + QString::number(pl.get_power()));
+  set_text(kill_text_,
+           QStringLiteral("击杀进度: %1/%2").arg(pr.current_kills).arg(pr.needed_kills));
+  kill_bar_->set_value(
+      pr.needed_kills > 0 ? 100.0 * double(pr.current_kills) / double(pr.needed_kills) : 0.0);
+  boss_button_->setEnabled(pr.is_boss_available);
+  set_text(diamonds_, QStringLiteral("钻石: ") + QString::number(pl.get_diamond()));
+}
+
+void BattleScene::refresh_pet() {
+  const PetRecord* pet = game_.pets.get_equipped_pet();
+  if (!pet) {
+    pet_->refresh(nullptr);
+    return;
+  }
+  const std::int64_t needed = PetSystem::get_pet_exp_needed(pet->level);
+  PetLine line;
+  line.name = pet->name;
+  line.level = pet->level;
+  line.progress = needed > 0 ? double(pet->exp) / double(needed) : 0.0;
+  line.color = pet->quality == "神" ? Color{1.0, 0.4, 0.8} : PetSystem::get_pet_color(pet->quality);
+  pet_->refresh(&line);
+}
+
+void BattleScene::refresh_info_line() {
+  const QString text = qs(game_.info.text());
+  set_text(info_, text);
+  info_->setVisible(!text.isEmpty());
+}
+
+void BattleScene::refresh_player_id() {
+  set_text(player_id_, QStringLiteral("ID: #") + QString::number(game_.player.player_id));
+}
+
+void BattleScene::_on_data_loaded() { refresh_player_id(); }
+
+void BattleScene::force_refresh_ui() { game_.force_refresh_ui(); }
+
+void BattleScene::add_danmaku(const std::string& text, Color color) {
+  game_.add_danmaku(text, color);
+}
+
+// ---- rising numbers ----
+
+QPointF BattleScene::hero_anchor() const {
+  return QPointF(hero_->mapTo(this, QPoint(0, 0))) / scaler_.scale();
+}
+QPointF BattleScene::foe_anchor() const {
+  return QPointF(foe_->mapTo(this, QPoint(0, 0))) / scaler_.scale();
+}
+
+void BattleScene::_on_hit(bool on_foe, std::int64_t damage, bool critical) {
+  if (!floating_.is_enabled()) return;
+  const QPointF at = on_foe ? foe_anchor() : hero_anchor();
+  if (damage <= 0) {
+    floating_.show_dodge(at);
+  } else if (critical) {
+    floating_.show_damage(QStringLiteral("暴击! ") + QString::number(damage), at, true);
+  } else {
+    floating_.show_damage(QString::number(damage), at, false);
+  }
+}
+
+void BattleScene::_on_heal(bool on_foe, std::int64_t amount) {
+  if (!floating_.is_enabled()) return;
+  floating_.show_heal(QStringLiteral("+") + QString::number(amount),
+                      on_foe ? foe_anchor() : hero_anchor());
+}
+
+// ---- frames ----
+
+void BattleScene::on_frame() {
+  const std::uint64_t frame = game_.scheduler.frame_count();
+  if (startup_pending_ && frame > startup_frame_) {
+    startup_pending_ = false;
+    refresh_pet();
+    refresh_player_id();
+  }
+  if (!pending_show_.empty() && frame > pending_frame_) {
+    const std::string name = std::exchange(pending_show_, {});
+    if (name != "battle" && name == current_scene_name_) {
+      if (QWidget* s = scene(name)) {
+        s->show();
+        s->raise();
+      }
+    }
+  }
+}
+
+// ---- switching ----
+
+QWidget* BattleScene::scene(const std::string& name) const {
+  const auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : it->second;
+}
+
+QWidget* BattleScene::ensure_scene(const std::string& name) {
+  if (QWidget* s = scene(name)) return s;
+  const auto title = SCENE_TITLES.find(name);
+  if (title == SCENE_TITLES.end()) return nullptr;
+  auto* s = new PlaceholderScene(title->second, scaler_, battle_view_->parentWidget());
+  upper_stack_->addWidget(s);
+  s->hide();  // created hidden, then shown by the switch
+  scenes_[name] = s;
+  return s;
+}
+
+void BattleScene::switch_to_scene(const std::string& name) { game_.switch_to_scene(name); }
+
+void BattleScene::_switch_to(const std::string& name) {
+  if (name == current_scene_name_) return;
+  if (name != "battle" && !ensure_scene(name)) return;  // not a screen of this game
+  floating_.set_enabled(name == "battle");
+  for (auto& [n, s] : scenes_) s->hide();
+  current_scene_name_ = name;
+  // The battle view is the main screen itself: it shows once the others are hidden.
+  pending_show_ = name;
+  pending_frame_ = game_.scheduler.frame_count();
+}
+
+void BattleScene::_on_function_pressed(const std::string& name) {
+  if (name != "battle") floating_.clear_all();
+  if (name == "dungeon" || name == "tower") {
+    if (game_.tower.is_in_tower()) {
+      game_.toasts.show_info("已在千层塔中");
+      return;
+    }
+    if (game_.dungeon.is_in_dungeon()) {
+      game_.toasts.show_info("已在副本中");
+      return;
+    }
+  }
+  if (name == "battle" && current_scene_name_ == "battle") return;
+  switch_to_scene(name);
+}
+
+void BattleScene::_on_setting_pressed() { switch_to_scene("setting"); }
+
+void BattleScene::_on_boss_pressed() { game_.battle.challenge_boss(); }
+
+// ---- tower exit ----
+
+void BattleScene::_on_tower_exit_pressed() {
+  if (!game_.tower.is_in_tower() || tower_confirm_) return;
+  tower_confirm_ = new ConfirmOverlay(
+      QStringLiteral("⚠️ 确认退出"),
+      {QStringLiteral("退出千层塔将回到主游戏"), QStringLiteral("当前层进度将丢失，确定退出吗？")},
+      QStringLiteral("确认退出"), QStringLiteral("取消"), scaler_, this);
+  tower_confirm_->on_confirm = [this] {
+    tower_confirm_ = nullptr;
+    game_.tower._exit_tower();
+    tower_exit_->hide();
+    game_.toasts.show_info("已退出千层塔");
+  };
+  tower_confirm_->on_cancel = [this] { tower_confirm_ = nullptr; };
+}
+
+// ---- toggles ----
+// The rules live in the automation service; the toggles show what it holds.
+
+void BattleScene::_on_auto_toggled(bool on) { game_.automation._on_auto_toggled(on); }
+
+void BattleScene::_on_auto_decompose_toggled(bool on) {
+  game_.automation._on_auto_decompose_toggled(on);
+}
+
+void BattleScene::_on_decompose_quality_toggled(const std::string& quality, QWidget* toggle) {
+  game_.automation._on_decompose_quality_toggled(quality,
+                                                 static_cast<ToggleButton*>(toggle)->is_on());
+  refresh_toggles();
+}
+
+void BattleScene::_on_auto_rebirth_toggled(bool on) {
+  game_.automation._on_auto_rebirth_toggled(on);
+}
+
+void BattleScene::restore_toggles() {
+  // game_.start() has had the automation service take the saved states; show them.
+  refresh_toggles();
+}
+
+void BattleScene::refresh_toggles() {
+  const auto& a = game_.automation;
+  ToggleButton* auto_toggle = toggles_->auto_toggle();
+  auto_toggle->set_on(a.auto_toggle_on());
+  const QString caption = qs(a.auto_caption());
+  if (auto_toggle->text() != caption) auto_toggle->setText(caption);
+  toggles_->decompose_toggle()->set_on(a.decompose_toggle_on());
+  toggles_->rebirth_toggle()->set_on(a.rebirth_toggle_on());
+  for (std::size_t i = 0; i < AutoToggles::QUALITIES.size(); ++i)
+    toggles_->quality_toggle(int(i))->set_on(a.quality_toggle_on(AutoToggles::QUALITIES[i]));
+}
+
+}  // namespace idle::ui

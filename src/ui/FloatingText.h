@@ -1,0 +1,72 @@
+// The rising numbers: one drawing layer above every screen that paints damage, dodges and
+// heals itself (no widget per number) and lets every click through to the controls below.
+// Positions are logical canvas units; the rise follows the game's scheduler time.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRegion>
+#include <QStaticText>
+#include <QWidget>
+
+#include <vector>
+
+namespace idle {
+class Scheduler;
+}
+
+namespace idle::ui {
+
+class FloatingText : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int CRIT_SIZE = 64;
+  static constexpr int NORMAL_SIZE = 48;
+  static constexpr double RISE = 180.0;    // units risen over one life
+  static constexpr double LIFETIME = 1.0;  // seconds
+
+  struct Item {
+    QString text;
+    QColor color;
+    int size;       // logical font size
+    QPointF start;  // logical top-left when placed
+    double born;    // scheduler time when placed
+    double width;   // logical width of the text
+    QStaticText layout;
+  };
+
+  FloatingText(Scheduler& scheduler, QWidget* parent);
+
+  void set_scale(double scale);
+  // Off clears the layer at once; while off the show operations do nothing.
+  void set_enabled(bool enabled);
+  bool is_enabled() const { return enabled_; }
+
+  // `pos`: the top-left corner of the panel of the one who was hit or healed.
+  void show_damage(const QString& text, QPointF pos, bool is_critical = false);
+  void show_dodge(QPointF pos);
+  void show_heal(const QString& text, QPointF pos);
+  void clear_all();
+
+  // Once per frame: drops finished texts and repaints the ones still rising.
+  void on_frame();
+
+  const std::vector<Item>& items() const { return items_; }
+  // Logical top-left of an item now.
+  QPointF position(const Item& item) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void add(const QString& text, const QColor& color, int size, QPointF start);
+  QRect pixel_rect(const Item& item) const;
+
+  Scheduler& scheduler_;
+  double scale_ = 1.0;
+  bool enabled_ = true;
+  std::vector<Item> items_;
+  QRegion dirty_;  // what was painted last frame, to erase it
+};
+
+}  // namespace idle::ui

@@ -1,0 +1,128 @@
+#include "ui/MainUI.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <ctime>
+
+#include "core/Game.h"
+#include "ui/BattleScene.h"
+#include "ui/FloatingText.h"
+#include "ui/ToastView.h"
+#include "ui/UiKit.h"
+
+namespace idle::ui {
+
+namespace {
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent), game_(game) {
+  setWindowTitle(QStringLiteral("挂机勇者"));
+  setMinimumSize(CANVAS_WIDTH / 8, CANVAS_HEIGHT / 8);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  floating_ = new FloatingText(game_.scheduler, this);
+  toast_ = new ToastView(game_, this);
+  resize(CANVAS_WIDTH, CANVAS_HEIGHT);
+  layout_canvas();
+  if (drive_frames) {
+    // One shot per frame, re-armed towards the next 1/60 s boundary so the rate does not
+    // drift to the 16 ms timer granularity (62.5 Hz).
+    frame_timer_.setTimerType(Qt::PreciseTimer);
+    frame_timer_.setSingleShot(true);
+    connect(&frame_timer_, &QTimer::timeout, this, &MainUI::on_timer);
+    frame_clock_.start();
+    next_due_ms_ = FRAME_MS;
+    frame_timer_.start(int(FRAME_MS));
+  }
+}
+
+MainUI::~MainUI() = default;
+
+QRect MainUI::canvas_rect() const {
+  const int w = static_cast<int>(CANVAS_WIDTH * scale_);
+  const int h = static_cast<int>(CANVAS_HEIGHT * scale_);
+  return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void MainUI::layout_canvas() {
+  scale_ = std::min(height() / double(CANVAS_HEIGHT), width() / double(CANVAS_WIDTH));
+  const QRect canvas = canvas_rect();
+  if (battle_scene_) {
+    battle_scene_->set_scale(scale_);
+    battle_scene_->setGeometry(canvas);
+  }
+  floating_->setGeometry(canvas);
+  floating_->set_scale(scale_);
+  toast_->set_canvas(canvas, scale_);
+  floating_->raise();
+  toast_->raise();
+}
+
+void MainUI::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  layout_canvas();
+}
+
+void MainUI::paintEvent(QPaintEvent* e) {
+  // Only the letterbox bars show through: the canvas is covered by the main screen.
+  QPainter p(this);
+  p.fillRect(e->rect(), Qt::black);
+}
+
+void MainUI::closeEvent(QCloseEvent* e) {
+  frame_timer_.stop();
+  if (on_close) on_close();
+  e->accept();
+}
+
+void MainUI::run_frame(double real_dt) {
+  game_.scheduler.tick(real_dt);
+  if (!battle_scene_) {
+    // The first screen's only job: switch to the main screen once the first frame is over
+    // (the save file is applied in that frame, before the main screen builds itself).
+    battle_scene_ = new BattleScene(game_, *floating_, this);
+    battle_scene_->set_scale(scale_);
+    battle_scene_->setGeometry(canvas_rect());
+    battle_scene_->show();
+    floating_->raise();
+    toast_->raise();
+  }
+  battle_scene_->on_frame();
+  floating_->on_frame();
+  toast_->on_frame();
+}
+
+double MainUI::recorded_fps() const {
+  const double span = (last_recorded_ms_ - first_frame_ms_) / 1000.0;
+  return span > 0.0 ? double(frame_cpu_.size()) / span : 0.0;
+}
+
+void MainUI::on_timer() {
+  const double now_ms = frame_clock_.nsecsElapsed() / 1e6;
+  const double dt = std::max(0.0, (now_ms - last_frame_ms_) / 1000.0);
+  last_frame_ms_ = now_ms;
+  if (record_stats_) {
+    // From one frame's start to the next: the tick, the notifications and the painting.
+    const double cpu = thread_cpu_seconds();
+    if (last_cpu_ >= 0.0) frame_cpu_.push_back(cpu - last_cpu_);
+    last_cpu_ = cpu;
+    if (first_frame_ms_ < 0.0) first_frame_ms_ = now_ms;
+    last_recorded_ms_ = now_ms;
+  }
+  run_frame(dt);
+  next_due_ms_ += FRAME_MS;
+  const double after_ms = frame_clock_.nsecsElapsed() / 1e6;
+  if (next_due_ms_ < after_ms) next_due_ms_ = after_ms;  // a late frame does not pile up
+  frame_timer_.start(std::max(0, int(next_due_ms_ - after_ms)));
+}
+
+}  // namespace idle::ui

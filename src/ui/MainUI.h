@@ -1,0 +1,77 @@
+// The game window and first screen: it letterboxes the 1080 x 2340 canvas into the window,
+// switches to the main screen once the first frame has run, carries the overlays that sit
+// above every screen (rising numbers, then the toast), and drives the frames: one 60 Hz
+// precise timer whose measured real frame time goes to Scheduler::tick.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace idle {
+class Game;
+}
+
+namespace idle::ui {
+
+class BattleScene;
+class FloatingText;
+class ToastView;
+
+class MainUI : public QWidget {
+  Q_OBJECT
+ public:
+  // `drive_frames` false leaves the frames to the caller (tests call run_frame).
+  explicit MainUI(Game& game, bool drive_frames = true, QWidget* parent = nullptr);
+  ~MainUI() override;
+
+  // One frame: the game's tick with the real frame time, then the views' frame work.
+  void run_frame(double real_dt);
+
+  // Scale of the canvas on screen: window height / 2340 (width / 1080 when the window is
+  // relatively wider than the canvas).
+  double scale() const { return scale_; }
+  QRect canvas_rect() const;
+
+  // The main screen, once the first frame has run (null before).
+  BattleScene* battle_scene() const { return battle_scene_; }
+  FloatingText* floating_text() const { return floating_; }
+  ToastView* toast_view() const { return toast_; }
+
+  // Runs when the window is asked to close, before it quits (the game saves here).
+  std::function<void()> on_close;
+
+  // Frame statistics: thread CPU seconds spent per frame (tick, notifications, painting).
+  void record_frame_stats(bool on) { record_stats_ = on; }
+  const std::vector<double>& frame_cpu_seconds() const { return frame_cpu_; }
+  // Frames per second between the first and the last recorded frame.
+  double recorded_fps() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void on_timer();
+  void layout_canvas();
+
+  Game& game_;
+  BattleScene* battle_scene_ = nullptr;
+  FloatingText* floating_ = nullptr;
+  ToastView* toast_ = nullptr;
+  QTimer frame_timer_;
+  QElapsedTimer frame_clock_;
+  double next_due_ms_ = 0.0;
+  double last_frame_ms_ = 0.0;
+  double scale_ = 1.0;
+  bool record_stats_ = false;
+  double last_cpu_ = -1.0;
+  std::vector<double> frame_cpu_;
+  double first_frame_ms_ = -1.0, last_recorded_ms_ = 0.0;
+};
+
+}  // namespace idle::ui

@@ -1,0 +1,82 @@
+#include "ui/UiKit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cmath>
+
+namespace idle::ui {
+
+QString css_rgb(const Color& c) {
+  return QStringLiteral("rgb(%1,%2,%3)")
+      .arg(std::lround(c.r * 255))
+      .arg(std::lround(c.g * 255))
+      .arg(std::lround(c.b * 255));
+}
+
+void set_label_color(QLabel* label, const Color& c) {
+  const QColor q = to_qcolor(c);
+  QPalette pal = label->palette();
+  if (pal.color(QPalette::WindowText) == q) return;
+  pal.setColor(QPalette::WindowText, q);
+  label->setPalette(pal);
+}
+
+int Scaler::px(double logical) const {
+  return std::max(1, static_cast<int>(std::lround(logical * scale_)));
+}
+
+void Scaler::apply_font(const FontRule& r) const {
+  QFont f = r.widget->font();
+  f.setPixelSize(px(r.px));
+  f.setBold(r.bold);
+  r.widget->setFont(f);
+}
+
+void Scaler::apply_size(const SizeRule& r) const { r.widget->setFixedSize(px(r.w), px(r.h)); }
+
+void Scaler::font(QWidget* w, int logical_px, bool bold) {
+  fonts_.push_back({w, logical_px, bold});
+  apply_font(fonts_.back());
+}
+
+void Scaler::fixed(QWidget* w, int logical_w, int logical_h) {
+  sizes_.push_back({w, logical_w, logical_h});
+  apply_size(sizes_.back());
+}
+
+void Scaler::on_scale(std::function<void(double)> fn) {
+  fn(scale_);
+  others_.push_back(std::move(fn));
+}
+
+void Scaler::apply(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  for (const auto& r : fonts_) apply_font(r);
+  for (const auto& r : sizes_) apply_size(r);
+  for (const auto& fn : others_) fn(scale_);
+}
+
+QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int logical_px,
+                   const Color& color, bool bold) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  scaler.font(label, logical_px, bold);
+  set_label_color(label, color);
+  return label;
+}
+
+QString asset_path(const std::string& relative) {
+  // Next to the program first (an installed game), then the source tree it was built from.
+  const QString rel = qs(relative);
+  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(rel);
+  if (QFileInfo::exists(beside)) return beside;
+  QString root = QStringLiteral(IDLE_ASSET_DIR);  // ".../assets"
+  root.chop(QStringLiteral("assets").size());
+  return QDir(root).filePath(rel);
+}
+
+}  // namespace idle::ui

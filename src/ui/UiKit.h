@@ -1,0 +1,77 @@
+// Small helpers every view shares: colour and text conversion, labels that are only
+// written when their text changes, and the one scale factor (window height / 2340) that
+// every font size and fixed size of the main screen is derived from.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+
+namespace idle::ui {
+
+inline constexpr int CANVAS_WIDTH = 1080;
+inline constexpr int CANVAS_HEIGHT = 2340;
+
+inline QColor to_qcolor(const Color& c, double alpha = 1.0) {
+  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                          static_cast<float>(alpha));
+}
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+// "rgb(r,g,b)" for style sheets.
+QString css_rgb(const Color& c);
+
+// Writes the text only when it differs: a label repaints and relayouts on every setText.
+inline void set_text(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+// Sets the label's font colour through its palette, only when it changes.
+void set_label_color(QLabel* label, const Color& c);
+
+// Keeps logical sizes and re-applies them whenever the scale changes.
+class Scaler {
+ public:
+  double scale() const { return scale_; }
+  int px(double logical) const;
+
+  // Registers a font of `logical_px` pixels (bold optional) for the widget.
+  void font(QWidget* w, int logical_px, bool bold = false);
+  // Registers a fixed size.
+  void fixed(QWidget* w, int logical_w, int logical_h);
+  // Registers any other re-scaling work (style sheets with frame widths, geometry).
+  void on_scale(std::function<void(double)> fn);
+
+  void apply(double scale);
+
+ private:
+  struct FontRule {
+    QWidget* widget;
+    int px;
+    bool bold;
+  };
+  struct SizeRule {
+    QWidget* widget;
+    int w, h;
+  };
+  void apply_font(const FontRule& r) const;
+  void apply_size(const SizeRule& r) const;
+
+  double scale_ = 1.0;
+  std::vector<FontRule> fonts_;
+  std::vector<SizeRule> sizes_;
+  std::vector<std::function<void(double)>> others_;
+};
+
+// A label with a logical font size and colour, registered with the scaler.
+QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int logical_px,
+                   const Color& color = {}, bool bold = false);
+
+// Path of a picture from the picture table ("assets/images/player.png") on this machine.
+QString asset_path(const std::string& relative);
+
+}  // namespace idle::ui

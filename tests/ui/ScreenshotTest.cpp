@@ -1,0 +1,86 @@
+// Renders the main screen in a few states to PNG files under the build folder
+// (tests/ui_screens/*.png) for review, and checks that what should be drawn is drawn.
+#include <QLabel>
+
+#include "UiFixture.h"
+#include "ui/FighterPanels.h"
+#include "ui/FloatingText.h"
+#include "ui/ToastView.h"
+
+namespace idle::ui::test {
+
+namespace {
+// True when some pixel of the area is close to the colour (the text is really painted).
+bool has_color_near(const QImage& img, const QRect& area, const QColor& c, int tolerance = 40) {
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+              std::abs(p.blue() - c.blue()) <
+          tolerance)
+        return true;
+    }
+  return false;
+}
+}  // namespace
+
+TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
+  // A new game, a few seconds into its first fight.
+  seconds(2.0);
+  QImage img = snapshot(QStringLiteral("01_new_game"));
+  ASSERT_EQ(img.size(), QSize(1080, 2340));
+
+  // The boss unlocked: the button lit and the info line up.
+  for (int i = 0; i < 10; ++i) game->progress.add_kill();
+  frames(1);
+  img = snapshot(QStringLiteral("02_boss_unlocked"));
+  const QRect info = scene->info_label()->geometry().translated(
+      scene->info_label()->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
+  EXPECT_TRUE(has_color_near(img, info, to_qcolor({1, 0.35, 0})));
+
+  // A boss fight with a toast and rising numbers.
+  scene->boss_button()->click();
+  seconds(1.5);
+  game->battle.player_attacked.emit(1234, true);
+  game->battle.monster_attacked.emit(56, false);
+  game->battle.player_attacked.emit(0, false);
+  game->toasts.show_success("BOSS来袭！", "击败它进入下一关");
+  seconds(0.4);
+  img = snapshot(QStringLiteral("03_boss_fight_toast"));
+  EXPECT_TRUE(game->monster.is_boss);
+  EXPECT_TRUE(has_color_near(img, window->toast_view()->geometry(), to_qcolor({1, 0.84, 0})));
+
+  // A VIP 5 name in its seven colours.
+  game->player.vip_level = 5;
+  game->player.player_name = "七彩勇者大人";
+  game->player.recalc_stats();
+  game->force_refresh_ui();
+  seconds(3.0);
+  snapshot(QStringLiteral("04_vip5_name"));
+
+  // A full message bar.
+  const Color colors[] = {{0, 1, 0.53}, {1, 0.8, 0}, {0, 1, 1}, {1, 0.2, 0.2}, {0.5, 0.8, 1}};
+  const char* texts[] = {"获得经验 +5", "升级！当前等级: 9", "进入副本！", "副本失败",
+                         "副本剩余: 3 只怪物"};
+  for (int i = 0; i < 5; ++i) game->add_danmaku(texts[i], colors[i]);
+  frames(1);
+  snapshot(QStringLiteral("05_full_message_bar"));
+}
+
+// A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.
+TEST_F(UiTest, ScreenshotOfASmallWideWindowKeepsTheAspect) {
+  window->resize(700, 1000);
+  frames(30);
+  EXPECT_DOUBLE_EQ(window->scale(), 1000.0 / 2340.0);
+  const QRect canvas = window->canvas_rect();
+  EXPECT_EQ(canvas.height(), 1000 - 0);
+  EXPECT_NEAR(canvas.center().x(), 350, 1);
+  EXPECT_EQ(scene->geometry(), canvas);
+  const QImage img = snapshot(QStringLiteral("06_small_window"));
+  EXPECT_EQ(img.pixelColor(5, 500), QColor(Qt::black)) << "letterbox bars";
+  // The function bar sits at the bottom 350 of 2340.
+  const QWidget* bar = scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget();
+  EXPECT_NEAR(bar->geometry().top(), 1000.0 * (2340 - 350) / 2340, 2);
+}
+
+}  // namespace idle::ui::test
