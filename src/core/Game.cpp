@@ -59,11 +59,7 @@ void Game::force_refresh_ui() {
   automation._check_auto_rebirth();
 }
 
-void Game::save_game() {
-  // A game with no save folder (a test, a tool) must not write into the working folder.
-  if (save.data_dir().empty()) return;
-  save.save_game();
-}
+void Game::save_game() { save.save_game(); }
 
 void Game::switch_to_scene(const std::string& name) {
   current_scene = name;
