@@ -125,6 +125,33 @@ TEST(Simulator, AutoSaveRunsOnGameTimeUnlessSwitchedOff) {
   }
 }
 
+TEST(Simulator, AutoChallengeIsAClickAndIsRestoredAtTheNextStart) {
+  TempDir dir;
+  const SimRun r =
+      sim({"--data-dir", dir.path.string(), "--seconds", "50", "--do", "1:auto_on", "--trace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("kind":"toast","text":"自动战斗已开启（10分钟）")"), std::string::npos);
+  EXPECT_NE(r.out.find(R"("kind":"info","text":"自动挑战已开启（剩余10分钟）")"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("BOSS出现！"), std::string::npos);  // challenged without a click
+  const ordered_json file = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(file["btn_auto_pressed"], true);
+  EXPECT_EQ(file["auto_battle_enabled"], true);
+
+  // The next start restores the toggle with its countdown: automatic challenges stay on.
+  const SimRun again = sim({"--data-dir", dir.path.string(), "--seconds", "0"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const ordered_json after = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(after["auto_battle_enabled"], true);
+  EXPECT_EQ(after["btn_auto_pressed"], true);
+
+  const SimRun off = sim({"--data-dir", dir.path.string(), "--seconds", "1", "--do", "0:auto_off"});
+  ASSERT_EQ(off.status, 0) << off.err;
+  const ordered_json stopped = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(stopped["auto_battle_enabled"], false);
+  EXPECT_EQ(stopped["auto_boss_end_time"], 0);
+}
+
 TEST(Simulator, RefusalsExitWithTwoAndAMessage) {
   TempDir dir;
   write_text(dir.file("a_file"), "x");
