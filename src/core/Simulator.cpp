@@ -91,8 +91,7 @@ class Run {
     g.save.load_game();
     if (o_.autosave) g.save.start_auto_save();
     g.save.apply_pending_warehouse_items();
-    g.start();
-    g.automation.restore();
+    g.start();  // the fight on the main stage, then the toggles restored
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
