@@ -23,7 +23,7 @@ class QStackedLayout;
 namespace idle {
 class Game;
 class Warehouse;
-}
+}  // namespace idle
 
 namespace idle::ui {
 
