@@ -51,17 +51,9 @@ void fill(idle::Game& g) {
                                                                    10 + i, rng, clock));
     }
   }
-  idle::ordered_json pets = idle::ordered_json::object();
-  for (int i = 1; i <= 100; ++i) {
-    const std::string id = "pet_" + std::to_string(i);
-    pets[id] = {{"id", id},          {"name", "暗影狼"},  {"quality", "紫"},    {"level", i},
-                {"exp", i * 3},      {"base_atk", 50},    {"base_def", 10},     {"base_hp", 300},
-                {"atk_growth", 4},   {"def_growth", 2},   {"hp_growth", 10},    {"hit", 2},
-                {"dodge", 2},        {"reduce", 2},       {"crit", 2},          {"crit_dmg", 10},
-                {"aspd", 10},        {"exp_rate", 10},    {"equipped", i == 1}, {"atk", 50 + i * 4},
-                {"def", 10 + i * 2}, {"hp", 300 + i * 10}};
-  }
-  g.player.get_pet_data() = {{"pets", pets}, {"equipped_pet_id", "pet_1"}, {"pet_id_counter", 100}};
+  const char* pet_qualities[] = {"紫", "红", "金", "神"};
+  for (int i = 0; i < 100; ++i) g.pets.add_pet(pet_qualities[i % 4]);
+  g.pets.add_pet_exp(50'000);  // the worn pet grows some levels
 }
 
 struct Folder {

@@ -152,6 +152,13 @@ class PlayerData {
   // A level of one of the three level maps; a key that is missing counts as 0.
   static std::int64_t level_of(const LevelMap& map, const std::string& key);
 
+  // Point-reset allowance of the rebirth screen: 1 + the VIP level free resets for life,
+  // then 20 diamonds each (the reset itself is RebirthSystem::confirm_reset).
+  std::int64_t get_reset_free_count() const;
+  std::int64_t get_reset_cost() const;
+  std::int64_t get_reset_used_count() const { return reset_used_count; }
+  void set_reset_used_count(std::int64_t value) { reset_used_count = value; }
+
  private:
   Game& game_;
 };

@@ -164,17 +164,17 @@ RebirthBonus RebirthSystem::get_rebirth_bonus() const {
 }
 
 std::int64_t RebirthSystem::get_reset_free_count() const {
-  return 1 + game_.player.get_vip_level();
+  return game_.player.get_reset_free_count();
 }
 
-std::int64_t RebirthSystem::get_reset_cost() const {
-  return game_.player.reset_used_count < get_reset_free_count() ? 0 : RESET_PRICE;
-}
+std::int64_t RebirthSystem::get_reset_cost() const { return game_.player.get_reset_cost(); }
 
-std::int64_t RebirthSystem::get_reset_used_count() const { return game_.player.reset_used_count; }
+std::int64_t RebirthSystem::get_reset_used_count() const {
+  return game_.player.get_reset_used_count();
+}
 
 void RebirthSystem::set_reset_used_count(std::int64_t value) {
-  game_.player.reset_used_count = value;
+  game_.player.set_reset_used_count(value);
 }
 
 }  // namespace idle

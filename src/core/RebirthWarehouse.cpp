@@ -1,5 +1,7 @@
 // What a rebirth does to the warehouse: ordinary equipment goes, divine pieces stay,
 // white temper stones come back purple and enhancement stones become recycle points.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/Game.h"
@@ -18,10 +20,10 @@ void RebirthSystem::_clear_warehouse() {
     if (item == nullptr || item->is_divine()) continue;  // divine pieces survive
     const std::string name = item->name();
     if (name == "锻体石" && item->quality() == "白") {
-      white_temper = sat_add(white_temper, item->count());
+      white_temper = sat_add(white_temper, std::max<std::int64_t>(item->count(), 0));
       wh.remove_item(i);
     } else if (name == "强化石") {
-      stones = sat_add(stones, item->count());
+      stones = sat_add(stones, std::max<std::int64_t>(item->count(), 0));
       wh.remove_item(i);
     } else if (item->is_equipment()) {
       wh.remove_item(i);

@@ -79,14 +79,15 @@ ActionResult Refining::refine(std::int64_t index, const std::vector<bool>& locks
     return show_toast(game_, ActionResult::refuse(ToastKind::error, "最多锁定3个词条"));
   const std::int64_t D = diamond_cost(k);
   const std::int64_t W = stone_cost(k);
-  if (!game_.player.deduct_diamond(D))
+  if (game_.player.get_diamond() < D)
     return show_toast(
         game_, ActionResult::refuse(ToastKind::error, "钻石不足", fmt::format("需要 {} 钻石", D)));
-  if (wh.get_item_count_by_name(kWashStone) < W) {
-    if (D > 0) game_.player.add_diamond(D);
+  // Spent diamonds raise the recharge total, so short stones are refused before any
+  // diamond moves: taking them and handing them back would count toward VIP for free.
+  if (wh.get_item_count_by_name(kWashStone) < W)
     return show_toast(
         game_, ActionResult::refuse(ToastKind::error, "洗练石不足", fmt::format("需要 {} 个", W)));
-  }
+  if (!game_.player.deduct_diamond(D)) return {};
 
   // Taking the stones may remove entries in front of the piece; find it again by value.
   const ItemRecord before = *e;

@@ -67,8 +67,7 @@ const std::vector<SimActionSpec>& sim_growth_action_specs() {
 std::optional<std::string> check_growth_action(const SimAction& a) {
   const std::string& n = a.name;
   std::int64_t v = 0;
-  if (n == "auto_on" || n == "auto_off" || n == "rebirth" || n == "rebirth_reset" ||
-      n == "temper_all" || n == "unequip_pet")
+  if (n == "rebirth" || n == "rebirth_reset" || n == "temper_all" || n == "unequip_pet")
     return want(a, 0);
   if (n == "auto_decompose" || n == "auto_rebirth") return on_off(a);
   if (n == "rebirth_attr")
@@ -92,9 +91,7 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
   auto say = [&](std::string s) {
     if (note) *note = std::move(s);
   };
-  if (n == "auto_on" || n == "auto_off") {
-    g.automation._on_auto_toggled(n == "auto_on");
-  } else if (n == "auto_decompose") {
+  if (n == "auto_decompose") {
     g.automation._on_auto_decompose_toggled(a.args[0] == "on");
   } else if (n == "auto_rebirth") {
     g.automation._on_auto_rebirth_toggled(a.args[0] == "on");

@@ -86,12 +86,12 @@ class Run {
     Game& g = *game_;
     const auto wall_start = std::chrono::steady_clock::now();
     // Start-up as the game does it: load (the warehouse exists, so its entries go straight
-    // in), then the main screen's part: pending entries, the main-stage fight.
+    // in), then the main screen's part: pending entries, the main-stage fight, the toggles.
     g.save.set_data_dir(o_.data_dir);
     g.save.load_game();
     if (o_.autosave) g.save.start_auto_save();
     g.save.apply_pending_warehouse_items();
-    g.start();
+    g.start();  // the fight on the main stage, then the toggles restored
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -170,6 +170,8 @@ class Run {
       if (!growth_note.empty()) note(a, growth_note);
     } else if (a.name == "challenge_boss") {
       g.battle.challenge_boss();
+    } else if (a.name == "auto_on" || a.name == "auto_off") {
+      g.automation._on_auto_toggled(a.name == "auto_on");
     } else if (a.name == "decompose_quality") {
       // The quality toggle: its flag follows the new state, then the game saves.
       g.automation._on_decompose_quality_toggled(a.args[0], a.args[1] == "on");

@@ -1,5 +1,7 @@
 // Rebirth: the requirement, the points, the three frames, the guard, the tenth rebirth,
 // and the rebirth screen's allocation, point reset and cooldown.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
@@ -211,6 +213,10 @@ TEST(RebirthScreen, CooldownCountsTenSecondsAndNamesTheNewCount) {
   t->player.level = 100;
   EXPECT_EQ(t->rebirth.rebirth_button().caption, "可转生");
   ASSERT_TRUE(t->rebirth.press_rebirth());
+  // The dungeon gains survive a rebirth, so the confirmation does not list them.
+  const auto lines = t->rebirth.rebirth_popup_lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "• 副本掉落属性清零"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "• 转生点: 1 个"), 1);
   ASSERT_TRUE(t->rebirth.confirm_rebirth());
   EXPECT_EQ(t->rebirth.rebirth_button().caption, "冷却中 10s");
   EXPECT_EQ(t.toast_texts().back(), "转生成功！\n当前转生次数: 1");

@@ -83,7 +83,8 @@ TEST_F(RefineTest, RefusalsTakeNothing) {
   wh.remove_item_by_name("洗练石", 10);
   EXPECT_FALSE(refining.refine(0, {true, false, false, false, false}).ok);
   EXPECT_EQ(last_toast(), "洗练石不足\n需要 2 个");
-  EXPECT_EQ(g->player.diamond, 30);  // given back
+  EXPECT_EQ(g->player.diamond, 30);            // given back
+  EXPECT_EQ(g->player.vip_total_recharge, 0);  // a refused refine counts toward nothing
   EXPECT_EQ(piece(), before);
 
   // Nine distinct attributes in use: nothing left to draw.

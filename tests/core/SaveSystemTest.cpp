@@ -99,6 +99,12 @@ void make_rich_state(Game& g) {
   w.items[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
   w.equip_item(0);
   w.equip_item(2);
+  // Twelve pets; the first is worn and has grown to level 3.
+  const char* qualities[] = {"紫", "红", "金", "神"};
+  for (int i = 0; i < 12; ++i) g.pets.add_pet(qualities[i % 4], i == 5 ? "小白" : "");
+  g.pets.add_pet_exp(600 + 1100 + 25);
+  g.pets.equip_pet("pet_7");
+  g.pets.equip_pet("pet_1");
 }
 
 TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
@@ -129,6 +135,18 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
               dump_sorted(a.g().warehouse.items[i].json()))
         << i;
   EXPECT_EQ(p.drop_atk, q.drop_atk);
+  // The pets, in identity-text order, with the worn one's bonus in the hero's stats.
+  std::string order;
+  for (const PetRecord& pet : b.g().pets.get_all_pets()) order += pet.id.substr(4) + " ";
+  EXPECT_EQ(order, "1 10 11 12 2 3 4 5 6 7 8 9 ");
+  const PetRecord* worn = b.g().pets.get_equipped_pet();
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->id, "pet_1");
+  EXPECT_EQ(worn->level, 3);
+  EXPECT_EQ(worn->exp, 25);
+  EXPECT_EQ(*worn, *a.g().pets.get_equipped_pet());
+  EXPECT_EQ(b.g().pets.get_pet("pet_6")->name, "小白");
+  EXPECT_EQ(b.g().pets.pet_id_counter(), 12);
   EXPECT_EQ(p.drop_percent_atk, q.drop_percent_atk);
   EXPECT_EQ(p.def, q.def);
 
@@ -138,6 +156,10 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   again.erase("save_time");
   first.erase("save_time");
   EXPECT_EQ(dump_sorted(again), dump_sorted(first));
+
+  // Identities are never reused after a reload.
+  b.g().pets.add_pet("紫");
+  EXPECT_NE(b.g().pets.get_pet("pet_13"), nullptr);
 }
 
 TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {

@@ -125,6 +125,33 @@ TEST(Simulator, AutoSaveRunsOnGameTimeUnlessSwitchedOff) {
   }
 }
 
+TEST(Simulator, AutoChallengeIsAClickAndIsRestoredAtTheNextStart) {
+  TempDir dir;
+  const SimRun r =
+      sim({"--data-dir", dir.path.string(), "--seconds", "50", "--do", "1:auto_on", "--trace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("kind":"toast","text":"自动战斗已开启（10分钟）")"), std::string::npos);
+  EXPECT_NE(r.out.find(R"("kind":"info","text":"自动挑战已开启（剩余10分钟）")"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("BOSS出现！"), std::string::npos);  // challenged without a click
+  const ordered_json file = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(file["btn_auto_pressed"], true);
+  EXPECT_EQ(file["auto_battle_enabled"], true);
+
+  // The next start restores the toggle with its countdown: automatic challenges stay on.
+  const SimRun again = sim({"--data-dir", dir.path.string(), "--seconds", "0"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const ordered_json after = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(after["auto_battle_enabled"], true);
+  EXPECT_EQ(after["btn_auto_pressed"], true);
+
+  const SimRun off = sim({"--data-dir", dir.path.string(), "--seconds", "1", "--do", "0:auto_off"});
+  ASSERT_EQ(off.status, 0) << off.err;
+  const ordered_json stopped = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(stopped["auto_battle_enabled"], false);
+  EXPECT_EQ(stopped["auto_boss_end_time"], 0);
+}
+
 TEST(Simulator, RefusalsExitWithTwoAndAMessage) {
   TempDir dir;
   write_text(dir.file("a_file"), "x");
@@ -159,6 +186,49 @@ TEST(Simulator, MissingDataFolderIsCreatedAndADamagedSaveIsSetAside) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.summary()["level"], 1);
   EXPECT_NE(r.err.find("save_data.json.corrupt-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+TEST(SimulatorGrowth, GrowthActionsRunAndReachTheSaveFile) {
+  TempDir dir;
+  write_text(dir.file("save_data.json"),
+             R"({"save_version":7,"level":100,"diamond":100,"rebirth_points":0,
+                 "warehouse_items":[{"name":"锻体石","type":"材料","quality":"紫","count":35,
+                                     "stackable":true},
+                                    {"name":"红色宠物蛋","type":"消耗品","quality":"红","count":1,
+                                     "stackable":true}]})");
+  const SimRun r =
+      sim({"--data-dir", dir.path.string(), "--seconds", "2", "--do", "0:rebirth", "--do",
+           "0.5:rebirth_attr:atk:9", "--do", "0.6:use:1", "--do", "0.7:temper_all", "--do",
+           "0.8:rename:小明", "--do", "0.9:auto_rebirth:on", "--do", "1:auto_on"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const ordered_json s = r.summary();
+  EXPECT_EQ(s["rebirth_count"], 1);
+  EXPECT_EQ(s["rebirth_points"], 0);
+  EXPECT_EQ(s["level"], 1);
+  EXPECT_EQ(s["pet_count"], 1);
+  EXPECT_EQ(s["player_name"], "小明");
+  EXPECT_EQ(s["auto_battle"], true);
+  EXPECT_TRUE(s["auto_caption"] == "自动(10:00)" || s["auto_caption"] == "自动(9:59)");
+  const ordered_json saved = parse_save_text(read_text(dir.file("save_data.json"))).value;
+  EXPECT_EQ(saved["rebirth_attrs"]["atk"], 1);
+  EXPECT_EQ(saved["temper_attrs"]["crit_dmg"], 1);
+  EXPECT_EQ(saved["pet_data"]["pets"]["pet_1"]["quality"], "红");
+  EXPECT_EQ(saved["btn_auto_rebirth_pressed"], true);
+}
+
+TEST(SimulatorGrowth, BadGrowthArgumentsAreRefused) {
+  TempDir dir;
+  for (const char* action : {"1:rebirth_attr:luck:1", "1:use:-1", "1:auto_rebirth:maybe",
+                             "1:rename", "1:recycle:atk:1"}) {
+    const SimRun r = sim({"--data-dir", dir.path.string(), "--do", action});
+    EXPECT_EQ(r.status, 2) << action;
+  }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class TestGame {
     });
     std::string tmpl = (std::filesystem::temp_directory_path() / "idle-test-XXXXXX").string();
     if (mkdtemp(tmpl.data())) data_dir = tmpl;
+    // Clicks that save (toggles, renaming) write here, never into the working folder.
+    if (!data_dir.empty()) game_->save.set_data_dir(data_dir);
   }
   ~TestGame() {
     log_conn_.disconnect();

@@ -1,0 +1,14 @@
+// The rebirth point-reset allowance of the hero record.
+#include "core/Game.h"
+#include "core/PlayerData.h"
+#include "core/RebirthSystem.h"
+
+namespace idle {
+
+std::int64_t PlayerData::get_reset_free_count() const { return 1 + get_vip_level(); }
+
+std::int64_t PlayerData::get_reset_cost() const {
+  return reset_used_count < get_reset_free_count() ? 0 : RebirthSystem::RESET_PRICE;
+}
+
+}  // namespace idle
