@@ -15,6 +15,19 @@ constexpr Color GREY{0.6, 0.6, 0.6};
 constexpr Color LIGHT{0.9, 0.9, 0.9};
 constexpr Color WARN{1.0, 0.6, 0.2};
 constexpr int ROW_FONT = 36;
+
+// Fonts and the check box's tick square of one affix row.
+void style_row(QWidget* row, double s) {
+  for (QWidget* c : row->findChildren<QWidget*>()) {
+    QFont f = c->font();
+    f.setPixelSize(std::max(1, int(ROW_FONT * s)));
+    c->setFont(f);
+  }
+  row->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(217,153,255); spacing: %1px; } "
+                                    "QCheckBox::indicator { width: %2px; height: %2px; }")
+                         .arg(int(16 * s))
+                         .arg(std::max(8, int(40 * s))));
+}
 }  // namespace
 
 RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget* host)
@@ -77,12 +90,7 @@ RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget
     confirm_->setStyleSheet(style.arg("rgb(190,60,150)").arg(int(14 * s)).arg(int(96 * s)));
     cancel_->setStyleSheet(style.arg("rgb(80,90,110)").arg(int(14 * s)).arg(int(96 * s)));
     // The rows are rebuilt after every refine, so they are sized here, not registered.
-    for (QWidget* w : row_widgets_)
-      for (QWidget* c : w->findChildren<QWidget*>()) {
-        QFont f = c->font();
-        f.setPixelSize(std::max(1, int(ROW_FONT * s)));
-        c->setFont(f);
-      }
+    for (QWidget* w : row_widgets_) style_row(w, s);
   });
 
   const ItemRecord* piece = game_.get_warehouse().get_item(index_);
@@ -108,9 +116,6 @@ void RefinePopup::rebuild_rows() {
   if (!piece) return;
   const std::vector<std::string> captions = Refining::affix_rows(*piece);
   if (locks_.size() < captions.size()) locks_.resize(captions.size(), false);
-  const double s = scaler().scale();
-  QFont f = font();
-  f.setPixelSize(std::max(1, int(ROW_FONT * s)));
   for (std::size_t i = 0; i < captions.size(); ++i) {
     auto* row = new QWidget(panel_);
     auto* h = new QHBoxLayout(row);
@@ -118,13 +123,11 @@ void RefinePopup::rebuild_rows() {
     auto* box = new QCheckBox(qs(captions[i]), row);
     box->setObjectName(QStringLiteral("Lock_%1").arg(i));
     box->setFocusPolicy(Qt::NoFocus);
-    box->setFont(f);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(217,153,255); }"));
     box->setChecked(locks_[i]);
     auto* mark = new QLabel(row);
-    mark->setFont(f);
     h->addWidget(box, 1);
     h->addWidget(mark);
+    style_row(row, scaler().scale());
     rows_->addWidget(row);
     row_widgets_.push_back(row);
     boxes_.push_back(box);
