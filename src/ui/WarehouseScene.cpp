@@ -35,12 +35,15 @@ void WarehouseSlotView::show_entry(const WarehouseSlot* slot) {
     empty_ = true;
     slot_ = {};
     picture_ = {};
+    scaled_ = {};
     update();
     return;
   }
   if (!empty_ && *slot == slot_) return;
-  if (empty_ || slot->picture != slot_.picture)
+  if (empty_ || slot->picture != slot_.picture) {
     picture_ = slot->picture.empty() ? QPixmap() : cached_picture(asset_path(slot->picture));
+    scaled_ = {};
+  }
   empty_ = false;
   slot_ = *slot;
   update();
@@ -61,10 +64,13 @@ void WarehouseSlotView::paintEvent(QPaintEvent*) {
   if (!picture_.isNull()) {
     const int inset = int(18 * s);
     const QRect area = rect().adjusted(inset, inset, -inset, -inset);
-    const QPixmap scaled =
-        picture_.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    p.drawPixmap(area.x() + (area.width() - scaled.width()) / 2,
-                 area.y() + (area.height() - scaled.height()) / 2, scaled);
+    // Smooth scaling is costly: keep the result until the picture or the size changes.
+    if (scaled_.isNull() || scaled_for_ != area.size()) {
+      scaled_ = picture_.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      scaled_for_ = area.size();
+    }
+    p.drawPixmap(area.x() + (area.width() - scaled_.width()) / 2,
+                 area.y() + (area.height() - scaled_.height()) / 2, scaled_);
   }
   p.fillRect(QRectF(0, 0, width(), std::max(2.0, 8 * s)), to_qcolor(slot_.top_bar));
   p.setPen(QPen(to_qcolor(slot_.quality_color), std::max(1.0, 3 * s)));

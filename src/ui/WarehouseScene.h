@@ -50,6 +50,8 @@ class WarehouseSlotView : public QWidget {
   bool empty_ = true;
   WarehouseSlot slot_;
   QPixmap picture_;
+  QPixmap scaled_;
+  QSize scaled_for_;
 };
 
 class WarehouseScene : public QWidget {

@@ -300,11 +300,18 @@ TEST_F(ItemScreens, RefiningFollowsThePieceWhenTheLastStonesLeaveASlotInFront) {
 // ---- the shop ----
 
 TEST_F(ItemScreens, ShopFieldKeepsDigitsAndBuysAtLeastOne) {
+  // Built on the first press, here without pictures: the cards show their icons.
+  QTemporaryDir empty;
+  set_asset_root(empty.path() + QStringLiteral("/nothing"));
   click("Btn_Shop");
   frames(1);
+  set_asset_root(QString());
   auto* shop = static_cast<ShopPanel*>(scene->scene("shop"));
   ASSERT_NE(shop, nullptr);
   ASSERT_TRUE(shop->isVisible());
+  EXPECT_EQ(shop->picture_label(0)->text(), QStringLiteral("📜"));
+  EXPECT_EQ(shop->picture_label(3)->text(), QStringLiteral("🔄"));
+  EXPECT_EQ(shop->status_label()->text(), QString()) << "the status line starts empty";
   QuantityField* field = shop->quantity_field(2);  // 锻体石
   field->clear();
   for (const char* c : {"1", "a", "2"}) field->insert(QString::fromLatin1(c));
