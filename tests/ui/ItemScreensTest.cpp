@@ -366,3 +366,29 @@ TEST_F(ItemScreens, ShopAsksForAFreeSlotPerUnitAndDimmedClicksDoNothing) {
 }
 
 }  // namespace idle::ui::test
+
+namespace idle::ui::test {
+
+// Popups size themselves from the window's scale and follow a resize while open.
+TEST_F(ItemScreens, OpenPopupsFollowTheWindowScale) {
+  wh().add_item(idle::test::divine(0, 1, 0));
+  wh().add_item(stacks::wash_stones(5));
+  open_slot(0);
+  press_button("Btn_Refine");
+  auto* detail = popup().current_popup()->findChild<QWidget*>(QStringLiteral("DetailPanel"));
+  auto* refine = popup().refine_popup()->findChild<QWidget*>(QStringLiteral("RefinePanel"));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_NE(refine, nullptr);
+  EXPECT_EQ(detail->width(), 900);
+  window->resize(700, 1000);
+  frames(2);
+  const double s = 1000.0 / 2340.0;
+  EXPECT_EQ(detail->width(), int(900 * s));
+  EXPECT_EQ(refine->width(), int(900 * s));
+  EXPECT_EQ(popup().current_popup()->geometry(), scene->rect());
+  // Rows rebuilt after a refine take the new scale too.
+  popup().refine_popup()->confirm_button()->click();
+  EXPECT_EQ(popup().refine_popup()->lock_box(0)->font().pixelSize(), int(36 * s));
+}
+
+}  // namespace idle::ui::test
