@@ -19,6 +19,7 @@ struct WarehouseSlot {
   std::string enhance_text;  // "+{n}" in gold, top right
   bool worn = false;         // "已装备" in green, bottom right
   std::string count_text;    // "x{count}" for stacks above 1, bottom left
+  friend bool operator==(const WarehouseSlot&, const WarehouseSlot&) = default;
 };
 
 WarehouseSlot warehouse_slot(const ItemRecord& item);

@@ -13,6 +13,8 @@
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/ShopPanel.h"
+#include "ui/WarehouseScene.h"
 
 namespace idle::ui {
 
@@ -223,7 +225,14 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   const auto title = SCENE_TITLES.find(name);
   if (title == SCENE_TITLES.end()) return nullptr;
-  auto* s = new PlaceholderScene(title->second, scaler_, battle_view_->parentWidget());
+  QWidget* parent = battle_view_->parentWidget();
+  QWidget* s = nullptr;
+  if (name == "warehouse")
+    s = new WarehouseScene(game_, scaler_, this, parent);
+  else if (name == "shop")
+    s = new ShopPanel(game_, scaler_, parent);
+  else
+    s = new PlaceholderScene(title->second, scaler_, parent);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;
