@@ -279,7 +279,7 @@ void BattleScene::_on_tower_exit_pressed() {
   tower_confirm_ = new ConfirmOverlay(
       QStringLiteral("⚠️ 确认退出"),
       {QStringLiteral("退出千层塔将回到主游戏"), QStringLiteral("当前层进度将丢失，确定退出吗？")},
-      QStringLiteral("确认退出"), QStringLiteral("取消"), scaler_, this);
+      QStringLiteral("确认退出"), QStringLiteral("取消"), this);
   tower_confirm_->on_confirm = [this] {
     tower_confirm_ = nullptr;
     game_.tower._exit_tower();

@@ -1,20 +1,15 @@
 #include "ui/ConfirmOverlay.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace idle::ui {
 
 ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
                                const QString& confirm_text, const QString& cancel_text,
-                               Scaler& scaler, QWidget* parent)
-    : QWidget(parent) {
-  setGeometry(parent->rect());
-  parent->installEventFilter(this);  // follow the parent's size
-
+                               QWidget* parent)
+    : DimmingOverlay(160 / 255.0, parent) {
+  Scaler& scaler = this->scaler();
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("ConfirmPanel"));
   panel->setAttribute(Qt::WA_StyledBackground);
@@ -59,6 +54,7 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   });
   connect(confirm_, &QPushButton::clicked, this, [this] { close_with(on_confirm); });
   connect(cancel_, &QPushButton::clicked, this, [this] { close_with(on_cancel); });
+  set_panel(panel);
   show();
   raise();
 }
@@ -67,19 +63,6 @@ void ConfirmOverlay::close_with(const std::function<void()>& fn) {
   hide();
   if (fn) fn();
   deleteLater();
-}
-
-void ConfirmOverlay::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 160));
-}
-
-// A click on the dimmed area does nothing, and nothing below it gets the click either.
-void ConfirmOverlay::mousePressEvent(QMouseEvent* e) { e->accept(); }
-
-bool ConfirmOverlay::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace idle::ui

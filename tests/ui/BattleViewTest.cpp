@@ -174,11 +174,10 @@ TEST_F(UiTest, PetPanelWithoutAPet) {
 
 // The confirmation blocks everything under it; "取消" closes it and nothing else happens.
 TEST_F(UiTest, ConfirmationBlocksClicksAndCancelChangesNothing) {
-  Scaler scaler;
   int confirmed = 0, cancelled = 0;
   auto* overlay = new ConfirmOverlay(
       QStringLiteral("⚠️ 确认退出"), {QStringLiteral("退出千层塔将回到主游戏")},
-      QStringLiteral("确认退出"), QStringLiteral("取消"), scaler, scene);
+      QStringLiteral("确认退出"), QStringLiteral("取消"), scene);
   overlay->on_confirm = [&] { ++confirmed; };
   overlay->on_cancel = [&] { ++cancelled; };
   QApplication::processEvents();
@@ -192,6 +191,10 @@ TEST_F(UiTest, ConfirmationBlocksClicksAndCancelChangesNothing) {
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(confirmed, 0);
   EXPECT_FALSE(overlay->isVisible());
+  // Once it is gone, a new scale must not reach its widgets (they are freed).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  scene->set_scale(scene->scale() * 0.5);
+  scene->set_scale(scene->scale() * 2.0);
   // Without a tower run the exit button opens nothing.
   scene->tower_exit_button()->click();
   EXPECT_EQ(scene->tower_confirmation(), nullptr);
