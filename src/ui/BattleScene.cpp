@@ -9,6 +9,7 @@
 #include "ui/AutoToggles.h"
 #include "ui/ConfirmOverlay.h"
 #include "ui/DanmakuView.h"
+#include "ui/DungeonScene.h"
 #include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
@@ -223,7 +224,10 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   const auto title = SCENE_TITLES.find(name);
   if (title == SCENE_TITLES.end()) return nullptr;
-  auto* s = new PlaceholderScene(title->second, scaler_, battle_view_->parentWidget());
+  QWidget* host = battle_view_->parentWidget();
+  QWidget* s = nullptr;
+  if (name == "dungeon") s = new DungeonScene(game_, *this, scaler_, host);
+  if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;

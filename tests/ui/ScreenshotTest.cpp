@@ -3,8 +3,11 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "core/ItemStacks.h"
+#include "ui/DungeonScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
+#include "ui/RunPopup.h"
 #include "ui/ToastView.h"
 
 namespace idle::ui::test {
@@ -65,6 +68,25 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
   for (int i = 0; i < 5; ++i) game->add_danmaku(texts[i], colors[i]);
   frames(1);
   snapshot(QStringLiteral("05_full_message_bar"));
+}
+
+// The dungeon screen over the battle view, then its sweep result in front of it.
+TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
+  game->player.vip_level = 2;
+  game->player.recalc_stats();
+  ASSERT_TRUE(game->warehouse.add_item(stacks::dungeon_scrolls(5)));
+  click("Btn_Dungeon");
+  frames(2);
+  auto* s = dynamic_cast<DungeonScene*>(scene->scene("dungeon"));
+  ASSERT_NE(s, nullptr);
+  QImage img = snapshot(QStringLiteral("10_dungeon"));
+  const QRect panel = s->panel()->geometry().translated(s->mapTo(window.get(), QPoint(0, 0)));
+  EXPECT_TRUE(has_color_near(img, panel, to_qcolor({1, 0.84, 0}))) << "the title is drawn";
+
+  s->sweep_button()->click();
+  frames(1);
+  ASSERT_NE(s->result_popup(), nullptr);
+  snapshot(QStringLiteral("11_dungeon_sweep_result"));
 }
 
 // A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.
