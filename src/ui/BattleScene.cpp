@@ -14,6 +14,7 @@
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/TowerScene.h"
 
 namespace idle::ui {
 
@@ -227,6 +228,7 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   QWidget* host = battle_view_->parentWidget();
   QWidget* s = nullptr;
   if (name == "dungeon") s = new DungeonScene(game_, *this, scaler_, host);
+  if (name == "tower") s = new TowerScene(game_, *this, scaler_, host);
   if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch

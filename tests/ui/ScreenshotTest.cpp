@@ -9,6 +9,7 @@
 #include "ui/FloatingText.h"
 #include "ui/RunPopup.h"
 #include "ui/ToastView.h"
+#include "ui/TowerScene.h"
 
 namespace idle::ui::test {
 
@@ -87,6 +88,32 @@ TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
   frames(1);
   ASSERT_NE(s->result_popup(), nullptr);
   snapshot(QStringLiteral("11_dungeon_sweep_result"));
+}
+
+// The tower screen with sweeps left, its sweep result, and the reset confirmation.
+TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
+  game->player.rebirth_count = 10;
+  game->tower.highest_floor = 120;
+  click("Btn_Tower");
+  frames(2);
+  auto* s = dynamic_cast<TowerScene*>(scene->scene("tower"));
+  ASSERT_NE(s, nullptr);
+  snapshot(QStringLiteral("12_tower"));
+
+  s->sweep_button()->click();
+  frames(1);
+  ASSERT_NE(s->result_popup(), nullptr);
+  snapshot(QStringLiteral("13_tower_sweep_result"));
+  s->result_popup()->button(QStringLiteral("确定"))->click();
+  s->sweep_button()->click();
+  s->result_popup()->button(QStringLiteral("确定"))->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ASSERT_TRUE(game->warehouse.add_item(stacks::make_stack("塔重置卷", "特殊", "金", "", 3)));
+  s->reset_button()->click();
+  frames(1);
+  ASSERT_NE(s->reset_popup(), nullptr);
+  snapshot(QStringLiteral("14_tower_reset_confirm"));
 }
 
 // A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.
