@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace idle::ui {
@@ -14,6 +15,7 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
     : QWidget(parent) {
   setGeometry(parent->rect());
   parent->installEventFilter(this);  // follow the parent's size
+  own_.apply(scaler.scale());
 
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("ConfirmPanel"));
@@ -24,11 +26,11 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   outer->addStretch(1);
 
   auto* v = new QVBoxLayout(panel);
-  auto* t = make_label(scaler, panel, title, 52, {1, 0.84, 0}, true);
+  auto* t = make_label(own_, panel, title, 52, {1, 0.84, 0}, true);
   t->setAlignment(Qt::AlignHCenter);
   v->addWidget(t);
   for (const QString& line : lines) {
-    auto* l = make_label(scaler, panel, line, 36, {0.95, 0.95, 0.95});
+    auto* l = make_label(own_, panel, line, 36, {0.95, 0.95, 0.95});
     l->setAlignment(Qt::AlignHCenter);
     v->addWidget(l);
   }
@@ -36,12 +38,12 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   confirm_ = new QPushButton(confirm_text, panel);
   cancel_ = new QPushButton(cancel_text, panel);
   for (QPushButton* b : {confirm_, cancel_}) {
-    scaler.font(b, 38, true);
+    own_.font(b, 38, true);
     b->setFocusPolicy(Qt::NoFocus);
     row->addWidget(b);
   }
   v->addLayout(row);
-  scaler.on_scale([panel, v, row, this](double s) {
+  own_.on_scale([panel, v, row, this](double s) {
     panel->setStyleSheet(
         QStringLiteral(
             "#ConfirmPanel { background: rgb(34, 38, 56); border: %1px solid rgb(255,214,0); "
@@ -56,6 +58,10 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
         "QPushButton { color: white; background: %1; border-radius: %2px; min-height: %3px; }");
     confirm_->setStyleSheet(button.arg("rgb(200,60,50)").arg(int(14 * s)).arg(int(96 * s)));
     cancel_->setStyleSheet(button.arg("rgb(80,90,110)").arg(int(14 * s)).arg(int(96 * s)));
+  });
+  // The main scaler keeps only a guarded pointer once the overlay is gone.
+  scaler.on_scale([self = QPointer<ConfirmOverlay>(this)](double s) {
+    if (self) self->own_.apply(s);
   });
   connect(confirm_, &QPushButton::clicked, this, [this] { close_with(on_confirm); });
   connect(cancel_, &QPushButton::clicked, this, [this] { close_with(on_cancel); });

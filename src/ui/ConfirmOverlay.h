@@ -32,6 +32,8 @@ class ConfirmOverlay : public QWidget {
 
  private:
   void close_with(const std::function<void()>& fn);
+  // Its own sizes: the main scaler outlives this overlay and must not keep its widgets.
+  Scaler own_;
   QPushButton* confirm_;
   QPushButton* cancel_;
 };

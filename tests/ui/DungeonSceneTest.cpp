@@ -180,3 +180,24 @@ TEST_F(DungeonSceneTest, ClickBesideThePanelOrTheRunsEndReturnsToTheBattle) {
 }
 
 }  // namespace idle::ui::test
+
+namespace idle::ui::test {
+
+// Popups are gone after closing; a later change of the window's scale must not reach them.
+TEST_F(DungeonSceneTest, ResizingAfterClosedPopupsIsSafe) {
+  DungeonScene* s = open();
+  ASSERT_NE(s, nullptr);
+  set_vip(1);
+  add_scrolls(1);
+  s->sweep_button()->click();
+  ASSERT_NE(s->result_popup(), nullptr);
+  s->result_popup()->button(QStringLiteral("确定"))->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->resize(700, 1000);
+  frames(2);
+  window->resize(1080, 2340);
+  frames(2);
+  EXPECT_EQ(s->sweep_button()->text(), QStringLiteral("扫荡 (无卷轴)"));
+}
+
+}  // namespace idle::ui::test
