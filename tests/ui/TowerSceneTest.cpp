@@ -98,11 +98,10 @@ TEST_F(TowerSceneTest, SweepsUntilNoneIsLeftThenTheResetOpens) {
   TowerScene* s = open_unlocked(50);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sweep_button()->text(), QStringLiteral("📦 扫荡 (2 次)"));
-  s->reset_button()->setEnabled(true);  // pressed while sweeps are left
-  s->reset_button()->click();
+  EXPECT_FALSE(s->reset_button()->isEnabled());
+  s->_on_reset_pressed();  // a press that reaches it while sweeps are left
   EXPECT_EQ(game->toasts.text(), "还有 2 次扫荡次数");
   EXPECT_EQ(s->reset_popup(), nullptr);
-  s->refresh();
 
   s->sweep_button()->click();
   RunPopup* popup = s->result_popup();
