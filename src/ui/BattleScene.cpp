@@ -9,11 +9,13 @@
 #include "ui/AutoToggles.h"
 #include "ui/ConfirmOverlay.h"
 #include "ui/DanmakuView.h"
+#include "ui/DungeonScene.h"
 #include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PlaceholderScene.h"
 #include "ui/ShopPanel.h"
+#include "ui/TowerScene.h"
 #include "ui/WarehouseScene.h"
 
 namespace idle::ui {
@@ -225,14 +227,13 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   const auto title = SCENE_TITLES.find(name);
   if (title == SCENE_TITLES.end()) return nullptr;
-  QWidget* parent = battle_view_->parentWidget();
+  QWidget* host = battle_view_->parentWidget();
   QWidget* s = nullptr;
-  if (name == "warehouse")
-    s = new WarehouseScene(game_, scaler_, this, parent);
-  else if (name == "shop")
-    s = new ShopPanel(game_, scaler_, parent);
-  else
-    s = new PlaceholderScene(title->second, scaler_, parent);
+  if (name == "warehouse") s = new WarehouseScene(game_, scaler_, this, host);
+  if (name == "shop") s = new ShopPanel(game_, scaler_, host);
+  if (name == "dungeon") s = new DungeonScene(game_, *this, scaler_, host);
+  if (name == "tower") s = new TowerScene(game_, *this, scaler_, host);
+  if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;

@@ -3,9 +3,13 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "core/ItemStacks.h"
+#include "ui/DungeonScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
+#include "ui/RunPopup.h"
 #include "ui/ToastView.h"
+#include "ui/TowerScene.h"
 
 namespace idle::ui::test {
 
@@ -65,6 +69,51 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
   for (int i = 0; i < 5; ++i) game->add_danmaku(texts[i], colors[i]);
   frames(1);
   snapshot(QStringLiteral("05_full_message_bar"));
+}
+
+// The dungeon screen over the battle view, then its sweep result in front of it.
+TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
+  game->player.vip_level = 2;
+  game->player.recalc_stats();
+  ASSERT_TRUE(game->warehouse.add_item(stacks::dungeon_scrolls(5)));
+  click("Btn_Dungeon");
+  frames(2);
+  auto* s = dynamic_cast<DungeonScene*>(scene->scene("dungeon"));
+  ASSERT_NE(s, nullptr);
+  QImage img = snapshot(QStringLiteral("10_dungeon"));
+  const QRect panel = s->panel()->geometry().translated(s->mapTo(window.get(), QPoint(0, 0)));
+  EXPECT_TRUE(has_color_near(img, panel, to_qcolor({1, 0.84, 0}))) << "the title is drawn";
+
+  s->sweep_button()->click();
+  frames(1);
+  ASSERT_NE(s->result_popup(), nullptr);
+  snapshot(QStringLiteral("11_dungeon_sweep_result"));
+}
+
+// The tower screen with sweeps left, its sweep result, and the reset confirmation.
+TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
+  game->player.rebirth_count = 10;
+  game->tower.highest_floor = 120;
+  click("Btn_Tower");
+  frames(2);
+  auto* s = dynamic_cast<TowerScene*>(scene->scene("tower"));
+  ASSERT_NE(s, nullptr);
+  snapshot(QStringLiteral("12_tower"));
+
+  s->sweep_button()->click();
+  frames(1);
+  ASSERT_NE(s->result_popup(), nullptr);
+  snapshot(QStringLiteral("13_tower_sweep_result"));
+  s->result_popup()->button(QStringLiteral("确定"))->click();
+  s->sweep_button()->click();
+  s->result_popup()->button(QStringLiteral("确定"))->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ASSERT_TRUE(game->warehouse.add_item(stacks::make_stack("塔重置卷", "特殊", "金", "", 3)));
+  s->reset_button()->click();
+  frames(1);
+  ASSERT_NE(s->reset_popup(), nullptr);
+  snapshot(QStringLiteral("14_tower_reset_confirm"));
 }
 
 // A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.

@@ -1,0 +1,184 @@
+#include "ui/DungeonScene.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/Game.h"
+#include "ui/BattleScene.h"
+#include "ui/RunPopup.h"
+
+namespace idle::ui {
+
+namespace {
+constexpr Color GREEN{0.18, 0.6, 0.3};
+constexpr Color DARK_RED{0.4, 0.12, 0.12};
+constexpr Color SWEEP_BLUE{0.2, 0.45, 0.8};
+constexpr Color OK_BLUE{0.25, 0.45, 0.75};
+
+QString button_style(const Color& bg, double s) {
+  return QStringLiteral(
+             "QPushButton { color: white; background: %1; border-radius: %2px; }"
+             "QPushButton:disabled { color: rgb(190,170,170); }")
+      .arg(css_rgb(bg))
+      .arg(std::max(1, int(18 * s)));
+}
+}  // namespace
+
+DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* parent)
+    : QWidget(parent), game_(game), main_(main), scaler_(scaler) {
+  setObjectName(QStringLiteral("Scene_dungeon"));
+  // Transparent beyond the panel: the battle view stays visible above it.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addStretch(1);
+  panel_ = new QWidget(this);
+  panel_->setObjectName(QStringLiteral("DungeonPanel"));
+  panel_->setAttribute(Qt::WA_StyledBackground);
+  outer->addWidget(panel_);
+
+  auto* v = new QVBoxLayout(panel_);
+  auto* title = make_label(scaler_, panel_, QStringLiteral("选择副本"), 64, {1, 0.84, 0}, true);
+  title->setAlignment(Qt::AlignHCenter);
+  v->addWidget(title);
+  scrolls_ = make_label(scaler_, panel_, QString(), 44, {0.95, 0.95, 0.95});
+  scrolls_->setObjectName(QStringLiteral("DungeonScrolls"));
+  scrolls_->setAlignment(Qt::AlignHCenter);
+  v->addWidget(scrolls_);
+
+  auto make_button = [&](const QString& text, const char* name) {
+    auto* b = new QPushButton(text, panel_);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    scaler_.font(b, 46, true);
+    scaler_.fixed(b, 760, 140);
+    v->addWidget(b, 0, Qt::AlignHCenter);
+    return b;
+  };
+  attr_ = make_button(QStringLiteral("属性副本"), "Btn_AttrDungeon");
+  material_ = make_button(QStringLiteral("材料副本"), "Btn_MaterialDungeon");
+  sweep_ = make_button(QString(), "Btn_DungeonSweep");
+  _set_button(material_, QStringLiteral("材料副本"), false, GREEN);
+
+  scaler_.on_scale([this, v](double s) {
+    panel_->setStyleSheet(
+        QStringLiteral("#DungeonPanel { background: rgba(24, 28, 44, 250); border-top: %1px "
+                       "solid rgb(255,214,0); border-top-left-radius: %2px; "
+                       "border-top-right-radius: %2px; }")
+            .arg(std::max(1, int(4 * s)))
+            .arg(int(30 * s)));
+    panel_->setFixedHeight(int(1040 * s));
+    v->setContentsMargins(int(60 * s), int(50 * s), int(60 * s), int(60 * s));
+    v->setSpacing(int(36 * s));
+  });
+
+  connect(attr_, &QPushButton::clicked, this, [this] { _on_attr_pressed(); });
+  connect(sweep_, &QPushButton::clicked, this, [this] { _on_sweep_pressed(); });
+  _connect_services();
+  refresh();
+}
+
+DungeonScene::~DungeonScene() = default;
+
+void DungeonScene::_connect_services() {
+  // The warehouse is the core's own and lives for the whole run, so one connection at
+  // build time is all it takes (clearing first keeps each notice to one refresh).
+  connections_.clear();
+  auto& wh = game_.get_warehouse();
+  connections_.emplace_back(wh.data_changed.connect([this] { refresh(); }));
+  connections_.emplace_back(wh.warehouse_refresh_needed.connect([this] { refresh(); }));
+  auto& d = game_.dungeon;
+  connections_.emplace_back(d.dungeon_entered.connect([this] { refresh(); }));
+  connections_.emplace_back(d.dungeon_exited.connect([this] {
+    refresh();
+    _return_to_battle();
+  }));
+  connections_.emplace_back(game_.player.stats_changed.connect([this] { refresh(); }));
+}
+
+std::int64_t DungeonScene::_scrolls_held() const {
+  return game_.warehouse.get_item_count_by_name(DungeonSystem::SCROLL_NAME);
+}
+
+void DungeonScene::_set_button(QPushButton* b, const QString& text, bool enabled, const Color& on) {
+  if (b->text() != text) b->setText(text);
+  // The style sheet carries the colour: rewrite it only when the state flips.
+  const bool first = b->property("styled").isNull();
+  if (first || b->isEnabled() != enabled) {
+    b->setEnabled(enabled);
+    b->setProperty("styled", true);
+    const Color bg = enabled ? on : DARK_RED;
+    b->setStyleSheet(button_style(bg, scaler_.scale()));
+    if (first)
+      scaler_.on_scale([b, this, on](double s) {
+        b->setStyleSheet(button_style(b->isEnabled() ? on : DARK_RED, s));
+      });
+  }
+}
+
+void DungeonScene::refresh() {
+  const std::int64_t n = _scrolls_held();
+  const bool running = game_.dungeon.is_in_dungeon();
+  set_text(scrolls_, QStringLiteral("副本卷轴: %1").arg(n));
+  _set_button(attr_, QStringLiteral("属性副本"), n > 0 && !running, GREEN);
+
+  if (game_.player.get_vip_level() <= 0) {
+    _set_button(sweep_, QStringLiteral("扫荡 (VIP1解锁)"), false, SWEEP_BLUE);
+  } else if (running) {
+    _set_button(sweep_, QStringLiteral("战斗中..."), false, SWEEP_BLUE);
+  } else if (n <= 0) {
+    _set_button(sweep_, QStringLiteral("扫荡 (无卷轴)"), false, SWEEP_BLUE);
+  } else {
+    const std::int64_t k = std::min(game_.dungeon.get_scan_count(), n);
+    _set_button(sweep_, QStringLiteral("扫荡 (%1次)").arg(k), true, SWEEP_BLUE);
+  }
+}
+
+void DungeonScene::_return_to_battle() {
+  main_.switch_to_scene("battle");
+  // Refused by the battle control while a run or a climb is on, or when the main stage
+  // already fights.
+  Game& game = game_;
+  game_.scheduler.start_timer(RETURN_DELAY, [&game] { game.battle_manager.start_battle("main"); });
+}
+
+void DungeonScene::_on_attr_pressed() {
+  if (_scrolls_held() < 1) {
+    game_.toasts.show_error("没有副本卷轴");
+    return;
+  }
+  _return_to_battle();
+  game_.dungeon.enter_dungeon();
+}
+
+void DungeonScene::_on_sweep_pressed() {
+  // A run under way is refused before the VIP check; the sweep itself decides the rest
+  // and shows its own toasts.
+  if (game_.dungeon.is_in_dungeon()) {
+    game_.toasts.show_info("已在副本中");
+    return;
+  }
+  const bool done = game_.dungeon.perform_scan();
+  refresh();
+  if (done) _show_result();
+}
+
+void DungeonScene::_show_result() {
+  if (RunPopup* old = result_popup()) old->close_popup();
+  const auto lines =
+      DungeonSystem::scan_result_lines(game_.dungeon.last_scan(), game_.player.exp_rate);
+  // On the main screen, so it stays in front of whichever screen is shown.
+  popup_ = new RunPopup(lines, /*dim_click_closes=*/true, scaler_, &main_);
+  popup_->setObjectName(QStringLiteral("DungeonSweepPopup"));
+  popup_->add_button(QStringLiteral("确定"), OK_BLUE);
+}
+
+// A left click beside the panel goes back to the battle; the panel keeps its own clicks.
+void DungeonScene::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton && !panel_->geometry().contains(e->position().toPoint()))
+    _return_to_battle();
+}
+
+}  // namespace idle::ui
