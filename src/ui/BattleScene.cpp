@@ -12,7 +12,9 @@
 #include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
+#include "ui/PetScene.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/SettingScene.h"
 
 namespace idle::ui {
 
@@ -223,7 +225,11 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   const auto title = SCENE_TITLES.find(name);
   if (title == SCENE_TITLES.end()) return nullptr;
-  auto* s = new PlaceholderScene(title->second, scaler_, battle_view_->parentWidget());
+  QWidget* parent = battle_view_->parentWidget();
+  QWidget* s = nullptr;
+  if (name == "pet") s = new PetScene(game_, scaler_, this, parent);
+  if (name == "setting") s = new SettingScene(game_, scaler_, this, parent);
+  if (!s) s = new PlaceholderScene(title->second, scaler_, parent);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;
