@@ -183,5 +183,32 @@ TEST_F(PetSceneTest, PetsBeyondTheSixtiethHaveNoSlot) {
   EXPECT_EQ(s->findChildren<PetSlot*>().size(), 60u);
 }
 
+TEST_F(PetSceneTest, AMissingPictureIsLeftOutOfItsSlot) {
+  QTemporaryDir empty;
+  set_asset_root(empty.path());
+  game->pets.add_pet("金");
+  PetScene* s = open_pets();
+  EXPECT_FALSE(s->pet_slot(0)->has_picture());
+  EXPECT_EQ(s->pet_slot(0)->level_label()->text(), QStringLiteral("Lv.1"));
+  EXPECT_FALSE(window->grab().toImage().isNull());
+  set_asset_root(QString());
+}
+
+// The fixed-size grid and the settings panel fit a small window: the function bar stays put.
+TEST_F(PetSceneTest, BothScreensFitASmallWindow) {
+  window->resize(700, 1000);
+  frames(2);
+  const QWidget* bar = scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget();
+  const QRect before = bar->geometry();
+  open_pets();
+  frames(2);
+  EXPECT_EQ(bar->geometry(), before);
+  const QWidget* last = qobject_cast<PetScene*>(scene->scene("pet"))->pet_slot(59);
+  EXPECT_LE(last->mapTo(scene, QPoint(0, last->height())).y(), bar->mapTo(scene, QPoint(0, 0)).y());
+  scene->setting_button()->click();
+  frames(2);
+  EXPECT_EQ(bar->geometry(), before);
+}
+
 }  // namespace
 }  // namespace idle::ui::test
