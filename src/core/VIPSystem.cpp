@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "platform/Numbers.h"
 
 namespace idle {
 
@@ -49,6 +50,17 @@ Color VIPSystem::get_vip_color(std::int64_t level) {
     default:
       return {0.5, 0.5, 0.5};
   }
+}
+
+std::string VIPSystem::get_benefit_line(std::int64_t level) {
+  const VipRow& row = get_vip_config(level);
+  if (!row.exists) return {};
+  std::string line =
+      fmt::format("【{}】充值{}元  |  攻速/经验+{}%  |  副本扫荡{}次", row.label, row.recharge,
+                  trunc_int(row.aspd_bonus * 100), row.dungeon_scan_count);
+  if (row.tower_scan_extra > 0) line += fmt::format("  |  千层塔扫荡+{}次", row.tower_scan_extra);
+  if (row.rebirth_extra_points > 0) line += "  |  每次转生转生点+1";
+  return line;
 }
 
 void VIPSystem::on_vip_upgrade(Game& game, std::int64_t level) {

@@ -48,6 +48,9 @@ struct VIPSystem {
   static NextVipInfo get_next_vip_info(std::int64_t level);
   static std::string get_vip_label(std::int64_t level);
   static Color get_vip_color(std::int64_t level);
+  // One line of the VIP overview's benefit list: "【VIP3】充值200元  |  攻速/经验+30%  |  ...";
+  // empty for a level without a row.
+  static std::string get_benefit_line(std::int64_t level);
   // Called after the new level is stored: a success toast and a message-bar line.
   static void on_vip_upgrade(Game& game, std::int64_t level);
 };

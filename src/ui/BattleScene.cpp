@@ -13,7 +13,9 @@
 #include "ui/DungeonUI.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
+#include "ui/PetScene.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/SettingScene.h"
 #include "ui/ShopPanel.h"
 #include "ui/TowerScene.h"
 #include "ui/WarehouseScene.h"
@@ -233,6 +235,8 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (name == "shop") s = new ShopPanel(game_, scaler_, host);
   if (name == "dungeon") s = new DungeonScene(game_, *this, scaler_, host);
   if (name == "tower") s = new TowerScene(game_, *this, scaler_, host);
+  if (name == "pet") s = new PetScene(game_, scaler_, this, host);
+  if (name == "setting") s = new SettingScene(game_, scaler_, this, host);
   if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch

@@ -7,7 +7,9 @@
 #include "ui/DungeonScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
+#include "ui/PetScene.h"
 #include "ui/RunPopup.h"
+#include "ui/SettingScene.h"
 #include "ui/ToastView.h"
 #include "ui/TowerScene.h"
 
@@ -130,6 +132,41 @@ TEST_F(UiTest, ScreenshotOfASmallWideWindowKeepsTheAspect) {
   // The function bar sits at the bottom 350 of 2340.
   const QWidget* bar = scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget();
   EXPECT_NEAR(bar->geometry().top(), 1000.0 * (2340 - 350) / 2340, 2);
+}
+
+// The pet screen with a few pets, then the detail popup of a divine pet.
+TEST_F(UiTest, ScreenshotsOfThePetScreen) {
+  for (const char* q : {"紫", "红", "金", "神", "紫"}) game->pets.add_pet(q);
+  game->pets.add_pet_exp(2000);
+  click("Btn_Pet");
+  frames(1);
+  auto* pets = qobject_cast<PetScene*>(scene->scene("pet"));
+  ASSERT_NE(pets, nullptr);
+  QImage img = snapshot(QStringLiteral("07_pet_screen"));
+  const QWidget* first = pets->pet_slot(0);
+  const QRect slot(first->mapTo(window.get(), QPoint(0, 0)), first->size());
+  EXPECT_TRUE(has_color_near(img, slot, to_qcolor(PetSystem::get_pet_color("紫"))));
+  pets->open_detail("pet_4");
+  img = snapshot(QStringLiteral("08_pet_detail_divine"));
+  EXPECT_TRUE(has_color_near(img, QRect(0, 0, 1080, 2340), QColor(255, 153, 102)))
+      << "the attack line's colour";
+}
+
+// The settings screen after a free rename, and the VIP overview at VIP 3.
+TEST_F(UiTest, ScreenshotsOfTheSettingsScreen) {
+  game->player.add_recharge(250);
+  scene->setting_button()->click();
+  frames(1);
+  auto* settings = qobject_cast<SettingScene*>(scene->scene("setting"));
+  ASSERT_NE(settings, nullptr);
+  settings->name_input()->setText(QStringLiteral("七彩勇者"));
+  settings->rename_button()->click();
+  seconds(3.0);
+  snapshot(QStringLiteral("09_settings"));
+  settings->vip_button()->click();
+  frames(1);
+  const QImage img = snapshot(QStringLiteral("10_vip_overview"));
+  EXPECT_TRUE(has_color_near(img, QRect(0, 0, 1080, 2340), to_qcolor({1, 0.84, 0})));
 }
 
 }  // namespace idle::ui::test

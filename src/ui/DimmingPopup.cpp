@@ -1,0 +1,61 @@
+#include "ui/DimmingPopup.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace idle::ui {
+
+DimmingPopup::DimmingPopup(QWidget* host, double scale, int panel_width) : QWidget(host) {
+  scaler_.apply(scale);
+  setGeometry(host->rect());
+  host->installEventFilter(this);  // follow the host's size
+
+  panel_ = new QFrame(this);
+  panel_->setObjectName(QStringLiteral("PopupPanel"));
+  panel_->setAttribute(Qt::WA_StyledBackground);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addStretch(1);
+  outer->addWidget(panel_, 0, Qt::AlignHCenter);
+  outer->addStretch(1);
+  layout_ = new QVBoxLayout(panel_);
+  scaler_.on_scale([this, panel_width](double s) {
+    panel_->setStyleSheet(
+        QStringLiteral("#PopupPanel { background: rgb(30, 34, 52); border: %1px solid "
+                       "rgb(255,214,0); border-radius: %2px; }")
+            .arg(std::max(1, int(4 * s)))
+            .arg(int(24 * s)));
+    panel_->setFixedWidth(int(panel_width * s));
+    layout_->setContentsMargins(int(44 * s), int(36 * s), int(44 * s), int(40 * s));
+    layout_->setSpacing(int(14 * s));
+  });
+}
+
+void DimmingPopup::close_popup() {
+  if (closing_) return;
+  closing_ = true;
+  hide();
+  if (on_closed) on_closed();
+  deleteLater();
+}
+
+void DimmingPopup::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, 160));
+}
+
+// Presses inside the panel stay with the panel; the dimmed area closes the popup, and
+// nothing below the layer gets the press.
+void DimmingPopup::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton && !panel_->geometry().contains(e->position().toPoint()))
+    close_popup();
+}
+
+bool DimmingPopup::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace idle::ui

@@ -1,0 +1,113 @@
+#include "ui/PetDetailPopup.h"
+
+#include <fmt/format.h>
+
+#include "core/EquipmentData.h"
+#include "core/PetSystem.h"
+
+namespace idle::ui {
+
+namespace {
+
+constexpr Color LIGHT_BLUE{0.6, 0.85, 1};
+
+// The ten attribute lines: caption, value, percent sign, colour.
+struct AttrLine {
+  const char* caption;
+  std::int64_t PetRecord::*value;
+  bool percent;
+  Color color;
+};
+constexpr Color ATK_COLOR{1, 0.6, 0.4}, DEF_COLOR{0.4, 0.8, 1}, HP_COLOR{1, 0.2, 0.2},
+    HIT_COLOR{0.3, 0.9, 0.5}, CRIT_COLOR{1, 0.84, 0}, SPEED_COLOR{0.7, 0.4, 1};
+const AttrLine ATTR_LINES[] = {
+    {"攻击", &PetRecord::atk, false, ATK_COLOR},
+    {"防御", &PetRecord::def, false, DEF_COLOR},
+    {"血量", &PetRecord::hp, false, HP_COLOR},
+    {"命中", &PetRecord::hit, true, HIT_COLOR},
+    {"闪避", &PetRecord::dodge, true, HIT_COLOR},
+    {"减伤", &PetRecord::reduce, true, HIT_COLOR},
+    {"暴击", &PetRecord::crit, true, CRIT_COLOR},
+    {"爆伤", &PetRecord::crit_dmg, true, CRIT_COLOR},
+    {"攻速", &PetRecord::aspd, true, SPEED_COLOR},
+    {"经验倍率", &PetRecord::exp_rate, true, SPEED_COLOR},
+};
+constexpr int HEAD_LINES = 4;  // quality, level, experience, the empty line
+
+QString span(const std::string& text, const Color& c) {
+  return QStringLiteral("<span style=\"color:%1\">%2</span>")
+      .arg(css_rgb(c), qs(text).toHtmlEscaped());
+}
+
+// The title as rich text: a divine pet's name in the divine colour sequence.
+QString title_html(const PetRecord& pet) {
+  const Color color = PetSystem::get_pet_color(pet.quality);
+  if (pet.quality != "神") return span(fmt::format("{}  【{}】", pet.name, pet.quality), color);
+  QString html;
+  for (const ColoredChar& c : EquipmentData::get_divine_gradient_text(pet.name))
+    html += span(c.ch, c.color);
+  return html + span("  【神】", color);
+}
+
+}  // namespace
+
+PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet)
+    : DimmingPopup(host, scale, 760), pet_id_(pet.id) {
+  setObjectName(QStringLiteral("PetDetailPopup"));
+  Scaler& sc = scaler();
+  QVBoxLayout* v = panel_layout();
+  title_ = new QLabel(panel());
+  title_->setTextFormat(Qt::RichText);
+  title_->setAlignment(Qt::AlignHCenter);
+  sc.font(title_, 50, true);
+  v->addWidget(title_);
+  v->addSpacing(sc.px(10));
+  for (int i = 0; i < HEAD_LINES + static_cast<int>(std::size(ATTR_LINES)); ++i) {
+    auto* l = make_label(sc, panel(), QString(), 38);
+    lines_.push_back(l);
+    v->addWidget(l);
+  }
+  QLabel* gap = lines_[HEAD_LINES - 1];
+  sc.on_scale([gap](double s) { gap->setMinimumHeight(int(30 * s)); });
+  set_label_color(lines_[1], LIGHT_BLUE);
+  set_label_color(lines_[2], LIGHT_BLUE);
+  for (std::size_t i = 0; i < std::size(ATTR_LINES); ++i)
+    set_label_color(lines_[HEAD_LINES + i], ATTR_LINES[i].color);
+
+  button_ = new QPushButton(panel());
+  button_->setObjectName(QStringLiteral("Btn_PetAction"));
+  button_->setFocusPolicy(Qt::NoFocus);
+  sc.font(button_, 42, true);
+  sc.on_scale([this](double s) {
+    button_->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: rgb(60,120,200); "
+                       "border-radius: %1px; min-height: %2px; } "
+                       "QPushButton:pressed { background: rgb(40,80,140); }")
+            .arg(int(16 * s))
+            .arg(int(100 * s)));
+  });
+  v->addSpacing(sc.px(16));
+  v->addWidget(button_);
+  rebuild(pet);
+  show();
+  raise();
+}
+
+void PetDetailPopup::rebuild(const PetRecord& pet) {
+  const QString title = title_html(pet);
+  if (title_->text() != title) title_->setText(title);
+  set_text(lines_[0], qs(fmt::format("品级: {}", pet.quality)));
+  set_label_color(lines_[0], PetSystem::get_pet_color(pet.quality));
+  set_text(lines_[1], qs(fmt::format("等级: {}", pet.level)));
+  set_text(lines_[2],
+           qs(fmt::format("经验: {}/{}", pet.exp, PetSystem::get_pet_exp_needed(pet.level))));
+  for (std::size_t i = 0; i < std::size(ATTR_LINES); ++i) {
+    const AttrLine& a = ATTR_LINES[i];
+    set_text(lines_[HEAD_LINES + i],
+             qs(fmt::format("{}: {}{}", a.caption, pet.*a.value, a.percent ? "%" : "")));
+  }
+  const QString action = pet.equipped ? QStringLiteral("卸下") : QStringLiteral("装备");
+  if (button_->text() != action) button_->setText(action);
+}
+
+}  // namespace idle::ui

@@ -1,0 +1,40 @@
+// The pet detail popup: the pet's name, quality, level, experience and ten attributes, and
+// one button that equips the pet or takes it off. The pet screen owns the actions.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+#include "ui/DimmingPopup.h"
+
+namespace idle {
+struct PetRecord;
+}
+
+namespace idle::ui {
+
+class PetDetailPopup : public DimmingPopup {
+  Q_OBJECT
+ public:
+  PetDetailPopup(QWidget* host, double scale, const PetRecord& pet);
+
+  // Shows the pet's current values (labels are only written when they change).
+  void rebuild(const PetRecord& pet);
+
+  const std::string& pet_id() const { return pet_id_; }
+  QLabel* title_label() const { return title_; }
+  // The lines below the title, top to bottom (the empty separator line included).
+  const std::vector<QLabel*>& lines() const { return lines_; }
+  QPushButton* action_button() const { return button_; }
+
+ private:
+  std::string pet_id_;
+  QLabel* title_;
+  std::vector<QLabel*> lines_;
+  QPushButton* button_;
+};
+
+}  // namespace idle::ui

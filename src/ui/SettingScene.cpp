@@ -1,0 +1,169 @@
+#include "ui/SettingScene.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include "core/Game.h"
+#include "core/RenameSystem.h"
+#include "core/VIPSystem.h"
+#include "ui/VipOverviewPopup.h"
+
+namespace idle::ui {
+
+namespace {
+constexpr Color GOLD{1, 0.84, 0};
+}
+
+SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent)
+    : QWidget(parent), game_(game), scaler_(scaler), popup_host_(popup_host) {
+  setObjectName(QStringLiteral("SettingScene"));
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("QWidget#SettingScene { background: rgb(22, 26, 40); }"));
+
+  auto* outer = new QVBoxLayout(this);
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("SettingPanel"));
+  panel->setAttribute(Qt::WA_StyledBackground);
+  outer->addStretch(1);
+  outer->addWidget(panel);
+  outer->addStretch(2);
+
+  auto* v = new QVBoxLayout(panel);
+  title_ = make_label(scaler, panel, QStringLiteral("⚙️ 设置"), 64, GOLD, true);
+  title_->setAlignment(Qt::AlignHCenter);
+  v->addWidget(title_);
+
+  auto* row = new QHBoxLayout;
+  auto* rename_label = make_label(scaler, panel, QStringLiteral("改名:"), 44, {1, 1, 1}, true);
+  input_ = new QLineEdit(panel);
+  input_->setObjectName(QStringLiteral("Input_Name"));
+  scaler.font(input_, 42);
+  row->addWidget(rename_label);
+  row->addWidget(input_, 1);
+  v->addLayout(row);
+
+  rename_ = new QPushButton(panel);
+  rename_->setObjectName(QStringLiteral("Btn_Rename"));
+  rename_->setFocusPolicy(Qt::NoFocus);
+  scaler.font(rename_, 44, true);
+  v->addWidget(rename_);
+
+  status_ = make_label(scaler, panel, QString(), 38);
+  status_->setAlignment(Qt::AlignHCenter);
+  v->addWidget(status_);
+
+  vip_ = new QPushButton(panel);
+  vip_->setObjectName(QStringLiteral("Btn_VipOverview"));
+  vip_->setFocusPolicy(Qt::NoFocus);
+  scaler.font(vip_, 44, true);
+  v->addWidget(vip_);
+
+  tip_ =
+      make_label(scaler, panel, QStringLiteral("💡 点击其他功能按钮关闭设置"), 34, {0.6, 0.6, 0.6});
+  tip_->setAlignment(Qt::AlignHCenter);
+  v->addWidget(tip_);
+
+  scaler.on_scale([=, this](double s) {
+    outer->setContentsMargins(int(50 * s), int(30 * s), int(50 * s), int(30 * s));
+    panel->setStyleSheet(
+        QStringLiteral("#SettingPanel { background: rgb(34, 38, 56); border: %1px solid "
+                       "rgb(255,214,0); border-radius: %2px; }")
+            .arg(std::max(1, int(3 * s)))
+            .arg(int(24 * s)));
+    v->setContentsMargins(int(50 * s), int(44 * s), int(50 * s), int(44 * s));
+    v->setSpacing(int(34 * s));
+    row->setSpacing(int(20 * s));
+    input_->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgb(20,22,34); "
+                                         "border: %1px solid rgb(110,110,140); border-radius: "
+                                         "%2px; padding: %3px; min-height: %4px; }")
+                              .arg(std::max(1, int(2 * s)))
+                              .arg(int(12 * s))
+                              .arg(int(10 * s))
+                              .arg(int(80 * s)));
+    if (overview_) overview_->set_scale(s);
+  });
+
+  connect(rename_, &QPushButton::clicked, this, [this] { _on_rename_pressed(); });
+  connect(vip_, &QPushButton::clicked, this, [this] { open_vip_overview(); });
+  connect(input_, &QLineEdit::textEdited, this, [this](const QString& t) { _on_input_edited(t); });
+
+  reset_rename();
+  set_vip_button();
+  scaler.on_scale([this](double s) { apply_button_styles(s); });
+}
+
+SettingScene::~SettingScene() {
+  if (overview_) overview_->on_closed = nullptr;
+}
+
+void SettingScene::apply_button_styles(double s) {
+  const QString style = QStringLiteral(
+      "QPushButton, QPushButton:disabled { color: %1; background: %2; border: %3px solid %4; "
+      "border-radius: %5px; min-height: %6px; } QPushButton:pressed { background: %7; }");
+  rename_->setStyleSheet(style.arg(css_rgb(rename_color_), QStringLiteral("rgb(48,54,80)"))
+                             .arg(std::max(1, int(3 * s)))
+                             .arg(css_rgb(rename_color_))
+                             .arg(int(16 * s))
+                             .arg(int(110 * s))
+                             .arg(QStringLiteral("rgb(30,34,52)")));
+  vip_->setStyleSheet(style.arg(css_rgb(vip_color_), QStringLiteral("rgb(56,44,70)"))
+                          .arg(std::max(1, int(3 * s)))
+                          .arg(css_rgb(vip_color_))
+                          .arg(int(16 * s))
+                          .arg(int(110 * s))
+                          .arg(QStringLiteral("rgb(36,28,46)")));
+}
+
+void SettingScene::reset_rename() {
+  const RenameSystem::ButtonState state = game_.rename.button_state();
+  rename_->setText(qs(state.text));
+  rename_->setEnabled(state.enabled);
+  input_->setPlaceholderText(qs(state.placeholder));
+  input_->clear();
+  if (!(rename_color_ == state.text_color)) {
+    rename_color_ = state.text_color;
+    apply_button_styles(scaler_.scale());
+  }
+}
+
+void SettingScene::set_vip_button() {
+  const std::int64_t level = game_.player.get_vip_level();
+  if (level >= 1 && level <= 5) {
+    vip_->setText(qs(fmt::format("👑 {}  （点击查看权益）", VIPSystem::get_vip_label(level))));
+    vip_color_ = VIPSystem::get_vip_color(level);
+  } else {
+    vip_->setText(QStringLiteral("👑 VIP 会员（点击查看）"));
+    vip_color_ = Color{1, 1, 1};
+  }
+}
+
+void SettingScene::_on_rename_pressed() {
+  const RenameSystem::Status status = game_.rename.press_rename(input_->text().toStdString());
+  if (status.ok) reset_rename();
+  set_text(status_, qs(status.text));
+  set_label_color(status_, status.color);
+}
+
+// The input holds at most 8 characters, counted as the rename rule counts them (code
+// points, so 8 Chinese characters or 8 emoji fit).
+void SettingScene::_on_input_edited(const QString& text) {
+  const QList<uint> points = text.toUcs4();
+  if (points.size() <= static_cast<qsizetype>(RenameSystem::MAX_NAME_LENGTH)) return;
+  const QString clamped = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                            static_cast<qsizetype>(RenameSystem::MAX_NAME_LENGTH));
+  input_->setText(clamped);
+  input_->setCursorPosition(static_cast<int>(clamped.size()));
+}
+
+void SettingScene::open_vip_overview() {
+  if (overview_) overview_->close_popup();
+  auto* popup = new VipOverviewPopup(game_, popup_host_, scaler_.scale());
+  overview_ = popup;
+  popup->on_closed = [this, popup] {
+    if (overview_ == popup) overview_ = nullptr;
+  };
+}
+
+}  // namespace idle::ui

@@ -1,0 +1,61 @@
+// The settings screen: renaming the hero (free the first time, then for diamonds) and the
+// VIP overview. The rename rules and the button's state come from the core.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include "core/Color.h"
+#include "ui/UiKit.h"
+#include "ui/VipOverviewPopup.h"
+
+namespace idle {
+class Game;
+}
+
+namespace idle::ui {
+
+class SettingScene : public QWidget {
+  Q_OBJECT
+ public:
+  // `popup_host` is the whole main screen: the VIP overview's dimming layer covers it.
+  SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent);
+  ~SettingScene() override;
+
+  QLabel* title_label() const { return title_; }
+  QLineEdit* name_input() const { return input_; }
+  QPushButton* rename_button() const { return rename_; }
+  QLabel* status_label() const { return status_; }
+  QPushButton* vip_button() const { return vip_; }
+  QLabel* tip_label() const { return tip_; }
+  VipOverviewPopup* vip_overview() const { return overview_; }
+  Color rename_text_color() const { return rename_color_; }
+
+  void open_vip_overview();
+
+ private:
+  // The rename button and input from the rename cost and diamonds; empties the input.
+  void reset_rename();
+  void set_vip_button();
+  void apply_button_styles(double s);
+  void _on_rename_pressed();
+  void _on_input_edited(const QString& text);
+
+  Game& game_;
+  Scaler& scaler_;
+  QWidget* popup_host_;
+  QLabel* title_;
+  QLineEdit* input_;
+  QPushButton* rename_;
+  QLabel* status_;
+  QPushButton* vip_;
+  QLabel* tip_;
+  Color rename_color_;
+  Color vip_color_;
+  QPointer<VipOverviewPopup> overview_;
+};
+
+}  // namespace idle::ui
