@@ -10,9 +10,12 @@
 #include "ui/ConfirmOverlay.h"
 #include "ui/DanmakuView.h"
 #include "ui/DungeonUI.h"
+#include "ui/ExtendScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/RebirthScene.h"
+#include "ui/TemperScene.h"
 
 namespace idle::ui {
 
@@ -223,7 +226,12 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   const auto title = SCENE_TITLES.find(name);
   if (title == SCENE_TITLES.end()) return nullptr;
-  auto* s = new PlaceholderScene(title->second, scaler_, battle_view_->parentWidget());
+  QWidget* const area = battle_view_->parentWidget();
+  QWidget* s = nullptr;
+  if (name == "rebirth") s = new RebirthScene(game_, scaler_, this, area);
+  if (name == "temper") s = new TemperScene(game_, scaler_, area);
+  if (name == "extend") s = new ExtendScene(game_, scaler_, area);
+  if (!s) s = new PlaceholderScene(title->second, scaler_, area);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;
