@@ -37,9 +37,8 @@ RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
 
   auto* heading = make_label(
       scaler, this,
-      QStringLiteral("加点属性:         消耗: 1000+(等级×1000) (最高5000)（每个技能独立计算）"), 30,
+      QStringLiteral("加点属性:         消耗: 1000+(等级×1000) (最高5000)（每个技能独立计算）"), 26,
       TITLE_GOLD, true);
-  heading->setWordWrap(true);
   v->addWidget(heading);
   summary_ = new SummaryGrid(scaler, static_cast<int>(RecycleSystem::RECYCLE_CONFIG.size()), this);
   v->addWidget(summary_);
@@ -54,7 +53,7 @@ RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
   connect(close_, &QPushButton::clicked, this, [this] { hide(); });
 
   scaler.on_scale([v, grid](double s) {
-    v->setContentsMargins(int(30 * s), int(16 * s), int(30 * s), int(16 * s));
+    v->setContentsMargins(int(10 * s), int(16 * s), int(10 * s), int(16 * s));
     v->setSpacing(int(12 * s));
     grid->setHorizontalSpacing(int(16 * s));
     grid->setVerticalSpacing(int(6 * s));

@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "core/ItemStacks.h"
+#include "ui/ConfirmOverlay.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/ToastView.h"
@@ -81,6 +83,51 @@ TEST_F(UiTest, ScreenshotOfASmallWideWindowKeepsTheAspect) {
   // The function bar sits at the bottom 350 of 2340.
   const QWidget* bar = scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget();
   EXPECT_NEAR(bar->geometry().top(), 1000.0 * (2340 - 350) / 2340, 2);
+}
+
+}  // namespace idle::ui::test
+
+namespace idle::ui::test {
+
+// The growth screens with some progress on them, and the rebirth popup.
+TEST_F(UiTest, ScreenshotsOfTheGrowthScreens) {
+  auto& hero = game->player;
+  hero.rebirth_count = 3;
+  hero.level = game->rebirth.get_required_level();
+  hero.rebirth_points = 7;
+  hero.rebirth_attrs["atk"] = 4;
+  hero.rebirth_attrs["crit"] = 2;
+  hero.rebirth_attrs["jump_chance"] = 1;
+  hero.temper_attrs["hp"] = 3;
+  hero.temper_attrs["crit"] = 3;
+  hero.recycle_points = 4200;
+  hero.recycle_attrs["recycle_hit"] = 15;
+  hero.recycle_attrs["recycle_aspd"] = 50;
+  game->warehouse.add_item(stacks::temper_stones(42));
+  hero.recalc_stats();
+
+  click("Btn_Rebirth");
+  frames(1);
+  QImage img = snapshot(QStringLiteral("10_rebirth"));
+  QWidget* rebirth = scene->scene("rebirth");
+  ASSERT_NE(rebirth, nullptr);
+  EXPECT_TRUE(has_color_near(img, rebirth->geometry(), to_qcolor(AttrColors::ATK)));
+  rebirth->findChild<QPushButton*>(QStringLiteral("Rebirth_Do"))->click();
+  frames(1);
+  snapshot(QStringLiteral("11_rebirth_popup"));
+  auto* popup = scene->findChild<ConfirmOverlay*>();
+  ASSERT_NE(popup, nullptr);
+  popup->cancel_button()->click();
+
+  click("Btn_Temper");
+  frames(1);
+  snapshot(QStringLiteral("12_temper"));
+
+  click("Btn_Extend");
+  frames(1);
+  click("Extend_Recycle");
+  frames(1);
+  snapshot(QStringLiteral("13_extend_recycle"));
 }
 
 }  // namespace idle::ui::test
