@@ -128,6 +128,15 @@ TEST_F(UiTest, ScreenshotsOfTheGrowthScreens) {
   click("Extend_Recycle");
   frames(1);
   snapshot(QStringLiteral("13_extend_recycle"));
+
+  // A small window: every row still fits above the function bar.
+  window->resize(540, 1170);
+  click("Btn_Rebirth");
+  frames(2);
+  snapshot(QStringLiteral("14_rebirth_small_window"));
+  auto* reset = rebirth->findChild<QPushButton*>(QStringLiteral("Rebirth_Reset"));
+  EXPECT_LE(reset->mapTo(scene, QPoint(0, reset->height())).y(),
+            scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget()->y());
 }
 
 }  // namespace idle::ui::test
