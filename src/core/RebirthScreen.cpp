@@ -80,7 +80,8 @@ double RebirthSystem::rebirth_cooldown() const {
 
 RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
   if (cooldown_running()) {
-    const auto s = static_cast<std::int64_t>(std::ceil(rebirth_cooldown()));
+    // Timer sums drift by a few ulps; a redraw on the whole second must not read 10s as 11s.
+    const auto s = static_cast<std::int64_t>(std::ceil(rebirth_cooldown() - 1e-6));
     return {false, fmt::format("冷却中 {}s", std::max<std::int64_t>(s, 1))};
   }
   if (can_rebirth()) return {true, "可转生"};

@@ -11,12 +11,15 @@
 #include "ui/DanmakuView.h"
 #include "ui/DungeonScene.h"
 #include "ui/DungeonUI.h"
+#include "ui/ExtendScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PetScene.h"
 #include "ui/PlaceholderScene.h"
+#include "ui/RebirthScene.h"
 #include "ui/SettingScene.h"
 #include "ui/ShopPanel.h"
+#include "ui/TemperScene.h"
 #include "ui/TowerScene.h"
 #include "ui/WarehouseScene.h"
 
@@ -237,6 +240,9 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (name == "tower") s = new TowerScene(game_, *this, scaler_, host);
   if (name == "pet") s = new PetScene(game_, scaler_, this, host);
   if (name == "setting") s = new SettingScene(game_, scaler_, this, host);
+  if (name == "rebirth") s = new RebirthScene(game_, scaler_, this, host);
+  if (name == "temper") s = new TemperScene(game_, scaler_, host);
+  if (name == "extend") s = new ExtendScene(game_, scaler_, host);
   if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch

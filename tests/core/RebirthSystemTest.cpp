@@ -231,3 +231,30 @@ TEST(RebirthScreen, CooldownCountsTenSecondsAndNamesTheNewCount) {
 
 }  // namespace
 }  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+// The screen redraws the caption from a one-second timer: on each whole second it must
+// read the seconds left, whatever frame the cooldown started on.
+TEST(RebirthScreen, CooldownCaptionOnEachWholeSecond) {
+  for (int offset = 0; offset < 60; ++offset) {
+    TestGame t;
+    t->start();
+    t.run_frames(offset);
+    t->player.level = 100;
+    ASSERT_TRUE(t->rebirth.confirm_rebirth());
+    std::vector<std::string> captions;
+    const TimerId id = t->scheduler.start_repeating(
+        1.0, [&] { captions.push_back(t->rebirth.rebirth_button().caption); });
+    t.run_seconds(9.5);
+    t->scheduler.cancel(id);
+    ASSERT_EQ(captions.size(), 9u) << offset;
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ(captions[static_cast<std::size_t>(i)], "冷却中 " + std::to_string(9 - i) + "s")
+          << "frame " << offset;
+  }
+}
+
+}  // namespace
+}  // namespace idle::test

@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "core/ItemStacks.h"
+#include "ui/ConfirmOverlay.h"
 #include "ui/DungeonScene.h"
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
@@ -82,14 +83,14 @@ TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
   frames(2);
   auto* s = dynamic_cast<DungeonScene*>(scene->scene("dungeon"));
   ASSERT_NE(s, nullptr);
-  QImage img = snapshot(QStringLiteral("10_dungeon"));
+  QImage img = snapshot(QStringLiteral("30_dungeon"));
   const QRect panel = s->panel()->geometry().translated(s->mapTo(window.get(), QPoint(0, 0)));
   EXPECT_TRUE(has_color_near(img, panel, to_qcolor({1, 0.84, 0}))) << "the title is drawn";
 
   s->sweep_button()->click();
   frames(1);
   ASSERT_NE(s->result_popup(), nullptr);
-  snapshot(QStringLiteral("11_dungeon_sweep_result"));
+  snapshot(QStringLiteral("31_dungeon_sweep_result"));
 }
 
 // The tower screen with sweeps left, its sweep result, and the reset confirmation.
@@ -100,12 +101,12 @@ TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
   frames(2);
   auto* s = dynamic_cast<TowerScene*>(scene->scene("tower"));
   ASSERT_NE(s, nullptr);
-  snapshot(QStringLiteral("12_tower"));
+  snapshot(QStringLiteral("32_tower"));
 
   s->sweep_button()->click();
   frames(1);
   ASSERT_NE(s->result_popup(), nullptr);
-  snapshot(QStringLiteral("13_tower_sweep_result"));
+  snapshot(QStringLiteral("33_tower_sweep_result"));
   s->result_popup()->button(QStringLiteral("确定"))->click();
   s->sweep_button()->click();
   s->result_popup()->button(QStringLiteral("确定"))->click();
@@ -115,7 +116,7 @@ TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
   s->reset_button()->click();
   frames(1);
   ASSERT_NE(s->reset_popup(), nullptr);
-  snapshot(QStringLiteral("14_tower_reset_confirm"));
+  snapshot(QStringLiteral("34_tower_reset_confirm"));
 }
 
 // A smaller, wider window: the canvas keeps its aspect, centred, with everything scaled.
@@ -167,6 +168,60 @@ TEST_F(UiTest, ScreenshotsOfTheSettingsScreen) {
   frames(1);
   const QImage img = snapshot(QStringLiteral("10_vip_overview"));
   EXPECT_TRUE(has_color_near(img, QRect(0, 0, 1080, 2340), to_qcolor({1, 0.84, 0})));
+}
+
+}  // namespace idle::ui::test
+
+namespace idle::ui::test {
+
+// The growth screens with some progress on them, and the rebirth popup.
+TEST_F(UiTest, ScreenshotsOfTheGrowthScreens) {
+  auto& hero = game->player;
+  hero.rebirth_count = 3;
+  hero.level = game->rebirth.get_required_level();
+  hero.rebirth_points = 7;
+  hero.rebirth_attrs["atk"] = 4;
+  hero.rebirth_attrs["crit"] = 2;
+  hero.rebirth_attrs["jump_chance"] = 1;
+  hero.temper_attrs["hp"] = 3;
+  hero.temper_attrs["crit"] = 3;
+  hero.recycle_points = 4200;
+  hero.recycle_attrs["recycle_hit"] = 15;
+  hero.recycle_attrs["recycle_aspd"] = 50;
+  game->warehouse.add_item(stacks::temper_stones(42));
+  hero.recalc_stats();
+
+  click("Btn_Rebirth");
+  frames(1);
+  QImage img = snapshot(QStringLiteral("40_rebirth"));
+  QWidget* rebirth = scene->scene("rebirth");
+  ASSERT_NE(rebirth, nullptr);
+  EXPECT_TRUE(has_color_near(img, rebirth->geometry(), to_qcolor(AttrColors::ATK)));
+  rebirth->findChild<QPushButton*>(QStringLiteral("Rebirth_Do"))->click();
+  frames(1);
+  snapshot(QStringLiteral("41_rebirth_popup"));
+  auto* popup = scene->findChild<ConfirmOverlay*>();
+  ASSERT_NE(popup, nullptr);
+  popup->cancel_button()->click();
+
+  click("Btn_Temper");
+  frames(1);
+  snapshot(QStringLiteral("42_temper"));
+
+  click("Btn_Extend");
+  frames(1);
+  click("Extend_Recycle");
+  frames(1);
+  snapshot(QStringLiteral("43_extend_recycle"));
+
+  // A small window: every row still fits above the function bar.
+  window->resize(540, 1170);
+  click("Btn_Rebirth");
+  frames(2);
+  snapshot(QStringLiteral("44_rebirth_small_window"));
+  auto* reset = rebirth->findChild<QPushButton*>(QStringLiteral("Rebirth_Reset"));
+  EXPECT_LE(reset->mapTo(scene, QPoint(0, reset->height())).y(),
+            scene->function_button(QStringLiteral("Btn_Warehouse"))->parentWidget()->y());
 }
 
 }  // namespace idle::ui::test
