@@ -2,6 +2,8 @@
 // scheduler and its wall-clock end time, the decompose switches, and automatic rebirth.
 #include "core/Automation.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/Game.h"
@@ -23,6 +25,12 @@ std::string clock_caption(std::int64_t seconds) {
 }  // namespace
 
 void Automation::_save() { game_.save_game(); }
+
+std::int64_t Automation::_stored_remaining() const {
+  // A system clock set back would stretch the stored end time into hours of free
+  // automatic challenges; one switch-on never holds more than ten minutes.
+  return std::min(game_.player.get_auto_boss_remaining_time(), AUTO_BOSS_DURATION);
+}
 
 std::string Automation::auto_caption() const {
   return countdown_running() ? clock_caption(remaining_) : std::string("自动挑战");
@@ -76,7 +84,7 @@ void Automation::_on_auto_toggled(bool on) {
     return;
   }
   _stop_countdown();
-  std::int64_t remaining = hero.get_auto_boss_remaining_time();
+  std::int64_t remaining = _stored_remaining();
   if (remaining <= 0) {
     remaining = AUTO_BOSS_DURATION;
     hero.set_auto_boss_enabled(AUTO_BOSS_DURATION);
@@ -170,7 +178,7 @@ void Automation::restore() {
   _stop_countdown();
   auto_toggle_on_ = hero.btn_auto_pressed;
   if (auto_toggle_on_ && hero.get_vip_level() < 1) {
-    const std::int64_t remaining = hero.get_auto_boss_remaining_time();
+    const std::int64_t remaining = _stored_remaining();
     if (remaining > 0) {
       _start_countdown(remaining);
     } else {

@@ -50,6 +50,7 @@ class Automation {
   void _start_countdown(std::int64_t seconds);
   void _stop_countdown();
   void _save();
+  std::int64_t _stored_remaining() const;
 
   Game& game_;
   bool auto_toggle_on_ = false;

@@ -143,9 +143,7 @@ Sequence DungeonSystem::_enter_sequence() {
     _is_entering = false;
     co_return;
   }
-  bm.is_fighting = false;
-  bm.current_mode = std::string(BattleManager::MODE_IDLE);
-  ++bm._battle_loop_id;
+  bm.force_idle();
   bm.start_battle(std::string(BattleManager::MODE_DUNGEON));
   co_await game_.scheduler.next_frame();
   _is_entering = false;
@@ -305,9 +303,7 @@ Sequence DungeonSystem::_exit_sequence() {
     if (exit_serial_ == serial) exit_pending_ = false;
     co_return;
   }
-  bm.is_fighting = false;
-  bm.current_mode = std::string(BattleManager::MODE_IDLE);
-  ++bm._battle_loop_id;
+  bm.force_idle();
   auto& m = game_.monster;
   if (m.normal_level > 0) m.spawn(m.normal_level, false);
   _refill_hero();

@@ -1,5 +1,7 @@
 #include "core/SimOptions.h"
 
+#include "core/SimGrowthActions.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -54,6 +56,7 @@ std::string check_action(const SimAction& a) {
     return fmt::format("--do {}: {} takes {} argument(s)", a.text, a.name, n);
   };
   std::int64_t n = 0;
+  if (auto growth = check_growth_action(a)) return *growth;
   if (a.name == "challenge_boss" || a.name == "auto_on" || a.name == "auto_off" ||
       a.name == "decompose_all" || a.name == "enter_dungeon" || a.name == "dungeon_scan" ||
       a.name == "enter_tower" || a.name == "exit_tower" || a.name == "tower_scan" ||
@@ -97,7 +100,7 @@ std::string check_action(const SimAction& a) {
 const std::vector<SimActionSpec>& sim_action_specs() {
   static const std::vector<SimActionSpec> specs = {
       {"challenge_boss", "", "press 挑战BOSS", true},
-      {"auto_on", "", "switch 自动挑战 on (10 minutes below VIP 1)", true},
+      {"auto_on", "", "switch 自动挑战 on (10-minute countdown below VIP 1)", true},
       {"auto_off", "", "switch 自动挑战 off", true},
       {"decompose_quality", "Q:on|off",
        "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save", true},
@@ -115,7 +118,13 @@ const std::vector<SimActionSpec>& sim_action_specs() {
       {"tower_scan", "", "扫荡: sweep the cleared tower floors, printing the result popup", true},
       {"tower_reset", "", "重置: give back one tower sweep with a 塔重置卷", true},
   };
-  return specs;
+  static const std::vector<SimActionSpec> all = [] {
+    std::vector<SimActionSpec> v = specs;
+    const auto& growth = sim_growth_action_specs();
+    v.insert(v.end(), growth.begin(), growth.end());
+    return v;
+  }();
+  return all;
 }
 
 std::string sim_help() {

@@ -1,5 +1,7 @@
 #include "core/Simulator.h"
 
+#include "core/SimGrowthActions.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -84,13 +86,12 @@ class Run {
     Game& g = *game_;
     const auto wall_start = std::chrono::steady_clock::now();
     // Start-up as the game does it: load (the warehouse exists, so its entries go straight
-    // in), then the main screen's part: pending entries, the main-stage fight, the toggles.
+    // in), then the main screen's part: pending entries, the main-stage fight.
     g.save.set_data_dir(o_.data_dir);
     g.save.load_game();
     if (o_.autosave) g.save.start_auto_save();
     g.save.apply_pending_warehouse_items();
     g.start();
-    g.automation.restore();
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -130,6 +131,13 @@ class Run {
         {g.player.dungeon_drop_atk, g.player.dungeon_drop_hp, g.player.dungeon_drop_def});
     summary["tower_highest_floor"] = g.tower.highest_floor;
     summary["tower_scans_left"] = g.tower.get_scans_left();
+    summary["rebirth_points"] = g.player.rebirth_points;
+    summary["recycle_points"] = g.player.recycle_points;
+    summary["pet_count"] = g.pets.get_pet_count();
+    summary["equipped_pet_id"] = g.pets.equipped_pet_id();
+    summary["player_name"] = g.player.player_name;
+    summary["auto_battle"] = g.auto_battle.is_active();
+    summary["auto_caption"] = g.automation.auto_caption();
     summary["sim_seconds_per_wall_second"] = wall > 0 ? now_ / wall : 0.0;
     summary["autosave"] = o_.autosave;
     summary["saved"] = saved;
@@ -157,11 +165,13 @@ class Run {
   void perform(const SimAction& a) {
     Game& g = *game_;
     if (o_.trace) emit({{"kind", "action"}, {"text", a.text}});
-    if (a.name == "challenge_boss") {
+    std::string growth_note;
+    if (perform_growth_action(g, a, &growth_note)) {
+      if (!growth_note.empty()) note(a, growth_note);
+    } else if (a.name == "challenge_boss") {
       g.battle.challenge_boss();
-    } else if (a.name == "auto_on" || a.name == "auto_off") {
-      g.automation._on_auto_toggled(a.name == "auto_on");
     } else if (a.name == "decompose_quality") {
+      // The quality toggle: its flag follows the new state, then the game saves.
       g.automation._on_decompose_quality_toggled(a.args[0], a.args[1] == "on");
     } else if (a.name == "decompose_all") {
       ItemActions(g).decompose_all();

@@ -159,6 +159,8 @@ void BattleScene::_on_data_loaded() { refresh_player_id(); }
 
 void BattleScene::force_refresh_ui() { game_.force_refresh_ui(); }
 
+Warehouse& BattleScene::get_warehouse() { return game_.get_warehouse(); }
+
 void BattleScene::add_danmaku(const std::string& text, Color color) {
   game_.add_danmaku(text, color);
 }

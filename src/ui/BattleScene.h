@@ -22,7 +22,8 @@ class QStackedLayout;
 
 namespace idle {
 class Game;
-}
+class Warehouse;
+}  // namespace idle
 
 namespace idle::ui {
 
@@ -67,7 +68,9 @@ class BattleScene : public QWidget {
   // After every frame: deferred steps that wait one frame.
   void on_frame();
 
-  // The operations other screens and services use.
+  // The operations other screens and services use. The warehouse is the core's, which
+  // always exists; the warehouse screen is its view.
+  Warehouse& get_warehouse();
   void add_danmaku(const std::string& text, Color color = {0, 1, 0.53});
   void force_refresh_ui();
   void switch_to_scene(const std::string& name);

@@ -73,5 +73,7 @@ QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int log
 
 // Path of a picture from the picture table ("assets/images/player.png") on this machine.
 QString asset_path(const std::string& relative);
+// Looks pictures up under `root` first (empty: the usual places). For tests of missing art.
+void set_asset_root(const QString& root);
 
 }  // namespace idle::ui

@@ -77,6 +77,14 @@ TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
   }
 }
 
+TEST(AutoChallenge, ClockSetBackNeverStretchesTheCountdown) {
+  TestGame t;
+  t->player.btn_auto_pressed = true;
+  t->player.auto_boss_end_time = t.clock->now_seconds() + 5000;
+  t->start();
+  EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
+}
+
 TEST(AutoChallenge, VipOneHasNoEnd) {
   TestGame t;
   t->start();

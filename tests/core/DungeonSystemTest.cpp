@@ -290,3 +290,34 @@ TEST_F(DungeonRun, RebirthBreakOffEndsTheRunWithoutAnExit) {
 
 }  // namespace
 }  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+TEST(DungeonKill, FullWarehouseLosesThePieceSilentlyButDiamondsArrive) {
+  TestGame tg;
+  tg->start();
+  tg.run_frames(1);
+  give_dungeon_scrolls(tg, 1);
+  ASSERT_TRUE(tg->dungeon.enter_dungeon());  // the spent scroll frees its slot
+  tg.run_frames(2);
+  for (int i = 0; tg->warehouse.get_item_count() < Warehouse::max_slots; ++i) {
+    ItemRecord junk;
+    junk.set("name", "杂物" + std::to_string(i));
+    junk.set("quality", std::string("白"));
+    tg->warehouse.add_item(junk);
+  }
+  for (int i = 0; i < 200; ++i) tg.rng->push_real(0.0);
+  const auto diamonds = tg->player.diamond;
+  kill_foe(tg);
+  EXPECT_EQ(tg->player.diamond, diamonds + 1);
+  EXPECT_EQ(tg->warehouse.get_item_count_by_name("锻体石"), 0);
+  for (const auto& l : tg.posted_texts()) {
+    EXPECT_EQ(l.rfind("获得 金品", 0), std::string::npos) << l;
+    EXPECT_NE(l, "获得锻体石 x1");
+  }
+  EXPECT_TRUE(tg->dungeon.is_in_dungeon());  // the run goes on
+}
+
+}  // namespace
+}  // namespace idle::test

@@ -159,6 +159,7 @@ TEST(Simulator, RefusalsExitWithTwoAndAMessage) {
       {"--seconds", "5"},
       {"--data-dir", dir.path.string(), "--do", "1:fly"},
       {"--data-dir", dir.path.string(), "--do", "1:buy:gold_bar:1"},
+      {"--data-dir", dir.path.string(), "--do", "1:temper:vampire:1"},  // no such temper row
       {"--data-dir", dir.path.string(), "--seconds", "ten"},
       {"--data-dir", dir.file("a_file")},
       {"--data-dir", dir.file("a_file") + "/below"},

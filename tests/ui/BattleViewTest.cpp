@@ -1,8 +1,10 @@
 // The battle view: the fighters' panels, the rising numbers over them, the attribute
 // block and the tower-exit confirmation.
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "UiFixture.h"
 #include "platform/Numbers.h"
@@ -64,6 +66,33 @@ TEST_F(UiTest, FoePanelSwitchesBetweenBossAndOrdinaryFoe) {
   EXPECT_EQ(foe->name_label()->text(), QStringLiteral("小怪"));
   EXPECT_EQ(foe->name_label()->palette().color(QPalette::WindowText), to_qcolor({1, 1, 1}));
   EXPECT_FALSE(foe->boss_tag()->isVisible());
+}
+
+// Only the ordinary foe's picture exists: no background, no hero, no boss picture.
+TEST(MissingPictures, AreToleratedAndTheFoeKeepsItsOldPicture) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("assets/images"));
+  ASSERT_TRUE(QFile::copy(asset_path("assets/images/monster.png"),
+                          dir.filePath(QStringLiteral("assets/images/monster.png"))));
+  set_asset_root(dir.path());
+  GameOptions o;
+  o.echo_log = false;
+  o.clock = std::make_unique<FakeClock>();
+  Game game(std::move(o));
+  MainUI window(game, false);
+  window.resize(1080, 2340);
+  window.run_frame(1.0 / 60.0);
+  BattleScene* scene = window.battle_scene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_FALSE(scene->fight_area()->has_picture());
+  const QString monster = scene->foe_panel()->picture_path();
+  EXPECT_TRUE(monster.endsWith(QStringLiteral("monster.png")));
+  game.monster.spawn(1, true);
+  EXPECT_EQ(scene->foe_panel()->picture_path(), monster);
+  EXPECT_EQ(scene->foe_panel()->name_label()->text(), QStringLiteral("BOSS"));
+  const QImage img = window.grab().toImage();  // paints the dark fill, no crash
+  EXPECT_FALSE(img.isNull());
+  set_asset_root(QString());
 }
 
 TEST_F(UiTest, AttacksRiseOverThePanelOfTheOneHit) {

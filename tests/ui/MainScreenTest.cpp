@@ -140,8 +140,10 @@ TEST_F(UiTest, KillsWhileAnotherScreenIsOpenStillPostTheirLines) {
   click("Btn_Warehouse");
   frames(1);
   const auto kills = game->progress.current_kills;
+  const auto stored = game->warehouse.get_item_count();
   seconds(20.0);
   ASSERT_GT(game->progress.current_kills, kills);
+  EXPECT_GT(game->warehouse.get_item_count(), stored) << "the drops are still stored";
   ASSERT_FALSE(game->messages.lines().empty());
   EXPECT_EQ(scene->message_bar()->line(0)->text(), qs(game->messages.lines().back().text));
   click("Btn_Battle");

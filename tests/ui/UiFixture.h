@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ class UiTest : public ::testing::Test {
     o.clock = std::make_unique<FakeClock>();
     o.echo_log = false;
     game = std::make_unique<Game>(std::move(o));
+    // Toggles and runs save at once: into a folder of this test's own.
+    game->save.set_data_dir(data_dir.path().toStdString());
     window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
     window->resize(1080, 2340);
     window->show();
@@ -59,6 +62,7 @@ class UiTest : public ::testing::Test {
     return image;
   }
 
+  QTemporaryDir data_dir;
   std::unique_ptr<Game> game;
   std::unique_ptr<MainUI> window;
   BattleScene* scene = nullptr;
