@@ -100,7 +100,7 @@ std::string check_action(const SimAction& a) {
 const std::vector<SimActionSpec>& sim_action_specs() {
   static const std::vector<SimActionSpec> specs = {
       {"challenge_boss", "", "press 挑战BOSS", true},
-      {"auto_on", "", "switch 自动挑战 on (10 minutes below VIP 1)", true},
+      {"auto_on", "", "switch 自动挑战 on (10-minute countdown below VIP 1)", true},
       {"auto_off", "", "switch 自动挑战 off", true},
       {"decompose_quality", "Q:on|off",
        "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save", true},
