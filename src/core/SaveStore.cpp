@@ -82,6 +82,7 @@ std::string SaveStore::set_aside(const std::string& file, std::int64_t now_unix)
 SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
   Loaded out;
   main_is_good_ = false;
+  if (folder_.empty()) return out;
   const std::string main = path();
   ReadResult read = read_regular(main);
   if (read.status == ReadStatus::missing) return out;
@@ -135,6 +136,7 @@ void SaveStore::keep_backup() {
 }
 
 bool SaveStore::write(std::string_view text) {
+  if (folder_.empty()) return false;
   if (text.empty()) {
     log("[SaveSystem] 保存失败");
     return false;

@@ -19,7 +19,9 @@ class SaveStore {
 
   using LogFn = std::function<void(std::string_view)>;
 
-  explicit SaveStore(std::string folder = ".", LogFn log = {});
+  // An empty folder means none was given: nothing is read or written (a game made by a
+  // test or a tool must never touch a save file in whatever folder it runs from).
+  explicit SaveStore(std::string folder = {}, LogFn log = {});
 
   void set_folder(std::string folder);
   const std::string& folder() const { return folder_; }

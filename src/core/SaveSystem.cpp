@@ -8,7 +8,7 @@
 namespace idle {
 
 SaveSystem::SaveSystem(Game& game)
-    : game_(game), store_(".", [&game](std::string_view line) { game.log(line); }) {}
+    : game_(game), store_({}, [&game](std::string_view line) { game.log(line); }) {}
 
 void SaveSystem::set_data_dir(std::string dir) { store_.set_folder(std::move(dir)); }
 

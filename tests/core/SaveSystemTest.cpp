@@ -162,6 +162,25 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_NE(b.g().pets.get_pet("pet_13"), nullptr);
 }
 
+// A game that was never given a data folder (a tool, a test) must not read or write a
+// save in whatever folder it happens to run from.
+TEST_F(SaveSystemTest, WithoutADataFolderNothingIsReadOrWritten) {
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  write_save("{\"player_name\":\"别人\"}");
+  {
+    GameOptions o;
+    o.echo_log = false;
+    Game g(std::move(o));
+    g.save.load_game();
+    EXPECT_EQ(g.player.player_name, "勇者");
+    EXPECT_FALSE(g.save.save_game());
+  }
+  std::filesystem::current_path(here);
+  EXPECT_EQ(read_text(save_file()), "{\"player_name\":\"别人\"}");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("save_data.json.bak")));
+}
+
 TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
   SaveRun a(dir.path.string());
   a.load();
