@@ -1,15 +1,10 @@
 #include "ui/DimmingPopup.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-#include <QPainter>
-
 namespace idle::ui {
 
-DimmingPopup::DimmingPopup(QWidget* host, double scale, int panel_width) : QWidget(host) {
-  scaler_.apply(scale);
-  setGeometry(host->rect());
-  host->installEventFilter(this);  // follow the host's size
+DimmingPopup::DimmingPopup(QWidget* host, double scale, int panel_width)
+    : DimmingOverlay(160 / 255.0, host) {
+  scaler().apply(scale);
 
   panel_ = new QFrame(this);
   panel_->setObjectName(QStringLiteral("PopupPanel"));
@@ -20,7 +15,9 @@ DimmingPopup::DimmingPopup(QWidget* host, double scale, int panel_width) : QWidg
   outer->addWidget(panel_, 0, Qt::AlignHCenter);
   outer->addStretch(1);
   layout_ = new QVBoxLayout(panel_);
-  scaler_.on_scale([this, panel_width](double s) {
+  set_panel(panel_);
+  on_outside_press = [this] { close_popup(); };
+  scaler().on_scale([this, panel_width](double s) {
     panel_->setStyleSheet(
         QStringLiteral("#PopupPanel { background: rgb(30, 34, 52); border: %1px solid "
                        "rgb(255,214,0); border-radius: %2px; }")
@@ -38,24 +35,6 @@ void DimmingPopup::close_popup() {
   hide();
   if (on_closed) on_closed();
   deleteLater();
-}
-
-void DimmingPopup::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 160));
-}
-
-// Presses inside the panel stay with the panel; the dimmed area closes the popup, and
-// nothing below the layer gets the press.
-void DimmingPopup::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  if (e->button() == Qt::LeftButton && !panel_->geometry().contains(e->position().toPoint()))
-    close_popup();
-}
-
-bool DimmingPopup::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace idle::ui

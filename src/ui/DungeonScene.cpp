@@ -169,7 +169,7 @@ void DungeonScene::_show_result() {
   const auto lines =
       DungeonSystem::scan_result_lines(game_.dungeon.last_scan(), game_.player.exp_rate);
   // On the main screen, so it stays in front of whichever screen is shown.
-  popup_ = new RunPopup(lines, /*dim_click_closes=*/true, scaler_, &main_);
+  popup_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   popup_->setObjectName(QStringLiteral("DungeonSweepPopup"));
   popup_->add_button(QStringLiteral("确定"), OK_BLUE);
 }

@@ -1,10 +1,7 @@
 #include "ui/RunPopup.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,13 +20,10 @@ QString button_style(const Color& bg, double s) {
 }
 }  // namespace
 
-RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, Scaler& scaler,
-                   QWidget* parent)
-    : QWidget(parent), dim_click_closes_(dim_click_closes) {
+RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, QWidget* parent)
+    : DimmingOverlay(160 / 255.0, parent) {
   setObjectName(QStringLiteral("RunPopup"));
-  setGeometry(parent->rect());
-  parent->installEventFilter(this);  // follow the main screen's size
-  own_.apply(scaler.scale());
+  Scaler& own = scaler();
 
   panel_ = new QWidget(this);
   panel_->setObjectName(QStringLiteral("RunPopupPanel"));
@@ -46,7 +40,7 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
                                 [](const ResultLine& l) { return l.text.starts_with(' '); });
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool title = i == 0;
-    auto* l = make_label(own_, panel_, qs(lines[i].text), title ? 54 : 40, lines[i].color, title);
+    auto* l = make_label(own, panel_, qs(lines[i].text), title ? 54 : 40, lines[i].color, title);
     l->setObjectName(title ? QStringLiteral("PopupTitle") : QStringLiteral("PopupLine"));
     l->setAlignment(title || !list ? Qt::AlignHCenter : Qt::AlignLeft);
     v->addWidget(l);
@@ -57,7 +51,7 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
   v->addLayout(row_);
 
   // The panel grows with its lines (the layout does that), kept within a sensible range.
-  own_.on_scale([this, v](double s) {
+  own.on_scale([this, v](double s) {
     panel_->setStyleSheet(
         QStringLiteral("#RunPopupPanel { background: rgb(30, 34, 52); border: %1px solid "
                        "rgb(255,214,0); border-radius: %2px; }")
@@ -71,10 +65,9 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
     v->setSpacing(int(20 * s));
     row_->setSpacing(int(40 * s));
   });
-  // The main scaler keeps this rule after the popup is gone: it only holds a guarded pointer.
-  scaler.on_scale([self = QPointer<RunPopup>(this)](double s) {
-    if (self) self->own_.apply(s);
-  });
+  set_panel(panel_);
+  // Nothing below the dimmed area gets a click while the popup is up; some popups close.
+  if (dim_click_closes) on_outside_press = [this] { close_popup(); };
   show();
   raise();
 }
@@ -83,8 +76,8 @@ QPushButton* RunPopup::add_button(const QString& text, const Color& background,
                                   std::function<void()> action) {
   auto* b = new QPushButton(text, panel_);
   b->setFocusPolicy(Qt::NoFocus);
-  own_.font(b, 40, true);
-  own_.on_scale([b, background](double s) { b->setStyleSheet(button_style(background, s)); });
+  scaler().font(b, 40, true);
+  scaler().on_scale([b, background](double s) { b->setStyleSheet(button_style(background, s)); });
   row_->addWidget(b);
   buttons_.push_back(b);
   connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] {
@@ -112,24 +105,6 @@ void RunPopup::close_popup() {
   closing_ = true;
   hide();
   deleteLater();
-}
-
-void RunPopup::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 160));
-}
-
-// Nothing below the dimmed area gets a click while the popup is up.
-void RunPopup::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  if (dim_click_closes_ && e->button() == Qt::LeftButton &&
-      !panel_->geometry().contains(e->position().toPoint()))
-    close_popup();
-}
-
-bool RunPopup::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace idle::ui

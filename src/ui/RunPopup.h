@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/DungeonSystem.h"  // ResultLine
-#include "ui/UiKit.h"
+#include "ui/DimmingOverlay.h"
 
 class QLabel;
 class QHBoxLayout;
@@ -21,13 +21,12 @@ class QVBoxLayout;
 
 namespace idle::ui {
 
-class RunPopup : public QWidget {
+class RunPopup : public DimmingOverlay {
   Q_OBJECT
  public:
-  // `lines` top to bottom, the first one being the title. `scaler` is the main screen's:
-  // the popup keeps its own sizes and follows the main scale for as long as it lives.
-  RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, Scaler& scaler,
-           QWidget* parent);
+  // `lines` top to bottom, the first one being the title. The popup scales with its own
+  // scaler, following the main screen's size for as long as it lives.
+  RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, QWidget* parent);
 
   // A button in the bottom row; pressing it closes the popup, then runs `action`.
   QPushButton* add_button(const QString& text, const Color& background,
@@ -42,18 +41,11 @@ class RunPopup : public QWidget {
   // Closed and waiting for its deletion at the next turn of the event loop.
   bool closing() const { return closing_; }
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
  private:
-  Scaler own_;  // not the main scaler: its rules must not outlive this popup
   QWidget* panel_;
   QHBoxLayout* row_;
   std::vector<QLabel*> labels_;
   std::vector<QPushButton*> buttons_;
-  bool dim_click_closes_;
   bool closing_ = false;
 };
 

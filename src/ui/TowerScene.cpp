@@ -182,8 +182,7 @@ void TowerScene::_on_sweep_pressed() {
   if (RunPopup* old = result_popup()) old->close_popup();
   // On the main screen, so it stays in front of whichever screen is shown; only its
   // button closes it.
-  result_ =
-      new RunPopup(TowerSystem::scan_result_lines(r), /*dim_click_closes=*/false, scaler_, &main_);
+  result_ = new RunPopup(TowerSystem::scan_result_lines(r), /*dim_click_closes=*/false, &main_);
   result_->setObjectName(QStringLiteral("TowerSweepPopup"));
   result_->add_button(QStringLiteral("确定"), ENABLED);
   refresh();
@@ -225,7 +224,7 @@ void TowerScene::_open_reset_confirmation() {
            .toStdString(),
        {0.7, 0.85, 1}},
   };
-  confirm_ = new RunPopup(lines, /*dim_click_closes=*/true, scaler_, &main_);
+  confirm_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   confirm_->setObjectName(QStringLiteral("TowerResetPopup"));
   confirm_->add_button(QStringLiteral("确认重置"), CONFIRM, [this] {
     game_.tower.reset_scan_count();
