@@ -66,8 +66,8 @@ class Game {
   AutoBattle auto_battle;
   BattleSystem battle;
   ProgressSystem progress;
-  DungeonSystem dungeon;  // placeholder until the challenge modes land
-  TowerSystem tower;      // placeholder until the challenge modes land
+  DungeonSystem dungeon;
+  TowerSystem tower;
   PetSystem pets;
   ToastSystem toasts;
   GlobalInfo info;

@@ -15,7 +15,6 @@
 #include "ui/FighterPanels.h"
 #include "ui/FloatingText.h"
 #include "ui/PetScene.h"
-#include "ui/PlaceholderScene.h"
 #include "ui/RebirthScene.h"
 #include "ui/SettingScene.h"
 #include "ui/ShopPanel.h"
@@ -24,17 +23,6 @@
 #include "ui/WarehouseScene.h"
 
 namespace idle::ui {
-
-namespace {
-// The screens a later part of the game builds: until then an empty panel with the name.
-const std::map<std::string, QString> SCENE_TITLES = {
-    {"warehouse", QStringLiteral("仓库")}, {"dungeon", QStringLiteral("副本")},
-    {"tower", QStringLiteral("千层塔")},   {"temper", QStringLiteral("锻体")},
-    {"pet", QStringLiteral("宠物")},       {"rebirth", QStringLiteral("转生")},
-    {"shop", QStringLiteral("商城")},      {"extend", QStringLiteral("拓展")},
-    {"setting", QStringLiteral("设置")},
-};
-}  // namespace
 
 BattleScene::~BattleScene() = default;
 
@@ -230,8 +218,6 @@ QWidget* BattleScene::scene(const std::string& name) const {
 
 QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
-  const auto title = SCENE_TITLES.find(name);
-  if (title == SCENE_TITLES.end()) return nullptr;
   QWidget* host = battle_view_->parentWidget();
   QWidget* s = nullptr;
   if (name == "warehouse") s = new WarehouseScene(game_, scaler_, this, host);
@@ -243,7 +229,7 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (name == "rebirth") s = new RebirthScene(game_, scaler_, this, host);
   if (name == "temper") s = new TemperScene(game_, scaler_, host);
   if (name == "extend") s = new ExtendScene(game_, scaler_, host);
-  if (s == nullptr) s = new PlaceholderScene(title->second, scaler_, host);
+  if (s == nullptr) return nullptr;  // not a screen of this game
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch
   scenes_[name] = s;
