@@ -96,16 +96,37 @@ QString percent_text(double ratio) {
   return QString::number(trunc_int(ratio * 100.0)) + QLatin1Char('%');
 }
 
-// ---- hero ----
+namespace {
 
-HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
-  panel_frame(this);
-  auto* v = new QVBoxLayout(this);
+// The column of a fighter's panel, its margins following the scale.
+QVBoxLayout* panel_layout(QFrame* panel, Scaler& scaler) {
+  auto* v = new QVBoxLayout(panel);
   scaler.on_scale([v](double s) {
     const int m = static_cast<int>(16 * s);
     v->setContentsMargins(m, m, m, m);
     v->setSpacing(static_cast<int>(8 * s));
   });
+  return v;
+}
+
+// The red HP bar and its percentage under it.
+void add_hp_row(QVBoxLayout* v, Scaler& scaler, QWidget* panel, HpBar*& bar, QLabel*& text) {
+  bar = new HpBar(QColor(220, 40, 40), panel);
+  HpBar* b = bar;
+  scaler.on_scale([b](double s) { b->setFixedHeight(std::max(2, int(28 * s))); });
+  v->addWidget(bar);
+  text = make_label(scaler, panel, QStringLiteral("100%"), 32, {1, 1, 1});
+  text->setAlignment(Qt::AlignHCenter);
+  v->addWidget(text);
+}
+
+}  // namespace
+
+// ---- hero ----
+
+HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
+  panel_frame(this);
+  auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
   picture_->setPixmap(cached_picture(asset_path("assets/images/player.png")));
   v->addWidget(picture_, 0, Qt::AlignHCenter);
@@ -128,12 +149,7 @@ HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(paren
   row->addWidget(exp_);
   v->addLayout(row);
 
-  hp_bar_ = new HpBar(QColor(220, 40, 40), this);
-  scaler.on_scale([this](double s) { hp_bar_->setFixedHeight(std::max(2, int(28 * s))); });
-  v->addWidget(hp_bar_);
-  hp_text_ = make_label(scaler, this, QStringLiteral("100%"), 32, {1, 1, 1});
-  hp_text_->setAlignment(Qt::AlignHCenter);
-  v->addWidget(hp_text_);
+  add_hp_row(v, scaler, this, hp_bar_, hp_text_);
   v->addStretch(1);
 }
 
@@ -156,12 +172,7 @@ void HeroPanel::refresh() {
 
 FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
   panel_frame(this);
-  auto* v = new QVBoxLayout(this);
-  scaler.on_scale([v](double s) {
-    const int m = static_cast<int>(16 * s);
-    v->setContentsMargins(m, m, m, m);
-    v->setSpacing(static_cast<int>(8 * s));
-  });
+  auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
   v->addWidget(picture_, 0, Qt::AlignHCenter);
 
@@ -185,12 +196,7 @@ FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent)
   level_ = make_label(scaler, this, QStringLiteral("Lv.1"), 34, {1, 0.84, 0}, true);
   level_->setAlignment(Qt::AlignHCenter);
   v->addWidget(level_);
-  hp_bar_ = new HpBar(QColor(220, 40, 40), this);
-  scaler.on_scale([this](double s) { hp_bar_->setFixedHeight(std::max(2, int(28 * s))); });
-  v->addWidget(hp_bar_);
-  hp_text_ = make_label(scaler, this, QStringLiteral("100%"), 32, {1, 1, 1});
-  hp_text_->setAlignment(Qt::AlignHCenter);
-  v->addWidget(hp_text_);
+  add_hp_row(v, scaler, this, hp_bar_, hp_text_);
   v->addStretch(1);
 }
 
