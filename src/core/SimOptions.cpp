@@ -149,10 +149,11 @@ std::string sim_help() {
       "Actions:\n";
   for (const auto& a : sim_action_specs()) {
     const std::string head = *a.args ? fmt::format("{}:{}", a.name, a.args) : a.name;
-    s += fmt::format("  {:<26}{}{}\n", head, a.what, a.available ? "" : " (not in this build)");
+    s += fmt::format("  {:<27} {}{}\n", head, a.what, a.available ? "" : " (not in this build)");
   }
   s += "\n"
-       "Exit status: 0 after the run, 2 for a bad command line or an unusable data folder.\n";
+       "Exit status: 0 after the run, 1 when the final save failed, 2 for a bad command line\n"
+       "or an unusable data folder.\n";
   return s;
 }
 
