@@ -249,7 +249,10 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 1. The hero's fields, from "level" to "auto_decompose_enabled".
   p.level = whole(d, "level", 1, 1, MAX_HERO_LEVEL);
-  p.exp = whole(d, "exp", 0);
+  // The game never leaves experience at or above the level's need (each gain levels up
+  // at once), so a larger figure is a damaged file: taken literally, the first kill would
+  // run millions of level-ups in one frame.
+  p.exp = whole(d, "exp", 0, 0, p.get_exp_needed() - 1);
   p.hp = whole(d, "hp", 200);
   p.max_hp = whole(d, "max_hp", 200);
   p.atk = whole(d, "atk", 50);

@@ -376,6 +376,20 @@ TEST_F(SaveSystemTest, HostileValuesTakeTheirDefaultAndTheRestLoads) {
   }
 }
 
+TEST_F(SaveSystemTest, ExperienceStaysInsideTheLevelItBelongsTo) {
+  const struct {
+    const char* json;
+    std::int64_t exp;
+  } cases[] = {{"219", 219}, {"220", 219}, {"1e15", 219}, {"-40", 0}};
+  for (const auto& c : cases) {
+    write_save(std::string(R"({"save_version":7,"level":2,"exp":)") + c.json + "}");
+    SaveRun a(dir.path.string());
+    a.load();
+    EXPECT_EQ(a.g().player.level, 2) << c.json;
+    EXPECT_EQ(a.g().player.exp, c.exp) << c.json;
+  }
+}
+
 TEST_F(SaveSystemTest, LevelsStayInsideTheRangeTheRulesCanCompute) {
   write_save(R"({"save_version":7,"level":-5,"monster_level":1e18,"monster_normal_level":1e18,
                  "vip_level":99,"rebirth_attrs":{"jump_chance":5000,"boss_reduce":50,"atk":-3}})");
