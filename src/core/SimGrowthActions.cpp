@@ -46,20 +46,19 @@ std::string key_and_input(const SimAction& a, Find find) {
 
 const std::vector<SimActionSpec>& sim_growth_action_specs() {
   static const std::vector<SimActionSpec> specs = {
-      {"rebirth", "", "转生: press 可转生 and 确认转生 (10 s cooldown)", true},
-      {"rebirth_attr", "KEY:N", "加点: type N into the rebirth row KEY and press +", true},
-      {"rebirth_reset", "", "洗点: press the reset button and confirm", true},
-      {"temper", "KEY:N", "锻体: type N into the temper row KEY and press +", true},
-      {"temper_all", "", "一键锻体", true},
-      {"recycle", "KEY:N", "回收: type N into the recycle row KEY (recycle_atk ...) and press +",
-       true},
-      {"add_pet", "QUALITY", "designer tool: add a pet of quality 紫 红 金 神", true},
-      {"equip_pet", "ID", "装备 the pet ID (pet_1 ...)", true},
-      {"unequip_pet", "", "卸下 the equipped pet", true},
-      {"use", "INDEX", "使用 the warehouse entry at INDEX (eggs hatch a pet)", true},
-      {"rename", "NAME", "改名 to NAME", true},
-      {"auto_decompose", "on|off", "switch 分解 on or off", true},
-      {"auto_rebirth", "on|off", "switch 自动转生 on or off", true},
+      {"rebirth", "", "转生: press 可转生 and 确认转生 (10 s cooldown)"},
+      {"rebirth_attr", "KEY:N", "加点: type N into the rebirth row KEY and press +"},
+      {"rebirth_reset", "", "洗点: press the reset button and confirm"},
+      {"temper", "KEY:N", "锻体: type N into the temper row KEY and press +"},
+      {"temper_all", "", "一键锻体"},
+      {"recycle", "KEY:N", "回收: type N into the recycle row KEY (recycle_atk ...) and press +"},
+      {"add_pet", "QUALITY", "designer tool: add a pet of quality 紫 红 金 神"},
+      {"equip_pet", "ID", "装备 the pet ID (pet_1 ...)"},
+      {"unequip_pet", "", "卸下 the equipped pet"},
+      {"use", "INDEX", "使用 the warehouse entry at INDEX (eggs hatch a pet)"},
+      {"rename", "NAME", "改名 to NAME"},
+      {"auto_decompose", "on|off", "switch 分解 on or off"},
+      {"auto_rebirth", "on|off", "switch 自动转生 on or off"},
   };
   return specs;
 }

@@ -47,10 +47,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 // Checks the arguments of one action; empty text when they are fine.
 std::string check_action(const SimAction& a) {
-  for (const auto& spec : sim_action_specs()) {
-    if (a.name == spec.name && !spec.available)
-      return fmt::format("--do {}: unknown action '{}' (not in this build yet)", a.text, a.name);
-  }
   const auto want = [&](std::size_t n) -> std::string {
     if (a.args.size() == n) return {};
     return fmt::format("--do {}: {} takes {} argument(s)", a.text, a.name, n);
@@ -99,24 +95,23 @@ std::string check_action(const SimAction& a) {
 
 const std::vector<SimActionSpec>& sim_action_specs() {
   static const std::vector<SimActionSpec> specs = {
-      {"challenge_boss", "", "press 挑战BOSS", true},
-      {"auto_on", "", "switch 自动挑战 on (10-minute countdown below VIP 1)", true},
-      {"auto_off", "", "switch 自动挑战 off", true},
+      {"challenge_boss", "", "press 挑战BOSS"},
+      {"auto_on", "", "switch 自动挑战 on (10-minute countdown below VIP 1)"},
+      {"auto_off", "", "switch 自动挑战 off"},
       {"decompose_quality", "Q:on|off",
-       "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save", true},
-      {"decompose_all", "", "一键分解: decompose every unworn ordinary piece", true},
-      {"equip", "INDEX", "装备: wear the warehouse entry at INDEX (from 0)", true},
-      {"enhance", "INDEX", "强化: enhance the warehouse entry at INDEX once", true},
-      {"buy", "KEY:Q", "购买: buy Q of shop good KEY (scroll god_stone temper_stone tower_reset)",
-       true},
-      {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total", true},
-      {"diamonds", "N", "designer tool: add N diamonds", true},
-      {"enter_dungeon", "", "属性副本: start a dungeon run (spends one 副本卷轴)", true},
-      {"dungeon_scan", "", "扫荡: sweep the dungeon (VIP1+), printing the result popup", true},
-      {"enter_tower", "", "进入挑战: start a tower climb (10 rebirths)", true},
-      {"exit_tower", "", "leave the tower climb now", true},
-      {"tower_scan", "", "扫荡: sweep the cleared tower floors, printing the result popup", true},
-      {"tower_reset", "", "重置: give back one tower sweep with a 塔重置卷", true},
+       "set the decompose toggle of quality Q (白 绿 蓝 紫 红 金), then save"},
+      {"decompose_all", "", "一键分解: decompose every unworn ordinary piece"},
+      {"equip", "INDEX", "装备: wear the warehouse entry at INDEX (from 0)"},
+      {"enhance", "INDEX", "强化: enhance the warehouse entry at INDEX once"},
+      {"buy", "KEY:Q", "购买: buy Q of shop good KEY (scroll god_stone temper_stone tower_reset)"},
+      {"recharge", "AMOUNT", "designer tool: add AMOUNT to the recharge total"},
+      {"diamonds", "N", "designer tool: add N diamonds"},
+      {"enter_dungeon", "", "属性副本: start a dungeon run (spends one 副本卷轴)"},
+      {"dungeon_scan", "", "扫荡: sweep the dungeon (VIP1+), printing the result popup"},
+      {"enter_tower", "", "进入挑战: start a tower climb (10 rebirths)"},
+      {"exit_tower", "", "leave the tower climb now"},
+      {"tower_scan", "", "扫荡: sweep the cleared tower floors, printing the result popup"},
+      {"tower_reset", "", "重置: give back one tower sweep with a 塔重置卷"},
   };
   static const std::vector<SimActionSpec> all = [] {
     std::vector<SimActionSpec> v = specs;
@@ -149,7 +144,7 @@ std::string sim_help() {
       "Actions:\n";
   for (const auto& a : sim_action_specs()) {
     const std::string head = *a.args ? fmt::format("{}:{}", a.name, a.args) : a.name;
-    s += fmt::format("  {:<27} {}{}\n", head, a.what, a.available ? "" : " (not in this build)");
+    s += fmt::format("  {:<27} {}\n", head, a.what);
   }
   s += "\n"
        "Exit status: 0 after the run, 1 when the final save failed, 2 for a bad command line\n"

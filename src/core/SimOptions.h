@@ -43,7 +43,6 @@ struct SimActionSpec {
   const char* name;
   const char* args;  // "" or e.g. "Q:on|off"
   const char* what;
-  bool available;  // false while the service behind it is not built: refused as unknown
 };
 const std::vector<SimActionSpec>& sim_action_specs();
 
