@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 #include "platform/Files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/Game.h"
-#include "ui/BattleScene.h"
+#include "ui/screens/BattleScene.h"
 #include "ui/MainUI.h"
 
 namespace {

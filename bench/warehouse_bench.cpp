@@ -2,10 +2,10 @@
 // warehouse of n entries (each add walks the list and hands the worn pieces over).
 #include <benchmark/benchmark.h>
 
-#include "core/EquipmentData.h"
-#include "core/EquipmentDrop.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/EquipmentDrop.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 
 namespace {
 

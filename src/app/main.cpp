@@ -21,7 +21,7 @@
 
 #include "core/Game.h"
 #include "ui/MainUI.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Simulator.h"
+#include "sim/Simulator.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

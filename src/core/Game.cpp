@@ -1,6 +1,6 @@
 #include "core/Game.h"
 
-#include "core/PetEggs.h"
+#include "core/growth/PetEggs.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,16 +1,16 @@
 // The growth actions of idle-sim.
-#include "core/SimGrowthActions.h"
+#include "sim/SimGrowthActions.h"
 
 #include <charconv>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/ItemActions.h"
-#include "core/PetSystem.h"
-#include "core/RebirthSystem.h"
-#include "core/RecycleSystem.h"
-#include "core/TemperSystem.h"
+#include "core/items/ItemActions.h"
+#include "core/growth/PetSystem.h"
+#include "core/growth/RebirthSystem.h"
+#include "core/growth/RecycleSystem.h"
+#include "core/growth/TemperSystem.h"
 
 namespace idle {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SimOptions.h"
+#include "sim/SimOptions.h"
 
 namespace idle {
 

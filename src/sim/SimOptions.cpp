@@ -1,6 +1,6 @@
-#include "core/SimOptions.h"
+#include "sim/SimOptions.h"
 
-#include "core/SimGrowthActions.h"
+#include "sim/SimGrowthActions.h"
 
 #include <fmt/format.h>
 

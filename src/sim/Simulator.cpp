@@ -1,6 +1,6 @@
-#include "core/Simulator.h"
+#include "sim/Simulator.h"
 
-#include "core/SimGrowthActions.h"
+#include "sim/SimGrowthActions.h"
 
 #include <chrono>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/ItemActions.h"
-#include "core/SaveJson.h"
-#include "core/Shop.h"
+#include "core/items/ItemActions.h"
+#include "core/save/SaveJson.h"
+#include "core/items/Shop.h"
 
 namespace idle {
 

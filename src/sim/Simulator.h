@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "core/SimOptions.h"
+#include "sim/SimOptions.h"
 
 namespace idle {
 

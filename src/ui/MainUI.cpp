@@ -8,10 +8,10 @@
 #include <ctime>
 
 #include "core/Game.h"
-#include "ui/BattleScene.h"
-#include "ui/FloatingText.h"
-#include "ui/ToastView.h"
-#include "ui/UiKit.h"
+#include "ui/screens/BattleScene.h"
+#include "ui/kit/FloatingText.h"
+#include "ui/kit/ToastView.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

@@ -5,7 +5,7 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/EquipmentDrop.h"
+#include "core/items/EquipmentDrop.h"
 
 using namespace idle;
 using idle::test::TestGame;

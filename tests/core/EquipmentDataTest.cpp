@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 

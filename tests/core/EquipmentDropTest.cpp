@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/EquipmentData.h"
-#include "core/EquipmentDrop.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/EquipmentDrop.h"
 #include "core/ImageManager.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"

@@ -5,7 +5,7 @@
 #include "ChallengeHelpers.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/PetEggs.h"
+#include "core/growth/PetEggs.h"
 
 namespace idle::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/ItemActions.h"
+#include "core/items/ItemActions.h"
 
 using namespace idle;
 using idle::test::TestGame;

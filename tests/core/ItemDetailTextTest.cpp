@@ -6,8 +6,8 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/ItemDetailText.h"
-#include "core/WarehouseSlot.h"
+#include "core/items/ItemDetailText.h"
+#include "core/items/WarehouseSlot.h"
 
 using namespace idle;
 using namespace idle::detail_text;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/EquipmentData.h"
-#include "core/ItemStacks.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemStacks.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 

@@ -1,7 +1,7 @@
 // The open record: defaults for missing keys, tolerance of wrong kinds, unknown keys kept.
 #include <gtest/gtest.h>
 
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 using namespace idle;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 
 namespace idle::test {
 namespace {

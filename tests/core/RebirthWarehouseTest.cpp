@@ -3,8 +3,8 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/ItemActions.h"
-#include "core/PetEggs.h"
+#include "core/items/ItemActions.h"
+#include "core/growth/PetEggs.h"
 
 namespace idle::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/Refining.h"
-#include "core/Shop.h"
+#include "core/items/Refining.h"
+#include "core/items/Shop.h"
 
 using namespace idle;
 using idle::test::TestGame;

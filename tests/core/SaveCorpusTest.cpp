@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "SaveTestSupport.h"
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SaveStore.h"
+#include "core/save/SaveStore.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 namespace {

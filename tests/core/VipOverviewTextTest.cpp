@@ -1,7 +1,7 @@
 // The VIP overview's benefit list, one line per level.
 #include <gtest/gtest.h>
 
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 
 namespace idle::test {
 namespace {

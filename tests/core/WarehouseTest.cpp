@@ -4,7 +4,7 @@
 
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/Warehouse.h"
+#include "core/items/Warehouse.h"
 
 using namespace idle;
 using idle::test::TestGame;

@@ -1,7 +1,7 @@
 // The idle-sim command line: every mistake is caught before the game starts.
 #include <gtest/gtest.h>
 
-#include "core/SimOptions.h"
+#include "sim/SimOptions.h"
 
 namespace idle {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "SaveTestSupport.h"
-#include "core/SaveJson.h"
-#include "core/Simulator.h"
+#include "core/save/SaveJson.h"
+#include "sim/Simulator.h"
 
 namespace idle {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "UiFixture.h"
 #include "platform/Numbers.h"
-#include "ui/AttributeDisplay.h"
-#include "ui/ConfirmOverlay.h"
-#include "ui/FighterPanels.h"
-#include "ui/FloatingText.h"
+#include "ui/kit/AttributeDisplay.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/kit/FloatingText.h"
 
 namespace idle::ui::test {
 

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 
 #include "UiFixture.h"
-#include "core/ItemStacks.h"
-#include "ui/DungeonScene.h"
-#include "ui/RunPopup.h"
+#include "core/items/ItemStacks.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/popups/RunPopup.h"
 
 namespace idle::ui::test {
 

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 
 #include "UiFixture.h"
-#include "core/ItemStacks.h"
-#include "ui/ExtendScene.h"
-#include "ui/RecycleScene.h"
-#include "ui/TemperScene.h"
+#include "core/items/ItemStacks.h"
+#include "ui/screens/ExtendScene.h"
+#include "ui/screens/RecycleScene.h"
+#include "ui/screens/TemperScene.h"
 
 namespace idle::ui::test {
 

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "UiFixture.h"
-#include "ui/DanmakuView.h"
-#include "ui/FighterPanels.h"
-#include "ui/FloatingText.h"
+#include "ui/kit/DanmakuView.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/kit/FloatingText.h"
 
 namespace idle::ui::test {
 

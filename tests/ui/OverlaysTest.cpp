@@ -2,8 +2,8 @@
 #include <QLabel>
 
 #include "UiFixture.h"
-#include "ui/DanmakuView.h"
-#include "ui/ToastView.h"
+#include "ui/kit/DanmakuView.h"
+#include "ui/kit/ToastView.h"
 
 namespace idle::ui::test {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "UiFixture.h"
-#include "ui/PetDetailPopup.h"
-#include "ui/PetScene.h"
+#include "ui/popups/PetDetailPopup.h"
+#include "ui/screens/PetScene.h"
 
 namespace idle::ui::test {
 

@@ -1,7 +1,7 @@
 // A popup that has been closed is gone for good: a later change of the window's scale
 // must not reach its widgets.
 #include "UiFixture.h"
-#include "ui/ConfirmOverlay.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui::test {
 

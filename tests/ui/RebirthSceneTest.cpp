@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "UiFixture.h"
-#include "ui/ConfirmOverlay.h"
-#include "ui/RebirthScene.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/RebirthScene.h"
 
 namespace idle::ui::test {
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "UiFixture.h"
-#include "core/ItemStacks.h"
-#include "ui/ConfirmOverlay.h"
+#include "core/items/ItemStacks.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui::test {
 

@@ -5,11 +5,11 @@
 
 #include "UiFixture.h"
 #include "core/ItemFixtures.h"
-#include "core/Warehouse.h"
-#include "ui/ItemDetailPopup.h"
-#include "ui/RefinePopup.h"
-#include "ui/ShopPanel.h"
-#include "ui/WarehouseScene.h"
+#include "core/items/Warehouse.h"
+#include "ui/popups/ItemDetailPopup.h"
+#include "ui/popups/RefinePopup.h"
+#include "ui/screens/ShopPanel.h"
+#include "ui/screens/WarehouseScene.h"
 
 namespace idle::ui::test {
 

@@ -3,16 +3,16 @@
 #include <QLabel>
 
 #include "UiFixture.h"
-#include "core/ItemStacks.h"
-#include "ui/ConfirmOverlay.h"
-#include "ui/DungeonScene.h"
-#include "ui/FighterPanels.h"
-#include "ui/FloatingText.h"
-#include "ui/PetScene.h"
-#include "ui/RunPopup.h"
-#include "ui/SettingScene.h"
-#include "ui/ToastView.h"
-#include "ui/TowerScene.h"
+#include "core/items/ItemStacks.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/kit/FloatingText.h"
+#include "ui/screens/PetScene.h"
+#include "ui/popups/RunPopup.h"
+#include "ui/screens/SettingScene.h"
+#include "ui/kit/ToastView.h"
+#include "ui/screens/TowerScene.h"
 
 namespace idle::ui::test {
 

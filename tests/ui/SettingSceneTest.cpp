@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "UiFixture.h"
-#include "core/VIPSystem.h"
-#include "ui/SettingScene.h"
-#include "ui/VipOverviewPopup.h"
+#include "core/hero/VIPSystem.h"
+#include "ui/screens/SettingScene.h"
+#include "ui/popups/VipOverviewPopup.h"
 
 namespace idle::ui::test {
 

@@ -1,7 +1,7 @@
 // The automation toggles: their frames, what a click sets, and restoring saved states
 // without counting as clicks.
 #include "UiFixture.h"
-#include "ui/AutoToggles.h"
+#include "ui/kit/AutoToggles.h"
 
 namespace idle::ui::test {
 

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 
 #include "UiFixture.h"
-#include "core/ItemStacks.h"
-#include "ui/RunPopup.h"
-#include "ui/TowerScene.h"
+#include "core/items/ItemStacks.h"
+#include "ui/popups/RunPopup.h"
+#include "ui/screens/TowerScene.h"
 
 namespace idle::ui::test {
 

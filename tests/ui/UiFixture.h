@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "ui/BattleScene.h"
+#include "ui/screens/BattleScene.h"
 #include "ui/MainUI.h"
 
 namespace idle::ui::test {

@@ -1,6 +1,6 @@
 // The automation toggles' rules: the timed automatic challenge with its countdown on the
 // scheduler and its wall-clock end time, the decompose switches, and automatic rebirth.
-#include "core/Automation.h"
+#include "core/automation/Automation.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // the qualities the player chose for automatic decomposition.
 #include <fmt/format.h>
 
-#include "core/BattleSystem.h"
-#include "core/EquipmentData.h"
-#include "core/EquipmentDrop.h"
+#include "core/battle/BattleSystem.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/EquipmentDrop.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 
 namespace idle {
 

@@ -1,5 +1,5 @@
 // The battle loop and its modes.
-#include "core/BattleManager.h"
+#include "core/battle/BattleManager.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // Attacks, kill rewards, the boss challenge and the hero's death on the main stage.
-#include "core/BattleSystem.h"
+#include "core/battle/BattleSystem.h"
 
 #include <algorithm>
 

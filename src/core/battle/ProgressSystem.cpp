@@ -1,5 +1,5 @@
 // The boss cycle of the main stage.
-#include "core/ProgressSystem.h"
+#include "core/battle/ProgressSystem.h"
 
 #include <fmt/format.h>
 

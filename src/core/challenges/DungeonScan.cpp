@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "core/DungeonSystem.h"
-#include "core/EquipmentData.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
-#include "core/VIPSystem.h"
+#include "core/items/ItemStacks.h"
+#include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

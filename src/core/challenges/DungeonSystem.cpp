@@ -1,13 +1,13 @@
 // The dungeon run: entry, the eleven foes, each kill's rewards, completion, failure and
 // the hand-back to the main stage. The sweep lives in DungeonScan.cpp.
-#include "core/DungeonSystem.h"
+#include "core/challenges/DungeonSystem.h"
 
 #include <fmt/format.h>
 
-#include "core/EquipmentData.h"
-#include "core/EquipmentDrop.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/EquipmentDrop.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle {

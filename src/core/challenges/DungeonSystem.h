@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"

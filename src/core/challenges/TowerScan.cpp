@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
-#include "core/TowerSystem.h"
-#include "core/VIPSystem.h"
+#include "core/items/ItemStacks.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/hero/VIPSystem.h"
 
 namespace idle {
 

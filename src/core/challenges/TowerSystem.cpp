@@ -1,12 +1,12 @@
 // The tower climb: entry, the floor bosses, each cleared floor's record and reward,
 // failure and the hand-back to the main stage. The sweep and reset live in TowerScan.cpp.
-#include "core/TowerSystem.h"
+#include "core/challenges/TowerSystem.h"
 
 #include <fmt/format.h>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle {

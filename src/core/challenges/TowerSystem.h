@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DungeonSystem.h"  // ResultLine
+#include "core/challenges/DungeonSystem.h"  // ResultLine
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 

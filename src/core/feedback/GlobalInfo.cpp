@@ -1,5 +1,5 @@
 // The info line model.
-#include "core/GlobalInfo.h"
+#include "core/feedback/GlobalInfo.h"
 
 #include "core/Game.h"
 

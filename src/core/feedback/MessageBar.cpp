@@ -1,5 +1,5 @@
 // The message-bar queue.
-#include "core/MessageBar.h"
+#include "core/feedback/MessageBar.h"
 
 #include <utility>
 

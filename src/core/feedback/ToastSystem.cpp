@@ -1,6 +1,6 @@
 // The toast model: a new toast replaces the current one at once; the fade timeline runs on
 // the scheduler whether or not a view is attached.
-#include "core/ToastSystem.h"
+#include "core/feedback/ToastSystem.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // Reading the amount fields of the rebirth, temper and recycle screens.
-#include "core/AmountInput.h"
+#include "core/growth/AmountInput.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // Number and label texts of the growth screens.
-#include "core/GrowthText.h"
+#include "core/growth/GrowthText.h"
 
 #include <fmt/format.h>
 

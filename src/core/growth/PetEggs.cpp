@@ -1,10 +1,10 @@
 // Pet eggs: granting, hatching, and which tower floors give which egg.
-#include "core/PetEggs.h"
+#include "core/growth/PetEggs.h"
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle::PetEggs {

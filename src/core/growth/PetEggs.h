@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/ActionResult.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

@@ -1,5 +1,5 @@
 // Pets: generation, equipping, experience, the bonus, and the mirror into the pet box.
-#include "core/PetSystem.h"
+#include "core/growth/PetSystem.h"
 
 #include <fmt/format.h>
 

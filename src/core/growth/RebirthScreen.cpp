@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "core/AmountInput.h"
+#include "core/growth/AmountInput.h"
 #include "core/Game.h"
-#include "core/RebirthSystem.h"
+#include "core/growth/RebirthSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

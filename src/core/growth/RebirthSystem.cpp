@@ -1,13 +1,13 @@
 // Rebirth itself: the requirement, the points, the three-frame rebirth and the clearing
 // of the warehouse, and spending points on the twelve rebirth attributes.
-#include "core/RebirthSystem.h"
+#include "core/growth/RebirthSystem.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

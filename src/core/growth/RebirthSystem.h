@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/GrowthText.h"
+#include "core/growth/GrowthText.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 

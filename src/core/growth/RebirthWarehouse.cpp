@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/RebirthSystem.h"
+#include "core/growth/RebirthSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

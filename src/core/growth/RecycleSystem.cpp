@@ -1,11 +1,11 @@
 // Recycle prices, the purchase, and the recycle screen's rules.
-#include "core/RecycleSystem.h"
+#include "core/growth/RecycleSystem.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "core/AmountInput.h"
+#include "core/growth/AmountInput.h"
 #include "core/Game.h"
 #include "platform/Numbers.h"
 

@@ -1,5 +1,5 @@
 // The rename rules and the settings screen's rename button.
-#include "core/RenameSystem.h"
+#include "core/growth/RenameSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,11 @@
 // Temper prices, the purchase, and the temper screen's rules.
-#include "core/TemperSystem.h"
+#include "core/growth/TemperSystem.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "core/AmountInput.h"
+#include "core/growth/AmountInput.h"
 #include "core/Game.h"
 #include "platform/Numbers.h"
 

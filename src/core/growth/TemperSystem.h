@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/GrowthText.h"
+#include "core/growth/GrowthText.h"
 
 namespace idle {
 

@@ -1,5 +1,5 @@
 // The foe's attributes from its level, the boss multipliers and the remembered levels.
-#include "core/MonsterData.h"
+#include "core/hero/MonsterData.h"
 
 #include "platform/Numbers.h"
 

@@ -1,12 +1,12 @@
 // The hero's record: start values, the derived attributes, experience, HP, combat power.
-#include "core/PlayerData.h"
+#include "core/hero/PlayerData.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ItemRecord.h"
-#include "core/PlayerData.h"
-#include "core/Warehouse.h"
+#include "core/items/ItemRecord.h"
+#include "core/hero/PlayerData.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {

@@ -1,7 +1,7 @@
 // The rebirth point-reset allowance of the hero record.
 #include "core/Game.h"
-#include "core/PlayerData.h"
-#include "core/RebirthSystem.h"
+#include "core/hero/PlayerData.h"
+#include "core/growth/RebirthSystem.h"
 
 namespace idle {
 

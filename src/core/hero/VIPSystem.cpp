@@ -1,5 +1,5 @@
 // VIP table lookups and the level-up announcement.
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 
 #include <fmt/format.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

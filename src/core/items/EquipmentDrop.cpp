@@ -1,6 +1,6 @@
-#include "core/EquipmentDrop.h"
+#include "core/items/EquipmentDrop.h"
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "platform/Rng.h"
 
 namespace idle {

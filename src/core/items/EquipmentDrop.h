@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

@@ -1,15 +1,15 @@
-#include "core/ItemActions.h"
+#include "core/items/ItemActions.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ItemStacks.h"
-#include "core/PetEggs.h"
-#include "core/Warehouse.h"
+#include "core/items/ItemStacks.h"
+#include "core/growth/PetEggs.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/ActionResult.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

@@ -1,10 +1,10 @@
-#include "core/ItemDetailText.h"
+#include "core/items/ItemDetailText.h"
 
 #include <fmt/format.h>
 
-#include "core/ItemActions.h"
-#include "core/PetEggs.h"
-#include "core/Warehouse.h"
+#include "core/items/ItemActions.h"
+#include "core/growth/PetEggs.h"
+#include "core/items/Warehouse.h"
 
 namespace idle::detail_text {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/EquipmentData.h"
-#include "core/ItemRecord.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

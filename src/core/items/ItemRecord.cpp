@@ -1,4 +1,4 @@
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include "platform/Numbers.h"
 

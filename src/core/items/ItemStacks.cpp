@@ -1,6 +1,6 @@
-#include "core/ItemStacks.h"
+#include "core/items/ItemStacks.h"
 
-#include "core/Warehouse.h"
+#include "core/items/Warehouse.h"
 
 namespace idle::stacks {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle::stacks {
 

@@ -1,11 +1,11 @@
-#include "core/Refining.h"
+#include "core/items/Refining.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
 #include "core/Game.h"
-#include "core/Warehouse.h"
+#include "core/items/Warehouse.h"
 
 namespace idle {
 

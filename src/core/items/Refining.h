@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/ActionResult.h"
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 
 namespace idle {
 

@@ -1,10 +1,10 @@
-#include "core/Shop.h"
+#include "core/items/Shop.h"
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/ItemRecord.h"
-#include "core/Warehouse.h"
+#include "core/items/ItemRecord.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {

@@ -1,8 +1,8 @@
-#include "core/Warehouse.h"
+#include "core/items/Warehouse.h"
 
 #include <algorithm>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
 #include "platform/Numbers.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 #include "platform/Signal.h"
 
 namespace idle {

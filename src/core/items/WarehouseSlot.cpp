@@ -1,8 +1,8 @@
-#include "core/WarehouseSlot.h"
+#include "core/items/WarehouseSlot.h"
 
 #include <fmt/format.h>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/ImageManager.h"
 
 namespace idle {

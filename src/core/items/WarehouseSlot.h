@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Color.h"
-#include "core/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 namespace idle {
 

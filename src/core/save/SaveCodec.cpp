@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/Game.h"
-#include "core/SaveSystem.h"
+#include "core/save/SaveSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle {

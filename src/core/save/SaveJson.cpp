@@ -1,4 +1,4 @@
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "core/SaveStore.h"
+#include "core/save/SaveStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

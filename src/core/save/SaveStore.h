@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/SaveJson.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 

@@ -1,5 +1,5 @@
 // The save service's lifecycle: auto-save, loading once, the migration of old files.
-#include "core/SaveSystem.h"
+#include "core/save/SaveSystem.h"
 
 #include <fmt/format.h>
 

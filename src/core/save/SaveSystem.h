@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ItemRecord.h"
-#include "core/SaveJson.h"
-#include "core/SaveStore.h"
+#include "core/items/ItemRecord.h"
+#include "core/save/SaveJson.h"
+#include "core/save/SaveStore.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/SaveSystem.h"
+#include "core/save/SaveSystem.h"
 
 namespace idle {
 

@@ -1,11 +1,11 @@
-#include "ui/AttributeDisplay.h"
+#include "ui/kit/AttributeDisplay.h"
 
 #include <QGridLayout>
 
 #include <cmath>
 
 #include "core/Game.h"
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
 namespace idle::ui {

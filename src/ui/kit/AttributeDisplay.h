@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Signal.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,8 +1,8 @@
-#include "ui/AutoToggles.h"
+#include "ui/kit/AutoToggles.h"
 
 #include <QHBoxLayout>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 
 namespace idle::ui {
 

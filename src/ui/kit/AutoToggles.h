@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

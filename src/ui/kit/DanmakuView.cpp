@@ -1,4 +1,4 @@
-#include "ui/DanmakuView.h"
+#include "ui/kit/DanmakuView.h"
 
 #include <QVBoxLayout>
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "platform/Signal.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,7 +1,7 @@
-#include "ui/DungeonUI.h"
+#include "ui/kit/DungeonUI.h"
 
 #include "core/Game.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

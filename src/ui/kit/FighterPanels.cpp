@@ -1,4 +1,4 @@
-#include "ui/FighterPanels.h"
+#include "ui/kit/FighterPanels.h"
 
 #include <QHBoxLayout>
 #include <QHash>

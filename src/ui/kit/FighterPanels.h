@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Color.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,4 +1,4 @@
-#include "ui/FloatingText.h"
+#include "ui/kit/FloatingText.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>

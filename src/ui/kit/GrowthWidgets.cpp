@@ -1,4 +1,4 @@
-#include "ui/GrowthWidgets.h"
+#include "ui/kit/GrowthWidgets.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/GrowthText.h"
-#include "ui/UiKit.h"
+#include "core/growth/GrowthText.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

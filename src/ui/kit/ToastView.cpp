@@ -1,4 +1,4 @@
-#include "ui/ToastView.h"
+#include "ui/kit/ToastView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/Game.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

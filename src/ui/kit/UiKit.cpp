@@ -1,4 +1,4 @@
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/ConfirmOverlay.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

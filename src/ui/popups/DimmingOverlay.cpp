@@ -1,4 +1,4 @@
-#include "ui/DimmingOverlay.h"
+#include "ui/popups/DimmingOverlay.h"
 
 #include <QEvent>
 #include <QMouseEvent>

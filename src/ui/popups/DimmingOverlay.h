@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/DimmingPopup.h"
+#include "ui/popups/DimmingPopup.h"
 
 namespace idle::ui {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "ui/DimmingOverlay.h"
+#include "ui/popups/DimmingOverlay.h"
 
 namespace idle::ui {
 

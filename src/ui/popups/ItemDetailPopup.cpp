@@ -1,15 +1,15 @@
-#include "ui/ItemDetailPopup.h"
+#include "ui/popups/ItemDetailPopup.h"
 
 #include <QHBoxLayout>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include "core/Game.h"
-#include "core/ItemActions.h"
-#include "core/ItemDetailText.h"
-#include "core/Refining.h"
-#include "core/Warehouse.h"
-#include "ui/RefinePopup.h"
+#include "core/items/ItemActions.h"
+#include "core/items/ItemDetailText.h"
+#include "core/items/Refining.h"
+#include "core/items/Warehouse.h"
+#include "ui/popups/RefinePopup.h"
 
 namespace idle::ui {
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/DimmingOverlay.h"
-#include "ui/UiKit.h"
+#include "ui/popups/DimmingOverlay.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,9 +1,9 @@
-#include "ui/PetDetailPopup.h"
+#include "ui/popups/PetDetailPopup.h"
 
 #include <fmt/format.h>
 
-#include "core/EquipmentData.h"
-#include "core/PetSystem.h"
+#include "core/items/EquipmentData.h"
+#include "core/growth/PetSystem.h"
 
 namespace idle::ui {
 

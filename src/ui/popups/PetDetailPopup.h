@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DimmingPopup.h"
+#include "ui/popups/DimmingPopup.h"
 
 namespace idle {
 struct PetRecord;

@@ -1,10 +1,10 @@
-#include "ui/RefinePopup.h"
+#include "ui/popups/RefinePopup.h"
 
 #include <QHBoxLayout>
 
 #include "core/Game.h"
-#include "core/Refining.h"
-#include "core/Warehouse.h"
+#include "core/items/Refining.h"
+#include "core/items/Warehouse.h"
 
 namespace idle::ui {
 

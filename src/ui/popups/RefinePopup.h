@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DimmingOverlay.h"
+#include "ui/popups/DimmingOverlay.h"
 
 namespace idle {
 class Game;

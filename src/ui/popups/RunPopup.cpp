@@ -1,4 +1,4 @@
-#include "ui/RunPopup.h"
+#include "ui/popups/RunPopup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

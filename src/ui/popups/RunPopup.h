@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/DungeonSystem.h"  // ResultLine
-#include "ui/DimmingOverlay.h"
+#include "core/challenges/DungeonSystem.h"  // ResultLine
+#include "ui/popups/DimmingOverlay.h"
 
 class QLabel;
 class QHBoxLayout;

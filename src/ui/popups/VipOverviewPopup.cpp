@@ -1,11 +1,11 @@
-#include "ui/VipOverviewPopup.h"
+#include "ui/popups/VipOverviewPopup.h"
 
 #include <QHBoxLayout>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/VIPSystem.h"
+#include "core/hero/VIPSystem.h"
 
 namespace idle::ui {
 

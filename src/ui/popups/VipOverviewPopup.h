@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "ui/DimmingPopup.h"
+#include "ui/popups/DimmingPopup.h"
 
 namespace idle {
 class Game;

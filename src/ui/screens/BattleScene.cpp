@@ -1,26 +1,26 @@
 // The main screen's behaviour: reacting to the services' notifications, the refreshes, the
 // function bar and its switching rule, the toggles and the tower exit.
-#include "ui/BattleScene.h"
+#include "ui/screens/BattleScene.h"
 
 #include <QStackedLayout>
 
 #include "core/Game.h"
-#include "ui/AttributeDisplay.h"
-#include "ui/AutoToggles.h"
-#include "ui/ConfirmOverlay.h"
-#include "ui/DanmakuView.h"
-#include "ui/DungeonScene.h"
-#include "ui/DungeonUI.h"
-#include "ui/ExtendScene.h"
-#include "ui/FighterPanels.h"
-#include "ui/FloatingText.h"
-#include "ui/PetScene.h"
-#include "ui/RebirthScene.h"
-#include "ui/SettingScene.h"
-#include "ui/ShopPanel.h"
-#include "ui/TemperScene.h"
-#include "ui/TowerScene.h"
-#include "ui/WarehouseScene.h"
+#include "ui/kit/AttributeDisplay.h"
+#include "ui/kit/AutoToggles.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/kit/DanmakuView.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/kit/DungeonUI.h"
+#include "ui/screens/ExtendScene.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/kit/FloatingText.h"
+#include "ui/screens/PetScene.h"
+#include "ui/screens/RebirthScene.h"
+#include "ui/screens/SettingScene.h"
+#include "ui/screens/ShopPanel.h"
+#include "ui/screens/TemperScene.h"
+#include "ui/screens/TowerScene.h"
+#include "ui/screens/WarehouseScene.h"
 
 namespace idle::ui {
 

@@ -16,7 +16,7 @@
 
 #include "core/Color.h"
 #include "platform/Signal.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 class QStackedLayout;
 

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
-#include "ui/AttributeDisplay.h"
-#include "ui/AutoToggles.h"
-#include "ui/BattleScene.h"
-#include "ui/DanmakuView.h"
-#include "ui/DungeonUI.h"
-#include "ui/FighterPanels.h"
-#include "ui/FloatingText.h"
+#include "ui/kit/AttributeDisplay.h"
+#include "ui/kit/AutoToggles.h"
+#include "ui/screens/BattleScene.h"
+#include "ui/kit/DanmakuView.h"
+#include "ui/kit/DungeonUI.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/kit/FloatingText.h"
 
 namespace idle::ui {
 

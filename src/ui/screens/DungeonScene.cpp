@@ -1,4 +1,4 @@
-#include "ui/DungeonScene.h"
+#include "ui/screens/DungeonScene.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "ui/BattleScene.h"
-#include "ui/RunPopup.h"
+#include "ui/screens/BattleScene.h"
+#include "ui/popups/RunPopup.h"
 
 namespace idle::ui {
 

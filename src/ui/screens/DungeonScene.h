@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Signal.h"
-#include "ui/RunPopup.h"
-#include "ui/UiKit.h"
+#include "ui/popups/RunPopup.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,11 +1,11 @@
-#include "ui/ExtendScene.h"
+#include "ui/screens/ExtendScene.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
 
 #include "core/Game.h"
-#include "ui/GrowthWidgets.h"
-#include "ui/RecycleScene.h"
+#include "ui/kit/GrowthWidgets.h"
+#include "ui/screens/RecycleScene.h"
 
 namespace idle::ui {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

@@ -1,4 +1,4 @@
-#include "ui/PetScene.h"
+#include "ui/screens/PetScene.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -8,8 +8,8 @@
 
 #include "core/Game.h"
 #include "core/ImageManager.h"
-#include "ui/FighterPanels.h"
-#include "ui/PetDetailPopup.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/popups/PetDetailPopup.h"
 
 namespace idle::ui {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/Signal.h"
-#include "ui/PetDetailPopup.h"
-#include "ui/UiKit.h"
+#include "ui/popups/PetDetailPopup.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

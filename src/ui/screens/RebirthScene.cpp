@@ -1,10 +1,10 @@
-#include "ui/RebirthScene.h"
+#include "ui/screens/RebirthScene.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/Game.h"
-#include "ui/ConfirmOverlay.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui {
 

@@ -14,8 +14,8 @@
 
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
-#include "ui/GrowthWidgets.h"
-#include "ui/UiKit.h"
+#include "ui/kit/GrowthWidgets.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

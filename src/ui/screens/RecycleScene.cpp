@@ -1,4 +1,4 @@
-#include "ui/RecycleScene.h"
+#include "ui/screens/RecycleScene.h"
 
 #include <QVBoxLayout>
 

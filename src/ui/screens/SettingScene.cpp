@@ -1,4 +1,4 @@
-#include "ui/SettingScene.h"
+#include "ui/screens/SettingScene.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/RenameSystem.h"
-#include "core/VIPSystem.h"
-#include "ui/VipOverviewPopup.h"
+#include "core/growth/RenameSystem.h"
+#include "core/hero/VIPSystem.h"
+#include "ui/popups/VipOverviewPopup.h"
 
 namespace idle::ui {
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "core/Color.h"
-#include "ui/UiKit.h"
-#include "ui/VipOverviewPopup.h"
+#include "ui/kit/UiKit.h"
+#include "ui/popups/VipOverviewPopup.h"
 
 namespace idle {
 class Game;

@@ -1,15 +1,15 @@
-#include "ui/ShopPanel.h"
+#include "ui/screens/ShopPanel.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/EquipmentData.h"
+#include "core/items/EquipmentData.h"
 #include "core/Game.h"
 #include "core/ImageManager.h"
-#include "core/Shop.h"
-#include "ui/FighterPanels.h"
+#include "core/items/Shop.h"
+#include "ui/kit/FighterPanels.h"
 
 namespace idle::ui {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

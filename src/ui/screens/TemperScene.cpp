@@ -1,4 +1,4 @@
-#include "ui/TemperScene.h"
+#include "ui/screens/TemperScene.h"
 
 #include <QVBoxLayout>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Signal.h"
-#include "ui/GrowthWidgets.h"
-#include "ui/UiKit.h"
+#include "ui/kit/GrowthWidgets.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;

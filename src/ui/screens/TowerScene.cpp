@@ -1,12 +1,12 @@
-#include "ui/TowerScene.h"
+#include "ui/screens/TowerScene.h"
 
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/Game.h"
-#include "ui/BattleScene.h"
-#include "ui/RunPopup.h"
+#include "ui/screens/BattleScene.h"
+#include "ui/popups/RunPopup.h"
 
 namespace idle::ui {
 

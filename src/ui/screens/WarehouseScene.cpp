@@ -1,4 +1,4 @@
-#include "ui/WarehouseScene.h"
+#include "ui/screens/WarehouseScene.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
-#include "core/ItemActions.h"
-#include "core/Warehouse.h"
-#include "ui/FighterPanels.h"
-#include "ui/ItemDetailPopup.h"
+#include "core/items/ItemActions.h"
+#include "core/items/Warehouse.h"
+#include "ui/kit/FighterPanels.h"
+#include "ui/popups/ItemDetailPopup.h"
 
 namespace idle::ui {
 

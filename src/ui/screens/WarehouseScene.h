@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/WarehouseSlot.h"
+#include "core/items/WarehouseSlot.h"
 #include "platform/Signal.h"
-#include "ui/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace idle {
 class Game;
