@@ -17,7 +17,7 @@ using testing_support::TempDir;
 using testing_support::write_text;
 
 TEST(SaveCorpus, EverySeedLoadsAndRoundTrips) {
-  const fs::path corpus = fs::path(__FILE__).parent_path() / ".." / ".." / "fuzz" / "corpus";
+  const fs::path corpus = fs::path(IDLE_SOURCE_DIR) / "fuzz" / "corpus";
   ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
   int seen = 0;
   for (const auto& e : fs::directory_iterator(corpus)) {
