@@ -168,9 +168,14 @@ TEST_F(SaveStoreTest, FolderChecks) {
 TEST_F(SaveStoreTest, KilledWriterAlwaysLeavesALoadableFile) {
   std::mt19937 rng(42);
   for (int round = 0; round < 25; ++round) {
+    // The child says when its first write is done, so that a slow start on a busy machine
+    // never lets the kill land before any file exists.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(ready[0]);
       SaveStore w(dir.string());
       w.load(0);
       for (int i = 0;; ++i) {
@@ -178,17 +183,23 @@ TEST_F(SaveStoreTest, KilledWriterAlwaysLeavesALoadableFile) {
         std::string text = "{\"i\":" + std::to_string(i) + ",\"pad\":\"" +
                            std::string(static_cast<std::size_t>(i % 50) * 400, 'x') + "\"}";
         w.write(text);
+        if (i == 0) {
+          const char one = 1;
+          (void)!::write(ready[1], &one, 1);
+        }
       }
     }
+    ::close(ready[1]);
+    char one = 0;
+    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+    ::close(ready[0]);
     ::usleep(1000 + rng() % 20000);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     SaveStore reader(dir.string());
     const auto r = reader.load(round);
-    if (fs::exists(store.path()) || round > 0) {
-      EXPECT_NE(r.source, SaveStore::Source::none) << "round " << round;
-    }
+    EXPECT_NE(r.source, SaveStore::Source::none) << "round " << round;
     EXPECT_TRUE(corrupt_files().empty()) << "round " << round;
   }
 }
