@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/items/ItemActions.h"
+#include "core/growth/PetEggs.h"
+#include "core/growth/PetRelease.h"
 #include "core/growth/PetSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/TemperSystem.h"
+#include "core/items/ItemActions.h"
 
 namespace idle {
 
@@ -55,7 +57,9 @@ const std::vector<SimActionSpec>& sim_growth_action_specs() {
       {"add_pet", "QUALITY", "designer tool: add a pet of quality 紫 红 金 神"},
       {"equip_pet", "ID", "装备 the pet ID (pet_1 ...)"},
       {"unequip_pet", "", "卸下 the equipped pet"},
+      {"release_pet", "ID", "放生 the pet ID and confirm (not the equipped one)"},
       {"use", "INDEX", "使用 the warehouse entry at INDEX (eggs hatch a pet)"},
+      {"hatch_all", "INDEX", "全部孵化 the egg stack at INDEX (up to 60 pets in all)"},
       {"rename", "NAME", "改名 to NAME"},
       {"auto_decompose", "on|off", "switch 分解 on or off"},
       {"auto_rebirth", "on|off", "switch 自动转生 on or off"},
@@ -75,8 +79,8 @@ std::optional<std::string> check_growth_action(const SimAction& a) {
     return key_and_input(a, [](const std::string& k) { return TemperSystem::find_row(k); });
   if (n == "recycle")
     return key_and_input(a, [](const std::string& k) { return RecycleSystem::find_row(k); });
-  if (n == "add_pet" || n == "equip_pet" || n == "rename") return want(a, 1);
-  if (n == "use") {
+  if (n == "add_pet" || n == "equip_pet" || n == "release_pet" || n == "rename") return want(a, 1);
+  if (n == "use" || n == "hatch_all") {
     if (auto e = want(a, 1); !e.empty()) return e;
     if (!whole_from(a.args[0], v) || v < 0)
       return fmt::format("--do {}: INDEX must be a whole number from 0", a.text);
@@ -118,11 +122,20 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
   } else if (n == "unequip_pet") {
     const bool ok = g.pets.unequip_pet();
     g.toasts.show(ok ? "已卸下" : "卸下失败", "", ok ? ToastSystem::SUCCESS : ToastSystem::ERROR);
-  } else if (n == "use") {
+  } else if (n == "release_pet") {
+    PetRelease::release(g, a.args[0]);
+  } else if (n == "use" || n == "hatch_all") {
     std::int64_t i = 0;
     whole_from(a.args[0], i);
-    if (g.warehouse.get_item(i) == nullptr) say("no entry there");
-    ItemActions(g).use(i);
+    const ItemRecord* entry = g.warehouse.get_item(i);
+    if (entry == nullptr) say("no entry there");
+    if (n == "use") {
+      ItemActions(g).use(i);
+    } else if (entry && !PetEggs::is_egg(*entry)) {
+      say("not an egg");
+    } else {
+      PetEggs::hatch_all(g, i);
+    }
   } else if (n == "rename") {
     say(g.rename.press_rename(a.args[0]).text);
   } else {

@@ -222,10 +222,33 @@ TEST(SimulatorGrowth, GrowthActionsRunAndReachTheSaveFile) {
   EXPECT_EQ(saved["btn_auto_rebirth_pressed"], true);
 }
 
+TEST(SimulatorGrowth, HatchAllThenReleaseAPetAsTheClicksDo) {
+  TempDir dir;
+  write_text(dir.file("save_data.json"),
+             R"({"save_version":7,"warehouse_items":[{"name":"紫色宠物蛋","type":"消耗品",
+                 "quality":"紫","count":3,"stackable":true}]})");
+  const SimRun r =
+      sim({"--data-dir", dir.path.string(), "--seconds", "1", "--trace", "--do", "0.1:hatch_all:0",
+           "--do", "0.2:release_pet:pet_1", "--do", "0.3:release_pet:pet_3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> toasts;
+  for (const std::string& line : r.lines()) {
+    const ordered_json j = parse_save_text(line).value;
+    if (j.is_object() && j.value("kind", "") == "toast") toasts.push_back(j.value("text", ""));
+  }
+  const std::vector<std::string> expected = {
+      "🐾 孵化成功！\n孵化 3 只紫色宠物", "无法放生\n请先卸下该宠物", "已放生\n暗影狼 【紫】 Lv.1"};
+  EXPECT_EQ(toasts, expected);
+  const ordered_json s = r.summary();
+  EXPECT_EQ(s["pet_count"], 2);
+  EXPECT_EQ(s["equipped_pet_id"], "pet_1");
+  EXPECT_EQ(s["warehouse_count"], 0);
+}
+
 TEST(SimulatorGrowth, BadGrowthArgumentsAreRefused) {
   TempDir dir;
   for (const char* action : {"1:rebirth_attr:luck:1", "1:use:-1", "1:auto_rebirth:maybe",
-                             "1:rename", "1:recycle:atk:1"}) {
+                             "1:rename", "1:recycle:atk:1", "1:hatch_all:x", "1:release_pet"}) {
     const SimRun r = sim({"--data-dir", dir.path.string(), "--do", action});
     EXPECT_EQ(r.status, 2) << action;
   }

@@ -3,6 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/Game.h"
 #include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
@@ -14,12 +17,13 @@ struct EggRow {
   const char* name;
   const char* item_quality;
   const char* pet_quality;
+  const char* grade_word;  // "紫色" in "孵化 3 只紫色宠物"
 };
 constexpr EggRow kEggs[] = {
-    {PURPLE, "紫", "紫"},
-    {RED, "红", "红"},
-    {GOLD, "金", "金"},
-    {DIVINE, "神器", "神"},
+    {PURPLE, "紫", "紫", "紫色"},
+    {RED, "红", "红", "红色"},
+    {GOLD, "金", "金", "金色"},
+    {DIVINE, "神器", "神", "神级"},
 };
 const EggRow* find_egg(std::string_view name) {
   for (const auto& e : kEggs)
@@ -72,26 +76,72 @@ void connect_sources(Game& game) {
   });
 }
 
-ActionResult hatch(Game& game, std::int64_t index) {
-  Warehouse& wh = game.get_warehouse();
-  const ItemRecord* item = wh.get_item(index);
-  const char* quality = item ? hatch_quality(*item) : nullptr;
-  if (quality == nullptr) return {};
-  const std::int64_t left = item->count() - 1;
-  if (!game.pets.add_pet(quality)) return {};
-  const std::string pet_name = game.pets.get_all_pets().back().name;
-  // The pet's own notifications may have touched the warehouse; find the egg again.
-  if (ItemRecord* egg = wh.get_item(index); egg && is_egg(*egg)) {
-    if (left <= 0) {
-      wh.remove_item(index);
-    } else {
-      egg->set_count(left);
-      wh.notify_item_updated(index);
-      wh.warehouse_refresh_needed.emit();
-    }
+namespace {
+
+std::string full_text(const Game& game) {
+  return fmt::format("宠物已满（{}/{}）", game.pets.get_pet_count(), PetSystem::MAX_PETS);
+}
+
+// Takes `n` eggs from the stack that was at `index` before the pets arrived. The pets'
+// own notifications may have touched the warehouse, so the egg is looked up again, and
+// nothing is taken when something else now sits there.
+void take_eggs(Warehouse& wh, std::int64_t index, const std::string& name, std::int64_t n) {
+  ItemRecord* egg = wh.get_item(index);
+  if (!egg || egg->name() != name) return;
+  const std::int64_t left = egg->count() - n;
+  if (left <= 0) {
+    wh.remove_item(index);
+  } else {
+    egg->set_count(left);
+    wh.notify_item_updated(index);
+    wh.warehouse_refresh_needed.emit();
   }
-  ActionResult r = ActionResult::success(ToastKind::success, "🐾 孵化成功！", pet_name);
+}
+
+// Hatches up to `wanted` eggs of the stack at `index`; the number of pets added.
+std::int64_t hatch_some(Game& game, std::int64_t index, std::int64_t wanted) {
+  const ItemRecord& item = *game.get_warehouse().get_item(index);
+  const std::string name = item.name();
+  const std::string quality = hatch_quality(item);
+  const auto room = static_cast<std::int64_t>(game.pets.hatch_room());
+  const std::int64_t n = std::min({wanted, item.count(), room});
+  std::int64_t added = 0;
+  while (added < n && game.pets.add_pet(quality)) ++added;
+  take_eggs(game.get_warehouse(), index, name, added);
+  return added;
+}
+
+}  // namespace
+
+ActionResult check_hatch(const Game& game, std::int64_t index) {
+  const ItemRecord* item = game.warehouse.get_item(index);
+  if (item == nullptr || !is_egg(*item)) return {};
+  if (game.pets.hatch_room() == 0)
+    return ActionResult::refuse(ToastKind::error, full_text(game), "请先在宠物界面放生一只宠物");
+  ActionResult r = ActionResult::success(ToastKind::success, "🐾 孵化成功！");
   r.changed = true;
+  return r;
+}
+
+ActionResult hatch(Game& game, std::int64_t index) {
+  ActionResult r = check_hatch(game, index);
+  if (!r.ok) return show_toast(game, std::move(r));
+  if (hatch_some(game, index, 1) == 0) return {};
+  r.toast_sub = game.pets.get_all_pets().back().name;
+  return show_toast(game, std::move(r));
+}
+
+ActionResult hatch_all(Game& game, std::int64_t index) {
+  ActionResult r = check_hatch(game, index);
+  if (!r.ok) return show_toast(game, std::move(r));
+  const EggRow* row = find_egg(game.get_warehouse().get_item(index)->name());
+  const std::int64_t added = hatch_some(game, index, game.get_warehouse().get_item(index)->count());
+  if (added == 0) return {};
+  r.toast_sub = fmt::format("孵化 {} 只{}宠物", added, row->grade_word);
+  // Eggs left over mean the collection filled up on the way: say so in the same toast.
+  if (const ItemRecord* left = game.get_warehouse().get_item(index);
+      left && left->name() == row->name && game.pets.hatch_room() == 0)
+    r.toast_sub += "，" + full_text(game);
   return show_toast(game, std::move(r));
 }
 

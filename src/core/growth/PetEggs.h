@@ -41,8 +41,14 @@ const char* tower_egg_for_floor(std::int64_t floor);
 // the first clear of every 100th tower floor (no draw). Called once by Game.
 void connect_sources(Game& game);
 
-// Using an egg: one pet of its quality, one egg taken, "🐾 孵化成功！" with the pet's name.
+// Whether the entry at `index` hatches now: not an egg gives an empty refusal; a full
+// collection (60 pets) the error "宠物已满（60/60）" with the hint to release one.
+ActionResult check_hatch(const Game& game, std::int64_t index);
+// "孵化": one pet of its quality, one egg taken, "🐾 孵化成功！" with the pet's name.
 ActionResult hatch(Game& game, std::int64_t index);
+// "全部孵化": as many eggs of the stack as the collection has room for, one pet each, and
+// one toast naming how many of which quality; eggs beyond the room stay.
+ActionResult hatch_all(Game& game, std::int64_t index);
 
 }  // namespace PetEggs
 }  // namespace idle

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/Game.h"
 #include "platform/Numbers.h"
 
@@ -190,6 +192,24 @@ bool PetSystem::unequip_pet() {
   pet_unequipped.emit();
   save_to_player_data();
   game_.player.recalc_stats();
+  return true;
+}
+
+bool PetSystem::release_pet(std::string_view pet_id) {
+  auto it = std::find_if(pets_.begin(), pets_.end(),
+                         [pet_id](const PetRecord& p) { return p.id == pet_id; });
+  if (it == pets_.end()) {
+    game_.log(fmt::format("[PetSystem] 未找到宠物: {}", pet_id));
+    return false;
+  }
+  if (it->equipped || it->id == equipped_pet_id_) {
+    game_.log(fmt::format("[PetSystem] 已装备的宠物不能放生: {}", pet_id));
+    return false;
+  }
+  const PetRecord released = std::move(*it);  // pet_id may refer to the erased record
+  pets_.erase(it);
+  save_to_player_data();
+  pet_released.emit(released.id, released);
   return true;
 }
 

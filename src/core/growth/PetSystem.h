@@ -57,6 +57,9 @@ struct PetRecord {
 class PetSystem {
  public:
   static const std::array<PetQualityRow, 4> PET_QUALITY_CONFIG;
+  // The pet screen has 60 slots; hatching stops there so every pet can be seen and worn.
+  // Other sources (a loaded save, the designer tool) may hold more.
+  static constexpr std::size_t MAX_PETS = 60;
   static const PetQualityRow* find_quality(std::string_view quality);
 
   explicit PetSystem(Game& game);
@@ -67,6 +70,11 @@ class PetSystem {
   bool add_pet(std::string_view quality, std::string_view custom_name = "");
   bool equip_pet(std::string_view pet_id);
   bool unequip_pet();
+  // Takes a pet out of the collection for good (its id is never given again). Refused,
+  // changing nothing, for an unknown id and for the equipped pet.
+  bool release_pet(std::string_view pet_id);
+  // How many more pets hatching may add before the collection holds MAX_PETS.
+  std::size_t hatch_room() const { return pets_.size() < MAX_PETS ? MAX_PETS - pets_.size() : 0; }
   void add_pet_exp(std::int64_t amount);
   static std::int64_t get_pet_exp_needed(std::int64_t level);
   PetBonus get_pet_bonus() const;
@@ -91,6 +99,7 @@ class PetSystem {
   Signal<> pet_unequipped;
   Signal<const std::string&, std::int64_t> pet_leveled_up;
   Signal<const std::string&, std::int64_t, std::int64_t> pet_exp_changed;
+  Signal<const std::string&, const PetRecord&> pet_released;  // id, the record as it was
 
  private:
   PetRecord* find(std::string_view pet_id);

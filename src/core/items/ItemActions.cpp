@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/items/ItemStacks.h"
 #include "core/growth/PetEggs.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemStacks.h"
 #include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
@@ -223,11 +223,7 @@ ActionResult ItemActions::decompose(std::int64_t index) {
 ActionResult ItemActions::check_use(std::int64_t index) const {
   const ItemRecord* e = game_.get_warehouse().get_item(index);
   if (!e) return {};
-  if (PetEggs::is_egg(*e)) {
-    ActionResult egg = ActionResult::success(ToastKind::success, "🐾 孵化成功！");
-    egg.changed = true;
-    return egg;
-  }
+  if (PetEggs::is_egg(*e)) return PetEggs::check_hatch(game_, index);
   const std::string effect = e->get_string("effect_type");
   // A negative amount from a hand-edited save would wound the hero or take experience.
   const std::int64_t v = std::max<std::int64_t>(0, e->get_int("effect_value"));

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/items/ItemActions.h"
 #include "core/growth/PetEggs.h"
+#include "core/items/ItemActions.h"
 #include "core/items/Warehouse.h"
 
 namespace idle::detail_text {
@@ -180,7 +180,9 @@ DetailButtons buttons(const ItemRecord& item) {
     b.enhance_caption = b.enhance_enabled ? "强化" : "不可强化";
     b.show_refine = item.is_divine();
   } else {
-    b.show_use = !item.get_string("effect_type").empty();
+    b.show_hatch = PetEggs::is_egg(item);
+    b.show_hatch_all = b.show_hatch && item.count() > 1;
+    b.show_use = !b.show_hatch && !item.get_string("effect_type").empty();
   }
   return b;
 }

@@ -32,8 +32,10 @@ struct DetailButtons {
   std::string equip_caption;    // "装备" / "卸下"
   std::string enhance_caption;  // "强化" / "不可强化"
   bool enhance_enabled = false;
-  bool show_refine = false;  // "洗炼"
-  bool show_use = false;     // "使用"
+  bool show_refine = false;     // "洗炼"
+  bool show_use = false;        // "使用"
+  bool show_hatch = false;      // eggs: "孵化"
+  bool show_hatch_all = false;  // eggs of a stack of more than one: "全部孵化"
 };
 
 namespace detail_text {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
+#include "core/growth/PetEggs.h"
 #include "core/items/ItemActions.h"
 #include "core/items/ItemDetailText.h"
 #include "core/items/Refining.h"
@@ -159,6 +160,12 @@ void ItemDetailPopup::build(std::int64_t index) {
       add(QStringLiteral("洗炼"), "Btn_Refine", "rgb(170,60,150)",
           &ItemDetailPopup::_on_refine_pressed);
   }
+  if (b.show_hatch)
+    add(QStringLiteral("孵化"), "Btn_Hatch", "rgb(170,70,150)",
+        &ItemDetailPopup::_on_hatch_pressed);
+  if (b.show_hatch_all)
+    add(QStringLiteral("全部孵化"), "Btn_HatchAll", "rgb(120,60,170)",
+        &ItemDetailPopup::_on_hatch_all_pressed);
   if (b.show_use)
     add(QStringLiteral("使用"), "Btn_Use", "rgb(40,140,80)", &ItemDetailPopup::_on_use_pressed);
   if (!made.empty()) v->addLayout(row);
@@ -233,6 +240,22 @@ void ItemDetailPopup::_on_use_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
   if (ItemActions(game_).use(index).ok) finish(true);
+}
+
+void ItemDetailPopup::_on_hatch_pressed() { hatch_and_follow(&PetEggs::hatch); }
+
+void ItemDetailPopup::_on_hatch_all_pressed() { hatch_and_follow(&PetEggs::hatch_all); }
+
+void ItemDetailPopup::hatch_and_follow(ActionResult (*hatch)(Game&, std::int64_t)) {
+  const std::int64_t index = resolve();
+  if (index < 0) return finish(false);
+  if (!hatch(game_, index).ok) return;  // a full collection: the toast says why, the popup stays
+  // The stack only shrinks in place, so what is left of it is still at its index.
+  const std::int64_t now = resolve();
+  if (now < 0) return finish(true);
+  Callback cb = callback_func_;
+  _close_popup();
+  show_popup(now, std::move(cb));
 }
 
 void ItemDetailPopup::_on_refine_pressed() {

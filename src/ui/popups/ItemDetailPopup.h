@@ -13,8 +13,9 @@
 #include <functional>
 #include <string>
 
-#include "ui/popups/DimmingOverlay.h"
+#include "core/ActionResult.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/DimmingOverlay.h"
 
 namespace idle {
 class Game;
@@ -44,7 +45,7 @@ class ItemDetailPopup {
   DimmingOverlay* current_popup() const { return current_popup_; }
   RefinePopup* refine_popup() const;
   // The popup's button of that object name ("Btn_Equip", "Btn_Enhance", "Btn_Decompose",
-  // "Btn_Refine", "Btn_Use"), or null.
+  // "Btn_Refine", "Btn_Use", "Btn_Hatch", "Btn_HatchAll"), or null.
   QPushButton* button(const char* object_name) const;
   // Every text line of the popup, top to bottom, for tests.
   QStringList texts() const;
@@ -60,6 +61,10 @@ class ItemDetailPopup {
   void _on_decompose_pressed();
   void _on_use_pressed();
   void _on_refine_pressed();
+  void _on_hatch_pressed();
+  void _on_hatch_all_pressed();
+  // Hatches from the shown stack and opens again on what is left of it (closes when none).
+  void hatch_and_follow(ActionResult (*hatch)(Game&, std::int64_t));
 
   Game& game_;
   QWidget* host_;

@@ -1,9 +1,11 @@
 #include "ui/popups/PetDetailPopup.h"
 
+#include <QHBoxLayout>
+
 #include <fmt/format.h>
 
-#include "core/items/EquipmentData.h"
 #include "core/growth/PetSystem.h"
+#include "core/items/EquipmentData.h"
 
 namespace idle::ui {
 
@@ -76,18 +78,27 @@ PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet
 
   button_ = new QPushButton(panel());
   button_->setObjectName(QStringLiteral("Btn_PetAction"));
-  button_->setFocusPolicy(Qt::NoFocus);
-  sc.font(button_, 42, true);
+  release_ = new QPushButton(QStringLiteral("放生"), panel());
+  release_->setObjectName(QStringLiteral("Btn_PetRelease"));
+  for (QPushButton* b : {button_, release_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    sc.font(b, 42, true);
+  }
   sc.on_scale([this](double s) {
+    const QString style = QStringLiteral(
+        "QPushButton { color: white; background: %1; border-radius: %2px; min-height: %3px; } "
+        "QPushButton:pressed { background: %4; }");
     button_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: rgb(60,120,200); "
-                       "border-radius: %1px; min-height: %2px; } "
-                       "QPushButton:pressed { background: rgb(40,80,140); }")
-            .arg(int(16 * s))
-            .arg(int(100 * s)));
+        style.arg("rgb(60,120,200)").arg(int(16 * s)).arg(int(100 * s)).arg("rgb(40,80,140)"));
+    release_->setStyleSheet(
+        style.arg("rgb(170,60,50)").arg(int(16 * s)).arg(int(100 * s)).arg("rgb(110,40,30)"));
   });
+  auto* row = new QHBoxLayout;
+  row->addWidget(button_, 2);
+  row->addWidget(release_, 1);
+  sc.on_scale([row](double s) { row->setSpacing(int(24 * s)); });
   v->addSpacing(sc.px(16));
-  v->addWidget(button_);
+  v->addLayout(row);
   rebuild(pet);
   show();
   raise();

@@ -1,5 +1,6 @@
 // The pet detail popup: the pet's name, quality, level, experience and ten attributes, and
-// one button that equips the pet or takes it off. The pet screen owns the actions.
+// two buttons: one equips the pet or takes it off, the other releases it ("放生"). The pet
+// screen owns the actions.
 #pragma once
 
 #include <QLabel>
@@ -29,12 +30,14 @@ class PetDetailPopup : public DimmingPopup {
   // The lines below the title, top to bottom (the empty separator line included).
   const std::vector<QLabel*>& lines() const { return lines_; }
   QPushButton* action_button() const { return button_; }
+  QPushButton* release_button() const { return release_; }
 
  private:
   std::string pet_id_;
   QLabel* title_;
   std::vector<QLabel*> lines_;
   QPushButton* button_;
+  QPushButton* release_;
 };
 
 }  // namespace idle::ui

@@ -8,6 +8,7 @@
 
 #include "core/Game.h"
 #include "core/ImageManager.h"
+#include "core/growth/PetRelease.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/popups/PetDetailPopup.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int SLOT_SIZE = 160;
 constexpr Color GREY{0.6, 0.6, 0.6};
 constexpr Color EQUIPPED_MARK{0.3, 1, 0.5};
+constexpr Color OVERFLOW_HINT{1, 0.6, 0.2};
 
 // Places a child at a logical rectangle of its parent, following the scale.
 void place(Scaler& scaler, QWidget* w, int x, int y, int width, int height) {
@@ -113,8 +115,12 @@ PetScene::PetScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* par
   title_->setAlignment(Qt::AlignHCenter);
   equipped_ = make_label(scaler, this, QString(), 40, GREY);
   equipped_->setAlignment(Qt::AlignHCenter);
+  overflow_ = make_label(scaler, this, QString(), 34, OVERFLOW_HINT);
+  overflow_->setAlignment(Qt::AlignHCenter);
+  overflow_->hide();
   v->addWidget(title_);
   v->addWidget(equipped_);
+  v->addWidget(overflow_);
 
   auto* grid = new QGridLayout;
   for (int i = 0; i < SLOT_COUNT; ++i) {
@@ -138,6 +144,7 @@ PetScene::PetScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* par
 // An open popup belongs to the main screen; it must not call back into a screen that is gone.
 PetScene::~PetScene() {
   if (popup_) popup_->on_closed = nullptr;
+  if (confirm_) confirm_->on_confirm = confirm_->on_cancel = nullptr;
 }
 
 void PetScene::subscribe() {
@@ -165,6 +172,10 @@ void PetScene::subscribe() {
     refresh();
     close_detail();
   }));
+  connections_.emplace_back(p.pet_released.connect([this](const std::string& id, const PetRecord&) {
+    refresh();
+    if (popup_ && popup_->pet_id() == id) close_detail();
+  }));
 }
 
 void PetScene::refresh() {
@@ -179,6 +190,13 @@ void PetScene::refresh() {
   }
   for (std::size_t i = 0; i < slots_.size(); ++i)
     slots_[i]->show_pet(i < pets.size() ? &pets[i] : nullptr);
+  // A save from before the limit may hold more than the grid shows; releasing brings the
+  // rest into view.
+  const bool over = pets.size() > slots_.size();
+  if (over)
+    set_text(overflow_,
+             qs(fmt::format("还有 {} 只宠物未显示，放生后可见", pets.size() - slots_.size())));
+  overflow_->setVisible(over);
 }
 
 // Nothing tells the screen about a collection replaced by loading a save: it reads the
@@ -200,6 +218,7 @@ void PetScene::open_detail(const std::string& pet_id) {
   };
   connect(popup->action_button(), &QPushButton::clicked, this,
           [this] { _on_detail_action_pressed(); });
+  connect(popup->release_button(), &QPushButton::clicked, this, [this] { _on_release_pressed(); });
 }
 
 void PetScene::close_detail() {
@@ -236,6 +255,28 @@ void PetScene::_on_detail_action_pressed() {
   } else {
     game_.toasts.show_error("装备失败");
   }
+}
+
+void PetScene::_on_release_pressed() {
+  if (!popup_ || confirm_) return;
+  const std::string id = popup_->pet_id();
+  const ActionResult check = PetRelease::check_release(game_, id);
+  if (!check.ok) {
+    show_toast(game_, check);  // the equipped pet: the popup stays
+    return;
+  }
+  const std::vector<std::string> lines = PetRelease::confirm_lines(*game_.pets.get_pet(id));
+  QStringList body;
+  for (std::size_t i = 1; i < lines.size(); ++i) body << qs(lines[i]);
+  // Above the detail popup, which stays open behind it until the release is confirmed.
+  confirm_ = new ConfirmOverlay(qs(lines.front()), body, QStringLiteral("确认放生"),
+                                QStringLiteral("取消"), popup_host_);
+  confirm_->on_confirm = [this, id] {
+    confirm_ = nullptr;
+    // The rule checks again: the pet may have been equipped meanwhile.
+    PetRelease::release(game_, id);
+  };
+  confirm_->on_cancel = [this] { confirm_ = nullptr; };
 }
 
 }  // namespace idle::ui

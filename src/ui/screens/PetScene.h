@@ -1,6 +1,6 @@
 // The pet screen: the collection as a grid of 60 slots, the equipped pet, and a detail
-// popup from which a pet is equipped or taken off. Built on first use, it follows the pet
-// service's notifications from then on, also while hidden.
+// popup from which a pet is equipped, taken off or released (after a confirmation). Built on first
+// use, it follows the pet service's notifications from then on, also while hidden.
 #pragma once
 
 #include <QFrame>
@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/Signal.h"
-#include "ui/popups/PetDetailPopup.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/popups/PetDetailPopup.h"
 
 namespace idle {
 class Game;
@@ -67,9 +68,13 @@ class PetScene : public QWidget {
 
   QLabel* title_label() const { return title_; }
   QLabel* equipped_label() const { return equipped_; }
+  // Shown only while more pets are held than the grid has slots.
+  QLabel* overflow_label() const { return overflow_; }
   PetSlot* pet_slot(int i) const { return slots_[static_cast<std::size_t>(i)]; }
   // The open detail popup, or null.
   PetDetailPopup* detail_popup() const { return popup_; }
+  // The open release confirmation, or null.
+  ConfirmOverlay* release_confirm() const { return confirm_; }
   const std::string& last_opened_pet_id() const { return shown_pet_id_; }
 
   // The title, the equipped line and every slot from the pet service.
@@ -85,14 +90,17 @@ class PetScene : public QWidget {
   void subscribe();
   void rebuild_detail_if(const std::string& pet_id);
   void _on_detail_action_pressed();
+  void _on_release_pressed();
 
   Game& game_;
   Scaler& scaler_;
   QWidget* popup_host_;
   QLabel* title_;
   QLabel* equipped_;
+  QLabel* overflow_;
   std::array<PetSlot*, SLOT_COUNT> slots_{};
   QPointer<PetDetailPopup> popup_;
+  QPointer<ConfirmOverlay> confirm_;
   std::string shown_pet_id_;
   std::vector<ScopedConnection> connections_;
 };
