@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "core/items/ItemActions.h"
 #include "core/growth/PetSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/TemperSystem.h"
-#include "core/items/ItemActions.h"
 
 namespace idle {
 

@@ -13,8 +13,8 @@
 
 #include "core/Game.h"
 #include "core/items/ItemActions.h"
-#include "core/items/Shop.h"
 #include "core/save/SaveJson.h"
+#include "core/items/Shop.h"
 
 namespace idle {
 
