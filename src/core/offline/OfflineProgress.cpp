@@ -24,6 +24,12 @@ bool OfflineProgress::set_cap_hours(std::int64_t hours) {
   return true;
 }
 
+bool OfflineProgress::choose_cap_hours(std::int64_t hours) {
+  if (!set_cap_hours(hours)) return false;
+  game_.save_game();
+  return true;
+}
+
 void OfflineProgress::load_cap_hours(std::optional<std::int64_t> hours) {
   if (!hours || !set_cap_hours(*hours)) cap_hours_ = DEFAULT_CAP_HOURS;
 }

@@ -36,6 +36,8 @@ class OfflineProgress {
   std::int64_t cap_hours() const { return cap_hours_; }
   // False (nothing changed) for a value that is not one of CAP_CHOICES. The caller saves.
   bool set_cap_hours(std::int64_t hours);
+  // The settings screen's choice: taken and saved at once, like the toggles.
+  bool choose_cap_hours(std::int64_t hours);
   // From the save file: a missing key or a value that is not a choice is the default.
   void load_cap_hours(std::optional<std::int64_t> hours);
   // "关闭", "1小时", ...

@@ -66,11 +66,10 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   for (const char* q : QUALITY_ORDER) {
     const auto it = equipment.find(q);
     if (it == equipment.end() || it->second == 0) continue;
-    pieces += fmt::format("{}{} {}", pieces.empty() ? "" : " · ", q, it->second);
+    pieces += fmt::format("{}{}{}", pieces.empty() ? "" : " ", q, it->second);
   }
-  out.push_back(
-      {fmt::format("装备: {}（自动分解 {} 件）", pieces.empty() ? "无" : pieces, decomposed),
-       WHITE});
+  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), WHITE});
+  out.push_back({fmt::format("自动分解: {} 件", decomposed), WHITE});
   out.push_back({fmt::format("强化石: +{}", stones), WHITE});
   out.push_back({fmt::format("宠物蛋: +{}", eggs), WHITE});
   out.push_back({fmt::format("宠物升级: {} 次", pet_levels), WHITE});
