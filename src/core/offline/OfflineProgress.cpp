@@ -139,10 +139,10 @@ void OfflineProgress::_finish() {
   if (game_.automation.countdown_running() && summary_.replayed_seconds < summary_.away_seconds)
     game_.automation.restore();
   game_.set_feedback_quiet(false);
-  game_.save.hold_writes(false);
-  game_.save.save_game();
   wall_seconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
+  game_.save.hold_writes(false);
+  game_.save.save_game();
   game_.log(fmt::format("[OfflineProgress] 重放了 {:.0f} 秒，用时 {:.3f} 秒",
                         summary_.replayed_seconds, wall_seconds_));
 }

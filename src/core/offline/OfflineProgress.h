@@ -73,7 +73,7 @@ class OfflineProgress {
 
   // Filled while the replay runs, complete once it has finished.
   const OfflineSummary& summary() const { return summary_; }
-  // Wall time the replay took, for the tools.
+  // Wall time the replay took (its one save aside), for the tools.
   double wall_seconds() const { return wall_seconds_; }
 
  private:
