@@ -7,31 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "core/Game.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocs{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -52,8 +35,8 @@ std::unique_ptr<idle::Game> make_game(const std::string& dir, double now) {
 struct Folder {
   std::string path;
   explicit Folder(const std::function<void(idle::Game&)>& setup) {
-    path = (fs::temp_directory_path() / ("idle_offline_bench_" + std::to_string(::getpid())))
-               .string();
+    path =
+        (fs::temp_directory_path() / ("idle_offline_bench_" + std::to_string(::getpid()))).string();
     fs::remove_all(path);
     fs::create_directories(path);
     auto g = make_game(path, T0);

@@ -12,13 +12,8 @@ namespace idle::ui {
 OfflineProgressView::OfflineProgressView(QWidget* parent) : DimmingOverlay(0.6, parent) {
   setObjectName(QStringLiteral("OfflineProgressView"));
   Scaler& s = scaler();
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("OfflineProgressPanel"));
-  panel->setAttribute(Qt::WA_StyledBackground);
-  auto* outer = new QVBoxLayout(this);
-  outer->addStretch(1);
-  outer->addWidget(panel, 0, Qt::AlignHCenter);
-  outer->addStretch(1);
+  QWidget* panel = make_centered_panel(QStringLiteral("OfflineProgressPanel"),
+                                       {30 / 255.0, 34 / 255.0, 52 / 255.0});
 
   auto* v = new QVBoxLayout(panel);
   label_ = make_label(s, panel, QString(), 48, {1, 0.84, 0}, true);
@@ -32,11 +27,6 @@ OfflineProgressView::OfflineProgressView(QWidget* parent) : DimmingOverlay(0.6, 
   s.font(skip_, 42, true);
   v->addWidget(skip_, 0, Qt::AlignHCenter);
   s.on_scale([=, this](double k) {
-    panel->setStyleSheet(
-        QStringLiteral("#OfflineProgressPanel { background: rgb(30, 34, 52); border: %1px solid "
-                       "rgb(255,214,0); border-radius: %2px; }")
-            .arg(std::max(1, int(4 * k)))
-            .arg(int(24 * k)));
     panel->setFixedWidth(int(760 * k));
     v->setContentsMargins(int(56 * k), int(40 * k), int(56 * k), int(40 * k));
     v->setSpacing(int(28 * k));
@@ -47,7 +37,6 @@ OfflineProgressView::OfflineProgressView(QWidget* parent) : DimmingOverlay(0.6, 
                              .arg(int(90 * k))
                              .arg(int(60 * k)));
   });
-  set_panel(panel);
   connect(skip_, &QPushButton::clicked, this, [this] {
     if (on_skip) on_skip();
   });
