@@ -108,7 +108,9 @@ void MainUI::run_frame(double real_dt) {
 bool MainUI::start_game() {
   game_started_ = true;
   if (game_.offline.start_game() != OfflineProgress::Outcome::replay) return false;
-  // The screens are built after the replay: nothing draws the frames nobody sees.
+  // The screens are built after the replay: nothing draws the frames nobody sees. The
+  // replay runs here, on the game's one thread, a slice per frame: the game and its
+  // notifications never meet another thread, and the window keeps answering in between.
   in_replay_ = true;
   replay_clock_.start();
   continue_replay();
