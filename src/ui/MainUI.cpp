@@ -151,8 +151,8 @@ void MainUI::build_main_screen() {
 RunPopup* MainUI::offline_summary() const { return open_or_null(summary_); }
 
 void MainUI::show_offline_summary() {
-  auto* popup = new RunPopup(game_.offline.summary().lines(), /*dim_click_closes=*/true,
-                             battle_scene_);
+  auto* popup =
+      new RunPopup(game_.offline.summary().lines(), /*dim_click_closes=*/true, battle_scene_);
   popup->setObjectName(QStringLiteral("OfflineSummary"));
   popup->add_button(QStringLiteral("确定"), {0.2, 0.6, 0.3});
   summary_ = popup;

@@ -10,8 +10,8 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
                                QWidget* parent)
     : DimmingOverlay(160 / 255.0, parent) {
   Scaler& scaler = this->scaler();
-  QWidget* panel = make_centered_panel(QStringLiteral("ConfirmPanel"),
-                                       {34 / 255.0, 38 / 255.0, 56 / 255.0});
+  QWidget* panel =
+      make_centered_panel(QStringLiteral("ConfirmPanel"), {34 / 255.0, 38 / 255.0, 56 / 255.0});
 
   auto* v = new QVBoxLayout(panel);
   auto* t = make_label(scaler, panel, title, 52, {1, 0.84, 0}, true);

@@ -25,8 +25,8 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
   setObjectName(QStringLiteral("RunPopup"));
   Scaler& own = scaler();
 
-  panel_ = make_centered_panel(QStringLiteral("RunPopupPanel"),
-                               {30 / 255.0, 34 / 255.0, 52 / 255.0});
+  panel_ =
+      make_centered_panel(QStringLiteral("RunPopupPanel"), {30 / 255.0, 34 / 255.0, 52 / 255.0});
 
   auto* v = new QVBoxLayout(panel_);
   // A list whose lines are indented (the tower's rewards) reads best aligned left;
