@@ -29,6 +29,7 @@ Game::Game(GameOptions options)
       recycle(*this),
       rename(*this),
       automation(*this),
+      offline(*this),
       save(*this) {
   PetEggs::connect_sources(*this);
 }
@@ -48,8 +49,16 @@ void Game::log(std::string_view line) {
 }
 
 void Game::start() {
+  if (started_) return;
+  started_ = true;
   battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
   automation.restore();
+}
+
+void Game::set_feedback_quiet(bool quiet) {
+  toasts.set_quiet(quiet);
+  info.set_quiet(quiet);
+  messages.set_quiet(quiet);
 }
 
 void Game::add_danmaku(std::string text, Color color) { messages.add(std::move(text), color); }

@@ -27,6 +27,7 @@
 #include "core/feedback/ToastSystem.h"
 #include "core/challenges/TowerSystem.h"
 #include "core/items/Warehouse.h"
+#include "core/offline/OfflineProgress.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -53,6 +54,8 @@ class Game {
   std::unique_ptr<Rng> rng_;
   std::unique_ptr<Clock> clock_;
   bool echo_log_;
+  Clock* clock_override_ = nullptr;
+  bool started_ = false;
 
  public:
   Scheduler scheduler;
@@ -77,17 +80,27 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
+  OfflineProgress offline;
   SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
-  Clock& clock() { return *clock_; }
+  // The game's clock: the system's (or a test's), or the replay's while the time away is
+  // played again.
+  Clock& clock() { return clock_override_ ? *clock_override_ : *clock_; }
+  void set_clock_override(Clock* clock) { clock_override_ = clock; }
+
+  // Toasts, the info line and the message bar's notifications stay quiet while nobody
+  // watches (the replay of the time away); the message bar still keeps its last lines.
+  void set_feedback_quiet(bool quiet);
 
   // A log line, "[Service] text": written to stdout and announced to listeners (traces).
   void log(std::string_view line);
   Signal<const std::string&> logged;
 
-  // What the main screen does for the core at start-up: start the main-stage fight.
+  // What the main screen does for the core at start-up: start the main-stage fight and
+  // restore the toggles. Once per game; later calls do nothing.
   void start();
+  bool started() const { return started_; }
 
   Warehouse& get_warehouse() { return warehouse; }
 

@@ -125,7 +125,7 @@ const std::vector<SimActionSpec>& sim_action_specs() {
 std::string sim_help() {
   std::string s =
       "usage: idle-sim --data-dir DIR [--seconds S] [--seed N] [--do T:ACTION]... [--trace]\n"
-      "                [--no-autosave]\n"
+      "                [--no-autosave] [--offline SECONDS | --start-time UNIX]\n"
       "\n"
       "Loads DIR/save_data.json as the game does (or starts a new game), starts the main-stage\n"
       "fight, advances the game 1/60 s per frame for S seconds of game time (default 60),\n"
@@ -139,6 +139,10 @@ std::string sim_help() {
       "  --trace          print every toast, message-bar line, info line and log line as\n"
       "                   one JSON line each, with the game time\n"
       "  --no-autosave    switch off the 10-second auto-save (the final save still happens)\n"
+      "  --offline SECONDS  start SECONDS after the file's save_time: the time away is\n"
+      "                   replayed first, as the game does at start-up (up to the cap of\n"
+      "                   the file's setting), and the summary gets an \"offline\" record\n"
+      "  --start-time UNIX  the clock's Unix time at start-up (default: the system's)\n"
       "  --help           this text\n"
       "\n"
       "Actions:\n";
@@ -187,6 +191,20 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
         r.error = fmt::format("--seconds {}: expected a number of seconds from 0", v);
         return r;
       }
+    } else if (a == "--offline") {
+      if (!value(v)) return r;
+      if (!parse_real(v, o.offline) || o.offline < 0) {
+        r.error = fmt::format("--offline {}: expected a number of seconds from 0", v);
+        return r;
+      }
+    } else if (a == "--start-time") {
+      if (!value(v)) return r;
+      double t = 0.0;
+      if (!parse_real(v, t) || t < 0) {
+        r.error = fmt::format("--start-time {}: expected a Unix time in seconds", v);
+        return r;
+      }
+      o.start_time = t;
     } else if (a == "--seed") {
       if (!value(v)) return r;
       if (!parse_int(v, o.seed)) {
@@ -214,6 +232,10 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
       r.error = fmt::format("unknown option '{}' (see --help)", a);
       return r;
     }
+  }
+  if (o.offline >= 0 && o.start_time) {
+    r.error = "--offline and --start-time exclude each other";
+    return r;
   }
   if (!o.help && !have_dir) {
     r.error = "--data-dir DIR is required (see --help)";

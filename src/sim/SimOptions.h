@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct SimOptions {
   double seconds = 60.0;
   std::uint32_t seed = 1;
   std::vector<SimAction> actions;  // in the order given; run in time order, ties as given
+  // Seconds since the save was written when the game starts: the time away is replayed
+  // at start-up as the game does it. Negative: no replay, the game starts at once.
+  double offline = -1.0;
+  // The Unix time at start-up; empty for the system clock's. Not with `offline`.
+  std::optional<double> start_time;
   bool trace = false;
   bool autosave = true;
   bool help = false;

@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "sim/SimGrowthActions.h"
+#include "sim/SimOffline.h"
 
 #include <chrono>
 #include <cmath>
@@ -84,14 +85,25 @@ class Run {
 
   int run() {
     Game& g = *game_;
-    const auto wall_start = std::chrono::steady_clock::now();
+    auto wall_start = std::chrono::steady_clock::now();
     // Start-up as the game does it: load (the warehouse exists, so its entries go straight
     // in), then the main screen's part: pending entries, the main-stage fight, the toggles.
     g.save.set_data_dir(o_.data_dir);
     g.save.load_game();
+    const bool offline = o_.offline >= 0.0;
+    if (o_.start_time) clock_->set(*o_.start_time);
+    if (const auto saved = g.save.loaded_save_time(); offline && saved)
+      clock_->set(*saved + o_.offline);
     if (o_.autosave) g.save.start_auto_save();
     g.save.apply_pending_warehouse_items();
-    g.start();  // the fight on the main stage, then the toggles restored
+    if (offline) {
+      // The game's own start-up: the time away replayed first, then one save.
+      g.offline.start_game();
+      g.offline.run_to_end();
+      wall_start = std::chrono::steady_clock::now();  // the live figures are the live run's
+    } else {
+      g.start();  // the fight on the main stage, then the toggles restored
+    }
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -141,6 +153,7 @@ class Run {
     summary["sim_seconds_per_wall_second"] = wall > 0 ? now_ / wall : 0.0;
     summary["autosave"] = o_.autosave;
     summary["saved"] = saved;
+    if (offline) summary["offline"] = offline_record(g.offline);
     out_ << line_of(summary) << '\n';
     out_.flush();
     return saved ? 0 : 1;

@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "core/Game.h"
+#include "ui/popups/OfflineProgressView.h"
+#include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/ToastView.h"
@@ -80,25 +82,80 @@ void MainUI::paintEvent(QPaintEvent* e) {
 
 void MainUI::closeEvent(QCloseEvent* e) {
   frame_timer_.stop();
+  // Closing during the replay keeps what it has earned, like its skip button.
+  game_.offline.skip();
   if (on_close) on_close();
   e->accept();
 }
 
 void MainUI::run_frame(double real_dt) {
+  if (in_replay_) {
+    continue_replay();
+    return;
+  }
   game_.scheduler.tick(real_dt);
   if (!battle_scene_) {
     // The first screen's only job: switch to the main screen once the first frame is over
     // (the save file is applied in that frame, before the main screen builds itself).
-    battle_scene_ = new BattleScene(game_, *floating_, this);
-    battle_scene_->set_scale(scale_);
-    battle_scene_->setGeometry(canvas_rect());
-    battle_scene_->show();
-    floating_->raise();
-    toast_->raise();
+    if (!game_started_ && start_game()) return;
+    build_main_screen();
   }
   battle_scene_->on_frame();
   floating_->on_frame();
   toast_->on_frame();
+}
+
+bool MainUI::start_game() {
+  game_started_ = true;
+  if (game_.offline.start_game() != OfflineProgress::Outcome::replay) return false;
+  // The screens are built after the replay: nothing draws the frames nobody sees. The
+  // replay runs here, on the game's one thread, a slice per frame: the game and its
+  // notifications never meet another thread, and the window keeps answering in between.
+  in_replay_ = true;
+  replay_clock_.start();
+  continue_replay();
+  return true;
+}
+
+void MainUI::continue_replay() {
+  if (game_.offline.replaying() && !game_.offline.run_for(replay_slice_)) {
+    if (!progress_view_ && replay_clock_.elapsed() >= progress_after_ms_) {
+      progress_view_ = new OfflineProgressView(this);
+      progress_view_->on_skip = [this] {
+        game_.offline.skip();
+        continue_replay();
+      };
+    }
+    if (progress_view_) progress_view_->set_progress(game_.offline.progress());
+    return;
+  }
+  in_replay_ = false;
+  if (progress_view_) {
+    progress_view_->hide();
+    progress_view_->deleteLater();  // its own button may be the caller
+    progress_view_ = nullptr;
+  }
+  build_main_screen();
+  show_offline_summary();
+}
+
+void MainUI::build_main_screen() {
+  battle_scene_ = new BattleScene(game_, *floating_, this);
+  battle_scene_->set_scale(scale_);
+  battle_scene_->setGeometry(canvas_rect());
+  battle_scene_->show();
+  floating_->raise();
+  toast_->raise();
+}
+
+RunPopup* MainUI::offline_summary() const { return open_or_null(summary_); }
+
+void MainUI::show_offline_summary() {
+  auto* popup =
+      new RunPopup(game_.offline.summary().lines(), /*dim_click_closes=*/true, battle_scene_);
+  popup->setObjectName(QStringLiteral("OfflineSummary"));
+  popup->add_button(QStringLiteral("确定"), {0.2, 0.6, 0.3});
+  summary_ = popup;
 }
 
 double MainUI::recorded_fps() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +20,8 @@ namespace idle::ui {
 
 class BattleScene;
 class FloatingText;
+class OfflineProgressView;
+class RunPopup;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -40,6 +43,16 @@ class MainUI : public QWidget {
   BattleScene* battle_scene() const { return battle_scene_; }
   FloatingText* floating_text() const { return floating_; }
   ToastView* toast_view() const { return toast_; }
+  // While the time away is replayed at start-up: the progress view (once the replay has
+  // taken a quarter of a second); afterwards the summary popup until it is closed.
+  OfflineProgressView* offline_progress_view() const { return progress_view_; }
+  RunPopup* offline_summary() const;
+  // Wall time of replay per frame and how long a replay runs before its progress shows
+  // (tests make both 0: one batch of frames per frame, the view at once).
+  void set_replay_pacing(double slice_seconds, int progress_after_ms) {
+    replay_slice_ = slice_seconds;
+    progress_after_ms_ = progress_after_ms;
+  }
 
   // Runs when the window is asked to close, before it quits (the game saves here).
   std::function<void()> on_close;
@@ -58,11 +71,25 @@ class MainUI : public QWidget {
  private:
   void on_timer();
   void layout_canvas();
+  // Start-up once the save is loaded: the game starts, through the replay of the time away
+  // when there is one. True while that replay runs (the main screen waits for its end).
+  bool start_game();
+  void continue_replay();
+  void build_main_screen();
+  void show_offline_summary();
 
   Game& game_;
   BattleScene* battle_scene_ = nullptr;
   FloatingText* floating_ = nullptr;
   ToastView* toast_ = nullptr;
+  bool game_started_ = false;
+  bool in_replay_ = false;
+  QElapsedTimer replay_clock_;
+  // 8 ms of replay per frame leaves the rest of the 1/60 s frame to input and painting.
+  double replay_slice_ = 0.008;
+  int progress_after_ms_ = 250;
+  OfflineProgressView* progress_view_ = nullptr;
+  QPointer<RunPopup> summary_;
   QTimer frame_timer_;
   QElapsedTimer frame_clock_;
   double next_due_ms_ = 0.0;

@@ -30,6 +30,11 @@ TEST(SimOptions, DefaultsAndHelp) {
   EXPECT_DOUBLE_EQ(r.options.seconds, 60.0);
   EXPECT_EQ(r.options.seed, 1u);
   EXPECT_TRUE(r.options.autosave);
+  EXPECT_LT(r.options.offline, 0);  // no replay unless asked for
+  EXPECT_FALSE(r.options.start_time);
+  const SimArgs away = parse_sim_args({"--data-dir", "d", "--offline", "3600"});
+  ASSERT_TRUE(away.ok) << away.error;
+  EXPECT_DOUBLE_EQ(away.options.offline, 3600);
   EXPECT_TRUE(parse_sim_args({"--help"}).options.help);
   const std::string help = sim_help();
   for (const auto& spec : sim_action_specs())
@@ -61,6 +66,10 @@ TEST(SimOptions, RefusesBadInputWithAMessage) {
       {"--data-dir", "d", "--do", "1:buy::1"},
       {"--data-dir", "d", "--do", "1:diamonds:99999999999999999999"},
       {"--data-dir", "d", "--frobnicate"},
+      {"--data-dir", "d", "--offline", "-5"},
+      {"--data-dir", "d", "--offline", "soon"},
+      {"--data-dir", "d", "--start-time", "-1"},
+      {"--data-dir", "d", "--offline", "60", "--start-time", "1800000000"},
   };
   for (const auto& args : bad) {
     const SimArgs r = parse_sim_args(args);

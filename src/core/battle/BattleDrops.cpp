@@ -31,6 +31,7 @@ void BattleSystem::_add_drop_to_warehouse(const DropRecord& drop) {
       const std::int64_t n = EquipmentData::decompose_equipment(piece);
       wh.add_item(stacks::enhance_stones(n));
       game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, n), kGrey);
+      piece_decomposed.emit(piece, n);
     } else if (wh.add_item(piece)) {
       game_.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));
     }

@@ -11,6 +11,7 @@
 namespace idle {
 
 class Game;
+class ItemRecord;
 struct DropRecord;
 
 class BattleSystem {
@@ -40,6 +41,8 @@ class BattleSystem {
   Signal<std::int64_t> monster_healed;
   Signal<> player_died;
   Signal<> monster_died;
+  // A dropped piece decomposed on the spot by the automatic decomposition: (piece, stones).
+  Signal<const ItemRecord&, std::int64_t> piece_decomposed;
 
  private:
   Sequence _revive_later();

@@ -8,6 +8,7 @@ namespace idle {
 GlobalInfo::GlobalInfo(Game& game) : game_(game) {}
 
 void GlobalInfo::set_info(const std::string& text) {
+  if (quiet_) return;
   if (timer_ != 0) game_.scheduler.cancel(timer_);
   text_ = text;
   visible_ = true;

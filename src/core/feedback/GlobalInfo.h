@@ -21,6 +21,9 @@ class GlobalInfo {
   const std::string& text() const { return text_; }
   bool is_visible() const { return visible_; }
 
+  // While quiet, set_info does nothing: nobody would see the line.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+
   Signal<> changed;
 
  private:
@@ -30,6 +33,7 @@ class GlobalInfo {
   std::string text_;
   bool visible_ = false;
   TimerId timer_ = 0;
+  bool quiet_ = false;
 };
 
 }  // namespace idle

@@ -28,11 +28,16 @@ class MessageBar {
   // Oldest first; a view shows the last one on its bottom line.
   const std::deque<MessageLine>& lines() const { return queue_; }
   void clear();
+  // While quiet the lines are kept without a notification each; leaving quiet notifies
+  // once, so a view shows the last lines as after any long play.
+  void set_quiet(bool quiet);
 
   Signal<> changed;
 
  private:
   std::deque<MessageLine> queue_;
+  bool quiet_ = false;
+  bool changed_while_quiet_ = false;
 };
 
 }  // namespace idle

@@ -18,6 +18,7 @@ ToastSystem::ToastSystem(Game& game) : game_(game) {}
 
 void ToastSystem::show(const std::string& main_text, const std::string& sub_text, Color color,
                        double duration) {
+  if (quiet_) return;
   if (!(duration >= 0.0)) duration = 0.0;  // also NaN
   if (is_showing_) {
     // The old toast ends at once; its timeline must not cut the new one short.

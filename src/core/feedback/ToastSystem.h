@@ -54,6 +54,10 @@ class ToastSystem {
   ToastPhase phase() const;
   double opacity() const;
 
+  // While quiet, show() does nothing at all: nobody would see the toast.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
+
   const std::deque<ToastRecord>& history() const { return history_; }
   std::uint64_t shown_count() const { return shown_count_; }
   void clear_history() { history_.clear(); }
@@ -73,6 +77,7 @@ class ToastSystem {
   TimerId end_timer_ = 0;
   std::deque<ToastRecord> history_;
   std::uint64_t shown_count_ = 0;
+  bool quiet_ = false;
 };
 
 }  // namespace idle

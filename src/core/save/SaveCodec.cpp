@@ -56,7 +56,7 @@ constexpr const char* OWNED_KEYS[] = {
     "tower_today_scan_used_count", "tower_last_scan_date", "tower_total_scan_used_count",
     "tower_reset_count", "tower_level", "vip_level", "vip_total_recharge", "auto_boss_end_time",
     "diamond", "btn_auto_pressed", "btn_auto_decompose_pressed", "btn_auto_rebirth_pressed",
-    "player_name", "has_renamed", "player_id", "save_time", "pet_data"};
+    "player_name", "has_renamed", "player_id", "save_time", "pet_data", "offline_cap_hours"};
 // clang-format on
 
 const ordered_json* find(const ordered_json& d, const char* key) {
@@ -220,6 +220,7 @@ ordered_json SaveSystem::collect_state() const {
   d["player_id"] = p.player_id;
   d["save_time"] = game_.clock().now();
   d["pet_data"] = p._pet_data;
+  d["offline_cap_hours"] = game_.offline.cap_hours();
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
   return d;
@@ -405,6 +406,12 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 10. The derived attributes.
   p.recalc_stats();
+
+  // When the file was written, for the time away; and the cap on what that time grants
+  // (a key older files lack: they get the default).
+  loaded_save_time_.reset();
+  if (auto t = as_real(find(d, "save_time")); t && *t > 0.0) loaded_save_time_ = *t;
+  game_.offline.load_cap_hours(as_whole(find(d, "offline_cap_hours")));
 }
 
 }  // namespace idle

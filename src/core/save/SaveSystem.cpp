@@ -33,6 +33,7 @@ bool SaveSystem::auto_save_running() const {
 }
 
 bool SaveSystem::save_game() {
+  if (writes_held_) return true;
   std::string text;
   try {
     text = dump_sorted(collect_state());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ class SaveSystem {
   // Collects the state and writes the file. False (and "[SaveSystem] 保存失败" logged)
   // when the file could not be written; the old file then stays as it was.
   bool save_game();
+  // While held, a save is deferred: nothing is collected or written (the file on disk
+  // stays the one loaded) and the caller is told it succeeded; whoever holds the writes
+  // saves once when letting go. The replay of the time away holds them.
+  void hold_writes(bool held) { writes_held_ = held; }
+  bool writes_held() const { return writes_held_; }
 
   // Reads the file and applies it; runs once per run (later calls do nothing).
   void load_game();
@@ -67,6 +73,9 @@ class SaveSystem {
   Signal<> data_loaded;
 
   bool pending_migration() const { return _pending_migration; }
+  // "save_time" of the loaded file: when it was written. Empty when nothing was loaded or
+  // the value is not a positive, finite number.
+  std::optional<double> loaded_save_time() const { return loaded_save_time_; }
   // Where this run's load came from.
   SaveStore::Source loaded_from() const { return loaded_from_; }
 
@@ -80,6 +89,8 @@ class SaveSystem {
   SaveStore store_;
   bool _pending_migration = false;
   bool load_attempted_ = false;
+  bool writes_held_ = false;
+  std::optional<double> loaded_save_time_;
   TimerId auto_save_timer_ = 0;
   TimerId migration_timer_ = 0;
   SaveStore::Source loaded_from_ = SaveStore::Source::none;

@@ -10,13 +10,8 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
                                QWidget* parent)
     : DimmingOverlay(160 / 255.0, parent) {
   Scaler& scaler = this->scaler();
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("ConfirmPanel"));
-  panel->setAttribute(Qt::WA_StyledBackground);
-  auto* outer = new QVBoxLayout(this);
-  outer->addStretch(1);
-  outer->addWidget(panel, 0, Qt::AlignHCenter);
-  outer->addStretch(1);
+  QWidget* panel =
+      make_centered_panel(QStringLiteral("ConfirmPanel"), {34 / 255.0, 38 / 255.0, 56 / 255.0});
 
   auto* v = new QVBoxLayout(panel);
   auto* t = make_label(scaler, panel, title, 52, {1, 0.84, 0}, true);
@@ -37,12 +32,6 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   }
   v->addLayout(row);
   scaler.on_scale([panel, v, row, this](double s) {
-    panel->setStyleSheet(
-        QStringLiteral(
-            "#ConfirmPanel { background: rgb(34, 38, 56); border: %1px solid rgb(255,214,0); "
-            "border-radius: %2px; }")
-            .arg(std::max(1, int(4 * s)))
-            .arg(int(24 * s)));
     panel->setMinimumWidth(int(820 * s));
     v->setContentsMargins(int(40 * s), int(36 * s), int(40 * s), int(36 * s));
     v->setSpacing(int(22 * s));
@@ -54,7 +43,6 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   });
   connect(confirm_, &QPushButton::clicked, this, [this] { close_with(on_confirm); });
   connect(cancel_, &QPushButton::clicked, this, [this] { close_with(on_cancel); });
-  set_panel(panel);
   show();
   raise();
 }

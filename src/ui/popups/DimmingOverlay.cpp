@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace idle::ui {
 
@@ -11,6 +14,25 @@ DimmingOverlay::DimmingOverlay(double opacity, QWidget* parent)
   setGeometry(parent->rect());
   scaler_.apply(parent->height() / double(CANVAS_HEIGHT));
   parent->installEventFilter(this);  // follow the parent's size
+}
+
+QWidget* DimmingOverlay::make_centered_panel(const QString& object_name, const Color& bg) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(object_name);
+  panel->setAttribute(Qt::WA_StyledBackground);
+  auto* outer = new QVBoxLayout(this);
+  outer->addStretch(1);
+  outer->addWidget(panel, 0, Qt::AlignHCenter);
+  outer->addStretch(1);
+  scaler_.on_scale([panel, object_name, bg](double s) {
+    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid "
+                                        "rgb(255,214,0); border-radius: %4px; }")
+                             .arg(object_name, css_rgb(bg))
+                             .arg(std::max(1, int(4 * s)))
+                             .arg(int(24 * s)));
+  });
+  set_panel(panel);
+  return panel;
 }
 
 void DimmingOverlay::paintEvent(QPaintEvent*) {

@@ -21,6 +21,9 @@ class DimmingOverlay : public QWidget {
 
   // The panel in the middle; a press inside it is the panel's own.
   void set_panel(QWidget* panel) { panel_ = panel; }
+  // Makes that panel: centred in the layer, in the gold frame of the game's popups on the
+  // background `bg`, and registered with set_panel. Its contents are the caller's.
+  QWidget* make_centered_panel(const QString& object_name, const Color& bg);
   std::function<void()> on_outside_press;
   Scaler& scaler() { return scaler_; }
 

@@ -25,13 +25,8 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
   setObjectName(QStringLiteral("RunPopup"));
   Scaler& own = scaler();
 
-  panel_ = new QWidget(this);
-  panel_->setObjectName(QStringLiteral("RunPopupPanel"));
-  panel_->setAttribute(Qt::WA_StyledBackground);
-  auto* outer = new QVBoxLayout(this);
-  outer->addStretch(1);
-  outer->addWidget(panel_, 0, Qt::AlignHCenter);
-  outer->addStretch(1);
+  panel_ =
+      make_centered_panel(QStringLiteral("RunPopupPanel"), {30 / 255.0, 34 / 255.0, 52 / 255.0});
 
   auto* v = new QVBoxLayout(panel_);
   // A list whose lines are indented (the tower's rewards) reads best aligned left;
@@ -52,11 +47,6 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
 
   // The panel grows with its lines (the layout does that), kept within a sensible range.
   own.on_scale([this, v](double s) {
-    panel_->setStyleSheet(
-        QStringLiteral("#RunPopupPanel { background: rgb(30, 34, 52); border: %1px solid "
-                       "rgb(255,214,0); border-radius: %2px; }")
-            .arg(std::max(1, int(4 * s)))
-            .arg(int(24 * s)));
     panel_->setMinimumWidth(int(760 * s));
     panel_->setMaximumWidth(int(980 * s));
     panel_->setMinimumHeight(int(420 * s));
@@ -65,7 +55,6 @@ RunPopup::RunPopup(const std::vector<ResultLine>& lines, bool dim_click_closes, 
     v->setSpacing(int(20 * s));
     row_->setSpacing(int(40 * s));
   });
-  set_panel(panel_);
   // Nothing below the dimmed area gets a click while the popup is up; some popups close.
   if (dim_click_closes) on_outside_press = [this] { close_popup(); };
   show();

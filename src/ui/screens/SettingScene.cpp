@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/growth/RenameSystem.h"
 #include "core/hero/VIPSystem.h"
+#include "ui/kit/OfflineCapRow.h"
 #include "ui/popups/VipOverviewPopup.h"
 
 namespace idle::ui {
@@ -59,6 +60,8 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   vip_->setFocusPolicy(Qt::NoFocus);
   scaler.font(vip_, 44, true);
   v->addWidget(vip_);
+
+  v->addWidget(new OfflineCapRow(game_, scaler, panel));
 
   tip_ =
       make_label(scaler, panel, QStringLiteral("💡 点击其他功能按钮关闭设置"), 34, {0.6, 0.6, 0.6});

@@ -1,0 +1,132 @@
+// The replay of twelve hours away at start-up, as the game runs it: loading the save, the
+// replay itself and its one save. A new game, and a long-play save (hero level 600, stage
+// 300, automatic challenges, decomposition and rebirth on, 300 pets). Counters:
+// sim_x_realtime (replayed seconds per wall second of the replay's frames), load_save_ms
+// (loading and the final save), and quiet_frame_allocs (heap allocations per frame on the
+// replay's frames without a death or a fight starting or stopping, over the first hour).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "core/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double T0 = 1'800'000'000.0;
+constexpr double AWAY = 12 * 3600.0;
+
+std::unique_ptr<idle::Game> make_game(const std::string& dir, double now) {
+  idle::GameOptions o;
+  o.seed = 77;
+  o.clock = std::make_unique<idle::FakeClock>(now);
+  o.echo_log = false;
+  auto g = std::make_unique<idle::Game>(std::move(o));
+  g->save.set_data_dir(dir);
+  return g;
+}
+
+struct Folder {
+  std::string path;
+  explicit Folder(const std::function<void(idle::Game&)>& setup) {
+    path =
+        (fs::temp_directory_path() / ("idle_offline_bench_" + std::to_string(::getpid()))).string();
+    fs::remove_all(path);
+    fs::create_directories(path);
+    auto g = make_game(path, T0);
+    g->start();
+    setup(*g);
+    g->save.save_game();
+    fs::copy_file(file(), file() + ".orig");
+  }
+  ~Folder() { fs::remove_all(path); }
+  std::string file() const { return path + "/save_data.json"; }
+  void restore() const {
+    fs::copy_file(file() + ".orig", file(), fs::copy_options::overwrite_existing);
+    fs::remove(file() + ".bak");
+  }
+};
+
+void long_play(idle::Game& g) {
+  g.player.add_recharge(30);
+  g.player.level = 600;
+  g.player.rebirth_count = 12;
+  g.player.rebirth_attrs["atk"] = 3000;
+  g.player.rebirth_attrs["aspd"] = 40;
+  const char* qualities[] = {"紫", "红", "金", "神"};
+  for (int i = 0; i < 300; ++i) g.pets.add_pet(qualities[i % 4]);
+  g.pets.equip_pet(g.pets.get_all_pets().front().id);
+  g.player.recalc_stats();
+  g.player.hp = g.player.max_hp;
+  g.monster.spawn(300);
+  g.monster.normal_level = 300;
+  g.automation._on_auto_toggled(true);
+  for (const char* q : {"白", "绿", "蓝"}) g.automation._on_decompose_quality_toggled(q, true);
+  g.automation._on_auto_rebirth_toggled(true);
+}
+
+// Allocations per uneventful frame over the first hour, in the replay's state.
+double quiet_frame_allocs(const Folder& f) {
+  f.restore();
+  auto g = make_game(f.path, T0 + AWAY);
+  g->save.load_game();
+  g->offline.start_game();
+  // Events: a death, or a fight that stops or starts (each new fight is a new sequence).
+  std::uint64_t events = 0;
+  g->battle.monster_died.connect([&events] { ++events; });
+  g->battle.player_died.connect([&events] { ++events; });
+  g->battle_manager.battle_started.connect([&events](const std::string&) { ++events; });
+  g->battle_manager.battle_stopped.connect([&events] { ++events; });
+  for (int i = 0; i < 600; ++i) g->scheduler.tick(1.0 / 60.0);  // warm the queues
+  std::uint64_t quiet = 0, allocs = 0;
+  for (int i = 0; i < 3600 * 60; ++i) {
+    const std::uint64_t e = events, a = g_allocs.load();
+    g->scheduler.tick(1.0 / 60.0);
+    if (events == e) {
+      ++quiet;
+      allocs += g_allocs.load() - a;
+    }
+  }
+  return quiet ? double(allocs) / double(quiet) : 0.0;
+}
+
+void run(benchmark::State& state, const std::function<void(idle::Game&)>& setup) {
+  const Folder f(setup);
+  double replay_wall = 0.0, total_wall = 0.0;
+  std::int64_t iterations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.restore();
+    state.ResumeTiming();
+    const auto t = std::chrono::steady_clock::now();
+    auto g = make_game(f.path, T0 + AWAY);
+    g->save.load_game();
+    g->offline.start_game();
+    g->offline.run_to_end();
+    total_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    replay_wall += g->offline.wall_seconds();
+    ++iterations;
+    state.counters["hero_level"] = double(g->player.level);
+    state.counters["rebirths"] = double(g->offline.summary().rebirths);
+    state.counters["kills"] = double(g->offline.summary().kills);
+  }
+  state.counters["sim_x_realtime"] = iterations * AWAY / replay_wall;
+  state.counters["load_save_ms"] = (total_wall - replay_wall) / iterations * 1e3;
+  state.counters["quiet_frame_allocs"] = quiet_frame_allocs(f);
+}
+
+void BM_Offline12hNewGame(benchmark::State& state) {
+  run(state, [](idle::Game&) {});
+}
+BENCHMARK(BM_Offline12hNewGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Offline12hLongPlay(benchmark::State& state) { run(state, long_play); }
+BENCHMARK(BM_Offline12hLongPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

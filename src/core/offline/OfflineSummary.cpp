@@ -1,0 +1,149 @@
+// The offline summary's counting and its popup lines.
+#include "core/offline/OfflineSummary.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/Game.h"
+#include "core/growth/PetEggs.h"
+
+namespace idle {
+
+namespace {
+
+constexpr Color GOLD{1, 0.84, 0};
+constexpr Color WHITE{1, 1, 1};
+constexpr Color GREY{0.7, 0.7, 0.7};
+constexpr Color GREEN{0.4, 1, 0.5};
+constexpr Color BLUE{0.5, 0.8, 1};
+constexpr const char* QUALITY_ORDER[] = {"白", "绿", "蓝", "紫", "红", "金", "神器"};
+constexpr const char* ENHANCE_STONE = "强化石";
+
+std::int64_t egg_count(const Warehouse& wh) {
+  std::int64_t n = 0;
+  for (const ItemRecord& e : wh.items)
+    if (PetEggs::is_egg(e)) n += e.count();
+  return n;
+}
+
+std::string cap_reason(const OfflineSummary& s) {
+  if (s.skipped) return "（已跳过）";
+  if (s.capped) return fmt::format("（上限{}小时）", s.cap_hours);
+  return {};
+}
+
+}  // namespace
+
+std::string format_duration(double seconds) {
+  const std::int64_t t = seconds > 0 ? static_cast<std::int64_t>(std::floor(seconds)) : 0;
+  const std::int64_t d = t / 86400, h = t % 86400 / 3600, m = t % 3600 / 60, s = t % 60;
+  if (d > 0) return fmt::format("{}天{}小时", d, h);
+  if (h > 0) return fmt::format("{}小时{}分", h, m);
+  return fmt::format("{}分{}秒", m, s);
+}
+
+std::int64_t OfflineSummary::equipment_total() const {
+  std::int64_t n = 0;
+  for (const auto& [q, c] : equipment) n += c;
+  return n;
+}
+
+std::vector<ResultLine> OfflineSummary::lines() const {
+  std::vector<ResultLine> out;
+  out.push_back({"离线收益", GOLD});
+  out.push_back({fmt::format("离线时长: {}", format_duration(away_seconds)), GREY});
+  out.push_back(
+      {fmt::format("挂机时长: {}{}", format_duration(replayed_seconds), cap_reason(*this)), WHITE});
+  out.push_back(
+      {fmt::format("等级: Lv.{} → Lv.{}（升级 {} 次）", level_start, level_end, levels_gained),
+       GREEN});
+  out.push_back({fmt::format("关卡: 第{}关 → 第{}关", stage_start, stage_end), GREEN});
+  out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), WHITE});
+  out.push_back({fmt::format("经验: +{}", exp), GREEN});
+  out.push_back({fmt::format("钻石: +{}", diamonds), BLUE});
+  std::string pieces;
+  for (const char* q : QUALITY_ORDER) {
+    const auto it = equipment.find(q);
+    if (it == equipment.end() || it->second == 0) continue;
+    pieces += fmt::format("{}{}{}", pieces.empty() ? "" : " ", q, it->second);
+  }
+  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), WHITE});
+  out.push_back({fmt::format("自动分解: {} 件", decomposed), WHITE});
+  out.push_back({fmt::format("强化石: +{}", stones), WHITE});
+  out.push_back({fmt::format("宠物蛋: +{}", eggs), WHITE});
+  out.push_back({fmt::format("宠物升级: {} 次", pet_levels), WHITE});
+  out.push_back({fmt::format("自动转生: {} 次", rebirths), GOLD});
+  return out;
+}
+
+void OfflineTally::begin(Game& game, OfflineSummary& out) {
+  game_ = &game;
+  out_ = &out;
+  const PlayerData& hero = game.player;
+  out.level_start = hero.level;
+  out.stage_start = game.monster.normal_level > 0 ? game.monster.normal_level : game.monster.level;
+  stones_at_start_ = game.warehouse.get_item_count_by_name(ENHANCE_STONE);
+  recycle_at_start_ = hero.recycle_points;
+  eggs_at_start_ = egg_count(game.warehouse);
+  diamonds_at_start_ = hero.diamond;
+  rebirths_at_start_ = hero.rebirth_count;
+  _resync_exp();
+
+  connections_.emplace_back(game.battle.monster_died.connect([this] {
+    const Game& g = *game_;
+    if (g.monster.is_boss) {
+      if (g.battle_manager.current_mode == BattleManager::MODE_BOSS) ++out_->boss_kills;
+    } else if (g.battle_manager.current_mode == BattleManager::MODE_MAIN) {
+      ++out_->kills;
+    }
+  }));
+  connections_.emplace_back(game.player.exp_changed.connect([this](std::int64_t exp, auto) {
+    if (game_->player.level == last_level_ && exp > last_exp_) out_->exp += exp - last_exp_;
+    last_level_ = game_->player.level;
+    last_exp_ = exp;
+  }));
+  // A level-up announces the level first and the reduced experience after: nothing gained.
+  connections_.emplace_back(game.player.level_up.connect([this](std::int64_t) {
+    ++out_->levels_gained;
+    _resync_exp();
+  }));
+  // A rebirth sets the hero back to level 1 without announcing the experience.
+  connections_.emplace_back(game.rebirth.rebirth_completed.connect([this] { _resync_exp(); }));
+  // Equipment never stacks: every stored piece is a new entry.
+  connections_.emplace_back(game.warehouse.item_added.connect([this](const ItemRecord& item) {
+    if (item.is_equipment()) ++out_->equipment[item.quality()];
+  }));
+  connections_.emplace_back(
+      game.battle.piece_decomposed.connect([this](const ItemRecord& piece, std::int64_t) {
+        ++out_->equipment[piece.quality()];
+        ++out_->decomposed;
+      }));
+  connections_.emplace_back(
+      game.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
+}
+
+void OfflineTally::_resync_exp() {
+  last_level_ = game_->player.level;
+  last_exp_ = game_->player.exp;
+}
+
+void OfflineTally::end() {
+  if (!game_) return;
+  connections_.clear();
+  Game& g = *game_;
+  OfflineSummary& s = *out_;
+  s.level_end = g.player.level;
+  s.stage_end = g.monster.normal_level > 0 ? g.monster.normal_level : g.monster.level;
+  s.diamonds = g.player.diamond - diamonds_at_start_;
+  s.rebirths = g.player.rebirth_count - rebirths_at_start_;
+  // A rebirth turns every "强化石" into as many recycle points, and nothing else in a
+  // replay gives or spends either.
+  s.stones = g.warehouse.get_item_count_by_name(ENHANCE_STONE) - stones_at_start_ +
+             (g.player.recycle_points - recycle_at_start_);
+  s.eggs = egg_count(g.warehouse) - eggs_at_start_;
+  game_ = nullptr;
+  out_ = nullptr;
+}
+
+}  // namespace idle

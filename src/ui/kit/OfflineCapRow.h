@@ -1,0 +1,35 @@
+// The settings screen's control for offline progress: "离线挂机上限:" and one toggle per
+// cap (关闭 / 1小时 / 4小时 / 12小时 / 24小时), the chosen one on.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "core/offline/OfflineProgress.h"
+#include "ui/kit/UiKit.h"
+
+namespace idle {
+class Game;
+}
+
+namespace idle::ui {
+
+class ToggleButton;
+
+class OfflineCapRow : public QWidget {
+  Q_OBJECT
+ public:
+  OfflineCapRow(Game& game, Scaler& scaler, QWidget* parent);
+
+  // The toggle of CAP_CHOICES[i].
+  ToggleButton* choice(std::size_t i) const { return choices_[i]; }
+  // Shows the game's setting.
+  void refresh();
+
+ private:
+  Game& game_;
+  std::array<ToggleButton*, OfflineProgress::CAP_CHOICES.size()> choices_{};
+};
+
+}  // namespace idle::ui
