@@ -54,16 +54,29 @@ void run(benchmark::State& state, idle::Game& g) {
   g.start();
   // Warm up past the first allocations of queues and timers.
   for (int i = 0; i < 6000; ++i) g.scheduler.tick(1.0 / 60.0);
+  bool killed = false;
+  idle::ScopedConnection kills = g.battle.monster_died.connect([&killed] { killed = true; });
   const std::uint64_t allocs_before = g_allocs.load();
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0, quiet_frames = 0, quiet_allocs = 0;
   for (auto _ : state) {
+    const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
+    killed = false;
     g.scheduler.tick(1.0 / 60.0);
+    if (!killed) {
+      ++quiet_frames;
+      quiet_allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    }
     ++frames;
   }
   const double allocs = static_cast<double>(g_allocs.load() - allocs_before);
   state.counters["sim_x_realtime"] =
       benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = frames ? allocs / static_cast<double>(frames) : 0.0;
+  // Allocations in the frames without a kill: none is the goal.
+  state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);
+  state.counters["kill_frames_pct"] =
+      frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
+             : 0.0;
   state.counters["hero_level"] = static_cast<double>(g.player.level);
   state.counters["stage"] = static_cast<double>(g.monster.level);
 }
