@@ -359,7 +359,8 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 8. The pets, each of the three parts only when present.
   if (const ordered_json* pd = find(d, "pet_data"); pd && pd->is_object()) {
-    ordered_json& box = p.get_pet_data();
+    // Only the parts present go over; the service keeps its own for the others.
+    ordered_json box = ordered_json::object();
     if (const ordered_json* pets = find(*pd, "pets"); pets && pets->is_object()) {
       ordered_json kept = ordered_json::object();
       // The keys of a parsed object are unique: append without a lookup per key.
@@ -375,8 +376,7 @@ void SaveSystem::apply_state(const ordered_json& d) {
     }
     if (auto id = as_text(find(*pd, "equipped_pet_id"))) box["equipped_pet_id"] = *id;
     if (auto n = as_whole(find(*pd, "pet_id_counter"))) box["pet_id_counter"] = *n;
-    // The pet service takes the box over and recomputes every pet from its level. It only
-    // marks the box out of date while it reads, so the box itself can be handed over.
+    // The pet service takes them over and recomputes every pet from its level.
     game_.pets.load_from_json(box);
   }
 
