@@ -4,7 +4,7 @@
 // caches, skipped records) must leave both untouched.
 //
 // After a change that is meant to alter runs, record them again:
-//   IDLE_RECORD_REPLAYS=1 build/release/tests/core_tests --gtest_filter='Replay*'
+//   IDLE_RECORD_REPLAYS=1 build/release/tests/core_tests --gtest_filter='Recorded/*'
 // which rewrites tests/core/replays/*.save.json and *.events.txt; review the diff.
 #include <gtest/gtest.h>
 
