@@ -1,12 +1,23 @@
 // The main-stage fight, headless: what one frame costs and how many game seconds pass per
-// wall-clock second. Counters: sim_x_realtime (simulated seconds per wall second) and
-// allocs_per_frame (heap allocations in the frame path; kills post a message line).
+// wall-clock second, from a new game to a hero with thousands of pets, a full warehouse
+// and a long-play save. Counters: sim_x_realtime (simulated seconds per wall second),
+// allocs_per_frame (heap allocations in the frame path) and, for the kill cases, what one
+// kill costs with the collection at that size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "core/Game.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemStacks.h"
+#include "core/save/SaveJson.h"
+#include "platform/Files.h"
+
+#ifndef IDLE_BENCH_DIR
+#error "IDLE_BENCH_DIR must name the bench folder"
+#endif
 
 namespace {
 
@@ -22,16 +33,29 @@ void run(benchmark::State& state, idle::Game& g) {
   g.start();
   // Warm up past the first allocations of queues and timers.
   for (int i = 0; i < 6000; ++i) g.scheduler.tick(1.0 / 60.0);
+  bool killed = false;
+  idle::ScopedConnection kills = g.battle.monster_died.connect([&killed] { killed = true; });
   const std::uint64_t allocs_before = g_allocs.load();
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0, quiet_frames = 0, quiet_allocs = 0;
   for (auto _ : state) {
+    const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
+    killed = false;
     g.scheduler.tick(1.0 / 60.0);
+    if (!killed) {
+      ++quiet_frames;
+      quiet_allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    }
     ++frames;
   }
   const double allocs = static_cast<double>(g_allocs.load() - allocs_before);
   state.counters["sim_x_realtime"] =
       benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = frames ? allocs / static_cast<double>(frames) : 0.0;
+  // Allocations in the frames without a kill: none is the goal.
+  state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);
+  state.counters["kill_frames_pct"] =
+      frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
+             : 0.0;
   state.counters["hero_level"] = static_cast<double>(g.player.level);
   state.counters["stage"] = static_cast<double>(g.monster.level);
 }
@@ -44,17 +68,84 @@ void BM_FightNewGame(benchmark::State& state) {
 BENCHMARK(BM_FightNewGame)->Unit(benchmark::kNanosecond);
 
 // Mid-game: hero level 300 with attack speed 3, stage 150, automatic boss challenges on.
+void mid_game(idle::Game& g) {
+  g.player.level = 300;
+  g.player.rebirth_attrs["aspd"] = 40;  // 1.0 + 40 x 0.05
+  g.player.recalc_stats();
+  g.player.hp = g.player.max_hp;
+  g.monster.spawn(150);
+  g.monster.normal_level = 150;
+  g.auto_battle.start();
+}
+
 void BM_FightMidGame(benchmark::State& state) {
   auto g = make_game();
-  g->player.level = 300;
-  g->player.rebirth_attrs["aspd"] = 40;  // 1.0 + 40 x 0.05
-  g->player.recalc_stats();
-  g->player.hp = g->player.max_hp;
-  g->monster.spawn(150);
-  g->monster.normal_level = 150;
-  g->auto_battle.start();
+  mid_game(*g);
   run(state, *g);
 }
 BENCHMARK(BM_FightMidGame)->Unit(benchmark::kNanosecond);
+
+// N pets of mixed qualities; the last one is worn, so finding it is the worst case.
+void add_pets(idle::Game& g, std::int64_t n) {
+  const char* qualities[] = {"紫", "红", "金", "神"};
+  for (std::int64_t i = 0; i < n; ++i) g.pets.add_pet(qualities[i % 4]);
+  g.pets.equip_pet(g.pets.get_all_pets().back().id);
+}
+
+// The mid-game hero wearing one of N pets: every kill hands the pet half the experience.
+void BM_FightPets(benchmark::State& state) {
+  auto g = make_game();
+  mid_game(*g);
+  add_pets(*g, state.range(0));
+  run(state, *g);
+  state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
+}
+BENCHMARK(BM_FightPets)->Arg(1)->Arg(60)->Arg(600)->Arg(2000)->Unit(benchmark::kNanosecond);
+
+// The mid-game hero with a warehouse that is full from the start: every drop is refused.
+void BM_FightFullWarehouse(benchmark::State& state) {
+  auto g = make_game();
+  mid_game(*g);
+  idle::SeededRng rng(5);
+  idle::FakeClock clock;
+  const char* types[] = {"武器", "衣服", "鞋子", "项链"};
+  const char* qualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
+  g->warehouse.add_item(idle::stacks::enhance_stones(100));
+  for (int i = 0; g->warehouse.get_item_count() < idle::Warehouse::max_slots; ++i)
+    g->warehouse.add_item(
+        idle::EquipmentData::generate_equipment(types[i % 4], qualities[i % 6], 100, rng, clock));
+  add_pets(*g, 1);
+  run(state, *g);
+}
+BENCHMARK(BM_FightFullWarehouse)->Unit(benchmark::kNanosecond);
+
+// A save of long play made by idle-sim (bench/long_play_save.json, see
+// bench/make_long_play_save), loaded as the game loads it.
+void BM_FightLongPlay(benchmark::State& state) {
+  const std::string path = std::string(IDLE_BENCH_DIR) + "/long_play_save.json";
+  const idle::ReadResult file = idle::read_file(path, idle::MAX_SAVE_BYTES);
+  const idle::ParsedSave parsed = idle::parse_save_text(file.data);
+  if (!parsed.ok) {
+    state.SkipWithError(("no long-play save at " + path).c_str());
+    return;
+  }
+  auto g = make_game();
+  g->save.apply_state(parsed.value);
+  run(state, *g);
+  state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
+}
+BENCHMARK(BM_FightLongPlay)->Unit(benchmark::kNanosecond);
+
+// One ordinary kill's rewards (experience with the pet's share, kill progress, the drop,
+// the message lines) with N pets held and the last one worn.
+void BM_KillWithPets(benchmark::State& state) {
+  auto g = make_game();
+  mid_game(*g);
+  add_pets(*g, state.range(0));
+  g->start();
+  for (auto _ : state) g->battle._on_monster_died();
+  state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
+}
+BENCHMARK(BM_KillWithPets)->Arg(1)->Arg(2000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The save file with a full game: a 60-entry mixed warehouse (pieces with affixes, divine
-// pieces, stacks) and 100 pets. save_game (encode + durable write), the encoding alone, and
-// loading (read + guarded parse + apply to the services). Counter: file_bytes.
+// pieces, stacks) and 100 or 600 pets (some 30 days of play collect 600). save_game (encode +
+// durable write), the encoding alone, and loading (read + guarded parse + apply to the services).
+// Counter: file_bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
+#include "core/items/EquipmentData.h"
 #include "core/save/SaveJson.h"
 #include "platform/Files.h"
 
@@ -27,8 +28,8 @@ std::unique_ptr<idle::Game> make_game(const std::string& dir) {
   return g;
 }
 
-// Fills the warehouse to 60 entries and the pet box with 100 pets.
-void fill(idle::Game& g) {
+// Fills the warehouse to 60 entries and the pet box with `pets` pets.
+void fill(idle::Game& g, std::int64_t pets) {
   idle::SeededRng rng(7);
   idle::FakeClock clock;
   const char* types[] = {"武器", "衣服", "鞋子", "项链"};
@@ -52,7 +53,7 @@ void fill(idle::Game& g) {
     }
   }
   const char* pet_qualities[] = {"紫", "红", "金", "神"};
-  for (int i = 0; i < 100; ++i) g.pets.add_pet(pet_qualities[i % 4]);
+  for (std::int64_t i = 0; i < pets; ++i) g.pets.add_pet(pet_qualities[i % 4]);
   g.pets.add_pet_exp(50'000);  // the worn pet grows some levels
 }
 
@@ -68,16 +69,16 @@ struct Folder {
 void BM_SaveGame(benchmark::State& state) {
   Folder dir;
   auto g = make_game(dir.path);
-  fill(*g);
+  fill(*g, state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(g->save.save_game());
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(g->save.save_path()));
 }
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGame)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeState(benchmark::State& state) {
   Folder dir;
   auto g = make_game(dir.path);
-  fill(*g);
+  fill(*g, state.range(0));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string text = idle::dump_sorted(g->save.collect_state());
@@ -86,13 +87,13 @@ void BM_EncodeState(benchmark::State& state) {
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_EncodeState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeState)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state) {
   Folder dir;
   {
     auto g = make_game(dir.path);
-    fill(*g);
+    fill(*g, state.range(0));
     g->save.save_game();
   }
   auto g = make_game(dir.path);
@@ -107,14 +108,14 @@ void BM_LoadGame(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
   state.counters["entries"] = static_cast<double>(g->warehouse.get_item_count());
 }
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGame)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
 
 // A whole first load in a new game, as at start-up (game construction included).
 void BM_StartAndLoad(benchmark::State& state) {
   Folder dir;
   {
     auto g = make_game(dir.path);
-    fill(*g);
+    fill(*g, state.range(0));
     g->save.save_game();
   }
   for (auto _ : state) {
@@ -123,6 +124,6 @@ void BM_StartAndLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(g->warehouse.items.data());
   }
 }
-BENCHMARK(BM_StartAndLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAndLoad)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,6 +82,27 @@ TEST_F(DropsTest, AFullWarehouseLosesDropsSilentlyButStillDecomposesAndPays) {
   EXPECT_EQ(g->player.diamond, 1);
 }
 
+// What a full warehouse refuses is never built, but every draw is still made: a game with
+// a full warehouse and one with room draw the same numbers kill after kill.
+TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
+  TestGame full(idle::test::RngKind::seeded, 11);
+  TestGame open(idle::test::RngKind::seeded, 11);
+  while (!full->warehouse.is_full()) full->warehouse.add_item(test::plain("衣服", 1));
+  const std::vector<ItemRecord> before = full->warehouse.items;
+  for (TestGame* g : {&full, &open}) (*g)->player.auto_decompose_qualities["绿"] = true;
+  for (int kill = 0; kill < 400; ++kill) {
+    full->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
+    open->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
+    ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
+  }
+  EXPECT_EQ(full->warehouse.items, before);
+  EXPECT_EQ(full->player.diamond, open->player.diamond);
+  // Only the lines that do not depend on storing: decomposition and diamonds.
+  for (const std::string& line : full.posted_texts())
+    EXPECT_TRUE(line.rfind("自动分解 绿品 ", 0) == 0 || line == "获得钻石 x1") << line;
+  EXPECT_GT(open->warehouse.get_item_count(), 0);
+}
+
 TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   auto& foe = g->monster;
   foe.hp = 1;

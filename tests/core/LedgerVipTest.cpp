@@ -89,7 +89,7 @@ TEST(Ledger, TowerResetCountAndPetBox) {
   p.reset_tower_reset_count();
   EXPECT_EQ(p.get_tower_reset_count(), 0);
   p.get_pet_data()["pet_id_counter"] = 4;  // the box itself, not a copy
-  EXPECT_EQ(p._pet_data["pet_id_counter"], 4);
+  EXPECT_EQ(p.get_pet_data()["pet_id_counter"], 4);
 }
 
 TEST(VIPSystem, LevelFromTotal) {

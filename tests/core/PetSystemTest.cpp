@@ -122,6 +122,45 @@ TEST(PetSystem, TheBoxMirrorsAndReloadsInIdentityOrderWithoutReusingIds) {
   EXPECT_EQ(b->pets.get_all_pets().back().id, "pet_13");
 }
 
+TEST(PetSystem, TheBoxReadAfterAnyChangeShowsThatChange) {
+  TestGame t;
+  auto& pets = t->pets;
+  for (int i = 0; i < 3; ++i) pets.add_pet("紫");
+  pets.equip_pet("pet_3");
+  EXPECT_EQ(t->player.get_pet_data()["equipped_pet_id"], "pet_3");
+  pets.add_pet_exp(700);  // level 2, 100 towards the next
+  {
+    const auto& box = t->player.get_pet_data();
+    EXPECT_EQ(box["pets"]["pet_3"]["level"], 2);
+    EXPECT_EQ(box["pets"]["pet_3"]["exp"], 100);
+    EXPECT_EQ(box["pets"]["pet_3"]["atk"], 54);
+  }
+  pets.unequip_pet();
+  EXPECT_EQ(t->player.get_pet_data()["equipped_pet_id"], "");
+  EXPECT_EQ(t->player.get_pet_data()["pets"]["pet_3"]["equipped"], false);
+  // A write into the box stands until the collection changes again.
+  t->player.get_pet_data()["pet_id_counter"] = 99;
+  EXPECT_EQ(t->player.get_pet_data()["pet_id_counter"], 99);
+  pets.equip_pet("pet_1");
+  EXPECT_EQ(t->player.get_pet_data()["pet_id_counter"], 3);
+}
+
+TEST(PetSystem, TheWornPetIsFoundAfterTheCollectionIsReplaced) {
+  TestGame t;
+  auto& pets = t->pets;
+  for (int i = 0; i < 4; ++i) pets.add_pet("紫");
+  pets.equip_pet("pet_4");  // last in the list
+  pets.add_pet_exp(10);
+  // The same ids in another order, another pet worn: experience must reach that one.
+  pets.load_from_json(nlohmann::ordered_json::parse(R"({
+    "pets": {"pet_4": {"quality": "紫"}, "pet_2": {"quality": "红"}, "pet_1": {"quality": "金"}},
+    "equipped_pet_id": "pet_1"})"));
+  pets.add_pet_exp(10);
+  EXPECT_EQ(pets.get_equipped_pet()->id, "pet_1");
+  EXPECT_EQ(pets.get_pet("pet_1")->exp, 10);
+  EXPECT_EQ(pets.get_pet("pet_4")->exp, 0);
+}
+
 TEST(PetSystem, DamagedBoxNeverDuplicatesIdsOrLeavesTwoPetsWorn) {
   TestGame t;
   auto box = nlohmann::ordered_json::parse(R"({

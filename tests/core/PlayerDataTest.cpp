@@ -24,7 +24,7 @@ TEST(PlayerData, NewHeroHasStartValuesPowerAndNeed) {
   EXPECT_EQ(p.get_power(), 1780);
   EXPECT_EQ(p.get_exp_needed(), 120);
   EXPECT_EQ(p.auto_decompose_qualities.size(), 6u);
-  EXPECT_EQ(p._pet_data["equipped_pet_id"], "");
+  EXPECT_EQ(tg->player.get_pet_data()["equipped_pet_id"], "");
   // A fresh recomputation agrees with the start values.
   tg->player.recalc_stats();
   EXPECT_EQ(tg->player.get_power(), 1780);

@@ -136,5 +136,29 @@ TEST(SaveJson, WriterMatchesTheLibrarysSortedOutput) {
   EXPECT_EQ(dump_sorted(v), sorted.dump());
 }
 
+// The reader builds its objects itself; it must give exactly the library parser's value,
+// repeated keys included (first place, last value), in small and in large objects.
+TEST(SaveJson, ReaderGivesTheLibrarysValueRepeatedKeysIncluded) {
+  std::string large = "{";
+  for (int i = 0; i < 200; ++i)
+    large += "\"k" + std::to_string(i % 150) + "\":" + std::to_string(i) + ",";
+  large += "\"k3\":{\"deep\":[1,{\"a\":1,\"a\":[2]}]}}";
+  const std::string texts[] = {
+      R"({"b":1,"a":2,"b":3})",
+      R"({"x":{"y":[{"z":1},{"z":2,"z":null}],"w":"t"},"x":{"q":true}})",
+      R"({"list":[[],{},[[1.5e3,-0.0]],"s"],"u":18446744073709551615,"i":-9223372036854775808})",
+      large,
+  };
+  for (const std::string& text : texts) {
+    const ParsedSave p = parse_save_text(text);
+    ASSERT_TRUE(p.ok) << text;
+    const ordered_json want = ordered_json::parse(text);
+    EXPECT_EQ(p.value, want) << text;
+    EXPECT_EQ(p.value.dump(), want.dump()) << text;  // the same key order too
+  }
+  for (const char* bad : {R"({"a":1,})", R"({"a":1} x)", R"({"a")", ""})
+    EXPECT_FALSE(parse_save_text(bad).ok) << bad;
+}
+
 }  // namespace
 }  // namespace idle

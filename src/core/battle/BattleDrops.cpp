@@ -1,56 +1,79 @@
 // Drops of main-stage kills: roll the foe's drop, then store it, decomposing pieces of
-// the qualities the player chose for automatic decomposition.
+// the qualities the player chose for automatic decomposition. A record is built only for
+// a warehouse that can take it: into a full one every draw still happens, and what it
+// would refuse is never made.
 #include <fmt/format.h>
 
+#include "core/Game.h"
 #include "core/battle/BattleSystem.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
-#include "core/Game.h"
 #include "core/items/ItemStacks.h"
 
 namespace idle {
 
+namespace {
+
+constexpr Color kGrey{0.9, 0.9, 0.9};
+
+// One piece of quality q and type t: decomposed into `stones` "强化石" when its quality is
+// set for that, else stored as make_piece() builds it.
+template <class MakePiece>
+void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_t stones,
+                 MakePiece&& make_piece) {
+  Warehouse& wh = game.get_warehouse();
+  // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
+  const auto& flags = game.player.auto_decompose_qualities;
+  const auto flag = flags.find(std::string(q));
+  if (flag != flags.end() && flag->second) {
+    if (!wh.is_full()) wh.add_item(stacks::enhance_stones(stones));
+    // Shown whatever the warehouse did with the stones.
+    game.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, stones), kGrey);
+    game.battle.piece_decomposed.emit(q, stones);
+  } else if (!wh.is_full() && wh.add_item(make_piece())) {
+    game.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));
+  }
+}
+
+// The materials and the diamond of a drop; stacks are shown only when stored.
+void store_materials(Game& game, std::int64_t stone, std::int64_t scroll, std::int64_t temper_stone,
+                     std::int64_t diamond) {
+  Warehouse& wh = game.get_warehouse();
+  if (stone > 0 && !wh.is_full() && wh.add_item(stacks::enhance_stones(stone)))
+    game.add_danmaku(fmt::format("获得 {}个强化石", stone), kGrey);
+  if (scroll > 0 && !wh.is_full() && wh.add_item(stacks::dungeon_scrolls(scroll)))
+    game.add_danmaku(fmt::format("获得 {}个副本卷轴", scroll), {0.7, 0.3, 1.0});
+  if (temper_stone > 0 && !wh.is_full() && wh.add_item(stacks::temper_stones(temper_stone))) {
+    const std::string text = fmt::format("获得锻体石 x{}", temper_stone);
+    game.add_danmaku(text, {0.3, 0.9, 0.5});
+    game.toasts.show_success(text);
+  }
+  if (diamond > 0) {
+    game.player.add_diamond(diamond);
+    const std::string text = fmt::format("获得钻石 x{}", diamond);
+    game.add_danmaku(text, {0.1, 0.8, 1.0});
+    game.toasts.show_success(text);
+  }
+}
+
+}  // namespace
+
 void BattleSystem::_roll_and_store_drop(std::string_view monster_type, std::int64_t level) {
-  const DropRecord drop =
-      EquipmentDrop::process_drop(monster_type, level, game_.rng(), game_.clock());
-  _add_drop_to_warehouse(drop);
+  const DropRoll drop = EquipmentDrop::roll_drop(monster_type, level, game_.rng(), game_.clock());
+  if (const EquipmentRoll& piece = drop.equipment; piece.valid()) {
+    store_piece(game_, piece.quality->name, piece.type->name, piece.quality->stone,
+                [&piece] { return EquipmentData::build_equipment(piece); });
+  }
+  store_materials(game_, drop.stone, drop.scroll, drop.temper_stone, drop.diamond);
 }
 
 void BattleSystem::_add_drop_to_warehouse(const DropRecord& drop) {
-  Warehouse& wh = game_.get_warehouse();
-  constexpr Color kGrey{0.9, 0.9, 0.9};
-
   if (drop.equipment && !drop.equipment->empty()) {
     const ItemRecord& piece = *drop.equipment;
-    const std::string q = piece.quality();
-    const std::string t = piece.type();
-    // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
-    const auto& flags = game_.player.auto_decompose_qualities;
-    const auto flag = flags.find(q);
-    if (flag != flags.end() && flag->second) {
-      const std::int64_t n = EquipmentData::decompose_equipment(piece);
-      wh.add_item(stacks::enhance_stones(n));
-      game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, n), kGrey);
-      piece_decomposed.emit(piece, n);
-    } else if (wh.add_item(piece)) {
-      game_.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));
-    }
+    store_piece(game_, piece.quality(), piece.type(), EquipmentData::decompose_equipment(piece),
+                [&piece] { return piece; });
   }
-  if (drop.stone > 0 && wh.add_item(stacks::enhance_stones(drop.stone)))
-    game_.add_danmaku(fmt::format("获得 {}个强化石", drop.stone), kGrey);
-  if (drop.scroll > 0 && wh.add_item(stacks::dungeon_scrolls(drop.scroll)))
-    game_.add_danmaku(fmt::format("获得 {}个副本卷轴", drop.scroll), {0.7, 0.3, 1.0});
-  if (drop.temper_stone > 0 && wh.add_item(stacks::temper_stones(drop.temper_stone))) {
-    const std::string text = fmt::format("获得锻体石 x{}", drop.temper_stone);
-    game_.add_danmaku(text, {0.3, 0.9, 0.5});
-    game_.toasts.show_success(text);
-  }
-  if (drop.diamond > 0) {
-    game_.player.add_diamond(drop.diamond);
-    const std::string text = fmt::format("获得钻石 x{}", drop.diamond);
-    game_.add_danmaku(text, {0.1, 0.8, 1.0});
-    game_.toasts.show_success(text);
-  }
+  store_materials(game_, drop.stone, drop.scroll, drop.temper_stone, drop.diamond);
 }
 
 }  // namespace idle

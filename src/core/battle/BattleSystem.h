@@ -41,8 +41,9 @@ class BattleSystem {
   Signal<std::int64_t> monster_healed;
   Signal<> player_died;
   Signal<> monster_died;
-  // A dropped piece decomposed on the spot by the automatic decomposition: (piece, stones).
-  Signal<const ItemRecord&, std::int64_t> piece_decomposed;
+  // A dropped piece decomposed on the spot by the automatic decomposition: (quality, stones).
+  // It carries no record: a decomposed piece is never built.
+  Signal<std::string_view, std::int64_t> piece_decomposed;
 
  private:
   Sequence _revive_later();

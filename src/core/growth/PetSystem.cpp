@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 #include "core/Game.h"
 #include "platform/Numbers.h"
@@ -110,14 +112,20 @@ PetSystem::PetSystem(Game& game) : game_(game) {
 }
 
 PetRecord* PetSystem::find(std::string_view pet_id) {
-  for (auto& p : pets_)
-    if (p.id == pet_id) return &p;
-  return nullptr;
+  return const_cast<PetRecord*>(std::as_const(*this).get_pet(pet_id));
 }
 
 const PetRecord* PetSystem::get_pet(std::string_view pet_id) const {
-  for (const auto& p : pets_)
-    if (p.id == pet_id) return &p;
+  // The worn pet is asked for on every kill and every recalculation of the hero: its
+  // place is remembered, and checked before use, so that a collection changed in any way
+  // only costs one search.
+  if (equipped_index_ < pets_.size() && pets_[equipped_index_].id == pet_id)
+    return &pets_[equipped_index_];
+  for (std::size_t i = 0; i < pets_.size(); ++i) {
+    if (pets_[i].id != pet_id) continue;
+    if (pet_id == equipped_pet_id_) equipped_index_ = i;
+    return &pets_[i];
+  }
   return nullptr;
 }
 
@@ -166,7 +174,7 @@ bool PetSystem::add_pet(std::string_view quality, std::string_view custom_name) 
   const PetRecord added = pets_.back();  // a copy: subscribers may add pets
   pet_obtained.emit(added.id, added);
   if (equipped_pet_id_.empty()) equip_pet(added.id);
-  save_to_player_data();
+  _mark_mirror_stale();
   return true;
 }
 
@@ -180,7 +188,7 @@ bool PetSystem::equip_pet(std::string_view pet_id) {
   equipped_pet_id_ = id;
   find(id)->equipped = true;
   pet_equipped.emit(id);
-  save_to_player_data();
+  _mark_mirror_stale();
   game_.player.recalc_stats();
   return true;
 }
@@ -190,7 +198,7 @@ bool PetSystem::unequip_pet() {
   if (PetRecord* p = find(equipped_pet_id_)) p->equipped = false;
   equipped_pet_id_.clear();
   pet_unequipped.emit();
-  save_to_player_data();
+  _mark_mirror_stale();
   game_.player.recalc_stats();
   return true;
 }
@@ -238,7 +246,7 @@ void PetSystem::add_pet_exp(std::int64_t amount) {
     pet_exp_changed.emit(id, exp, needed);
     game_.player.recalc_stats();
   }
-  save_to_player_data();
+  _mark_mirror_stale();
 }
 
 PetBonus PetSystem::get_pet_bonus() const {
@@ -266,12 +274,18 @@ Color PetSystem::get_pet_color(std::string_view quality) {
 
 void PetSystem::recalc_all_pets() {
   for (auto& p : pets_) p.recompute();
-  save_to_player_data();
+  _mark_mirror_stale();
 }
+
+void PetSystem::_mark_mirror_stale() { game_.player.mark_pet_data_stale(); }
 
 void PetSystem::save_to_player_data() {
   Json pets = Json::object();
-  for (const auto& p : pets_) pets[p.id] = p.to_json();
+  // Ids are unique, so the records are appended without the object's lookup per key
+  // (which would make a collection of n pets cost n² comparisons).
+  auto& records = pets.get_ref<Json::object_t&>();
+  records.reserve(pets_.size());
+  for (const auto& p : pets_) records.Json::object_t::Container::emplace_back(p.id, p.to_json());
   Json box = Json::object();
   box["pets"] = std::move(pets);
   box["equipped_pet_id"] = equipped_pet_id_;
@@ -283,10 +297,13 @@ void PetSystem::load_from_json(const Json& pet_data) {
   if (pet_data.is_object()) {
     if (auto it = pet_data.find("pets"); it != pet_data.end() && it->is_object()) {
       pets_.clear();
+      pets_.reserve(it->size());
+      std::unordered_set<std::string_view> seen;  // views into the keys of pet_data
       for (const auto& [key, value] : it->items()) {
+        if (!seen.insert(key).second) continue;
         PetRecord p = PetRecord::from_json(value);
         p.id = key;  // the map key is the identity
-        if (get_pet(p.id) == nullptr) pets_.push_back(std::move(p));
+        pets_.push_back(std::move(p));
       }
     }
     if (auto it = pet_data.find("equipped_pet_id"); it != pet_data.end() && it->is_string())

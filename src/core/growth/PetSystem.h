@@ -1,6 +1,7 @@
 // The pet collection: pets of four qualities that level up from half of the hero's raw
-// experience; the one equipped pet adds its attributes to the hero. After every change
-// the collection is mirrored into the hero's pet box, which the save file stores.
+// experience; the one equipped pet adds its attributes to the hero. The collection is
+// mirrored into the hero's pet box, which the save file stores: a change marks the box
+// out of date and it is rebuilt when read.
 #pragma once
 
 #include <array>
@@ -89,6 +90,8 @@ class PetSystem {
   std::int64_t pet_id_counter() const { return pet_id_counter_; }
 
   void recalc_all_pets();
+  // Writes the collection into the hero's pet box now. After a change the service only
+  // marks the box out of date; the box calls this when it is read.
   void save_to_player_data();
   // The save file's "pet_data": each of its three keys is applied only when present,
   // pets in the file's order; then every pet is recomputed and mirrored.
@@ -103,11 +106,14 @@ class PetSystem {
 
  private:
   PetRecord* find(std::string_view pet_id);
+  void _mark_mirror_stale();
 
   Game& game_;
   std::vector<PetRecord> pets_;  // order of acquisition (after a load: the file's order)
   std::string equipped_pet_id_;
   std::int64_t pet_id_counter_ = 0;
+  // Where the worn pet was last found in pets_; a hint, checked before every use.
+  mutable std::size_t equipped_index_ = 0;
 };
 
 }  // namespace idle

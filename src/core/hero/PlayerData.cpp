@@ -98,8 +98,13 @@ void PlayerData::reset() {
   auto_boss_end_time = 0;
   diamond = 0;
   btn_auto_pressed = btn_auto_decompose_pressed = btn_auto_rebirth_pressed = false;
-  _pet_data = empty_pet_box();
+  set_pet_data(empty_pet_box());
   stats_changed.emit();
+}
+
+nlohmann::ordered_json& PlayerData::get_pet_data() {
+  if (pet_data_stale_) game_.pets.save_to_player_data();  // which clears the mark
+  return _pet_data;
 }
 
 std::int64_t PlayerData::get_base_exp_rate() const {

@@ -94,8 +94,6 @@ class PlayerData {
   bool btn_auto_decompose_pressed = false;
   bool btn_auto_rebirth_pressed = false;
 
-  nlohmann::ordered_json _pet_data;
-
   // --- notifications ------------------------------------------------------------------
   Signal<std::int64_t> level_up;
   Signal<> stats_changed;
@@ -146,8 +144,15 @@ class PlayerData {
   void set_auto_boss_enabled(std::int64_t duration_seconds);
   std::int64_t get_auto_boss_remaining_time() const;
 
-  nlohmann::ordered_json& get_pet_data() { return _pet_data; }
-  void set_pet_data(nlohmann::ordered_json data) { _pet_data = std::move(data); }
+  // The pet box: the pet service's collection as the save file stores it. The service
+  // only marks it out of date when a pet changes (a kill must not rebuild every pet's
+  // record); reading it brings it up to date first. The reference is the box itself.
+  nlohmann::ordered_json& get_pet_data();
+  void set_pet_data(nlohmann::ordered_json data) {
+    _pet_data = std::move(data);
+    pet_data_stale_ = false;
+  }
+  void mark_pet_data_stale() { pet_data_stale_ = true; }
 
   // A level of one of the three level maps; a key that is missing counts as 0.
   static std::int64_t level_of(const LevelMap& map, const std::string& key);
@@ -161,6 +166,8 @@ class PlayerData {
 
  private:
   Game& game_;
+  nlohmann::ordered_json _pet_data;
+  bool pet_data_stale_ = false;
 };
 
 }  // namespace idle

@@ -100,22 +100,49 @@ std::int64_t EquipmentData::divine_level_cap(std::int64_t rebirth_count) {
 
 std::string EquipmentData::make_id(Rng& rng, const Clock& clock, bool divine) {
   const std::uint32_t salt = rng.next_u32();
-  return fmt::format("{}{:.6f}{}", divine ? "divine_" : "", clock.now(), salt);
+  return id_text(divine, clock.now(), salt);
+}
+
+std::string EquipmentData::id_text(bool divine, double created, std::uint32_t salt) {
+  return fmt::format("{}{:.6f}{}", divine ? "divine_" : "", created, salt);
+}
+
+std::size_t EquipmentData::_roll_affixes(std::int64_t count, Rng& rng,
+                                         std::array<AffixRoll, 9>& out) {
+  // The pool shrinks by the drawn row, so the attributes are distinct.
+  std::array<const AffixPoolEntry*, AFFIX_POOL.size()> pool{};
+  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = &AFFIX_POOL[i];
+  std::size_t left = pool.size();
+  std::size_t n = 0;
+  for (std::int64_t i = 0; i < count && left > 0; ++i) {
+    const auto idx = static_cast<std::size_t>(rng.choice(static_cast<std::int64_t>(left)));
+    const std::size_t k = std::min(idx, left - 1);
+    const AffixPoolEntry* e = pool[k];
+    std::copy(pool.begin() + static_cast<std::ptrdiff_t>(k + 1),
+              pool.begin() + static_cast<std::ptrdiff_t>(left),
+              pool.begin() + static_cast<std::ptrdiff_t>(k));
+    --left;
+    out[n++] = {e, rng.range(e->min, e->max)};
+  }
+  return n;
 }
 
 std::vector<AffixRecord> EquipmentData::_generate_affixes(std::int64_t count, Rng& rng) {
+  std::array<AffixRoll, 9> rolls{};
+  const std::size_t n = _roll_affixes(count, rng, rolls);
+  return affix_records(rolls, n);
+}
+
+std::vector<AffixRecord> EquipmentData::affix_records(const std::array<AffixRoll, 9>& rolls,
+                                                      std::size_t n) {
   std::vector<AffixRecord> out;
-  if (count <= 0) return out;
-  std::vector<AffixPoolEntry> pool(AFFIX_POOL.begin(), AFFIX_POOL.end());
-  for (std::int64_t i = 0; i < count && !pool.empty(); ++i) {
-    const auto idx = static_cast<std::size_t>(rng.choice(static_cast<std::int64_t>(pool.size())));
-    const AffixPoolEntry e = pool[std::min(idx, pool.size() - 1)];
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(std::min(idx, pool.size() - 1)));
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
     AffixRecord a;
-    a.attr = e.attr;
-    a.display = e.display;
-    a.value = rng.range(e.min, e.max);
-    a.is_percent = e.is_percent;
+    a.attr = rolls[i].entry->attr;
+    a.display = rolls[i].entry->display;
+    a.value = rolls[i].value;
+    a.is_percent = rolls[i].entry->is_percent;
     out.push_back(std::move(a));
   }
   return out;
@@ -127,14 +154,31 @@ std::string EquipmentData::describe(std::string_view quality, std::string_view t
 
 ItemRecord EquipmentData::generate_equipment(std::string_view equip_type, std::string_view quality,
                                              std::int64_t level, Rng& rng, const Clock& clock) {
-  const EquipTypeConfig* t = find_type(equip_type);
-  const QualityConfig* q = find_quality(quality);
-  if (!t || !q) return {};
-  const std::int64_t main = main_value(level, t->main_base, q->coefficient);
-  const auto affixes = _generate_affixes(q->affix_count, rng);
-  ItemRecord r = base_record(*t, std::string(t->name), q->name, level, describe(q->name, t->name),
-                             make_id(rng, clock, false), main);
-  if (!affixes.empty()) r.set_affixes(affixes);
+  return build_equipment(roll_equipment(equip_type, quality, level, rng, clock));
+}
+
+EquipmentRoll EquipmentData::roll_equipment(std::string_view equip_type, std::string_view quality,
+                                            std::int64_t level, Rng& rng, const Clock& clock) {
+  EquipmentRoll roll;
+  roll.type = find_type(equip_type);
+  roll.quality = find_quality(quality);
+  if (!roll.valid()) return {};
+  roll.level = level;
+  // The affixes first, then the id's random part.
+  roll.affix_count = _roll_affixes(roll.quality->affix_count, rng, roll.affixes);
+  roll.salt = rng.next_u32();
+  roll.created = clock.now();
+  return roll;
+}
+
+ItemRecord EquipmentData::build_equipment(const EquipmentRoll& roll) {
+  if (!roll.valid()) return {};
+  const EquipTypeConfig& t = *roll.type;
+  const QualityConfig& q = *roll.quality;
+  ItemRecord r = base_record(t, std::string(t.name), q.name, roll.level, describe(q.name, t.name),
+                             id_text(false, roll.created, roll.salt),
+                             main_value(roll.level, t.main_base, q.coefficient));
+  if (roll.affix_count > 0) r.set_affixes(affix_records(roll.affixes, roll.affix_count));
   return r;
 }
 

@@ -53,6 +53,26 @@ struct AffixPoolEntry {
   bool is_percent;
 };
 
+// One affix as drawn: its row of the pool and its value.
+struct AffixRoll {
+  const AffixPoolEntry* entry = nullptr;
+  std::int64_t value = 0;
+};
+
+// Every random draw of a new ordinary piece, in drawing order, kept without building the
+// record (which is what costs): a kill rolls its piece even when nothing will store it.
+// build_equipment turns it into exactly the record generate_equipment gives.
+struct EquipmentRoll {
+  const EquipTypeConfig* type = nullptr;
+  const QualityConfig* quality = nullptr;
+  std::int64_t level = 0;
+  std::array<AffixRoll, 9> affixes{};  // the first affix_count, in drawing order
+  std::size_t affix_count = 0;
+  std::uint32_t salt = 0;  // the id's random part
+  double created = 0.0;    // the clock when the id was drawn
+  bool valid() const { return type != nullptr && quality != nullptr; }
+};
+
 // A character of a text with the colour it is drawn in.
 struct ColoredChar {
   std::string ch;  // one UTF-8 character
@@ -116,14 +136,24 @@ struct EquipmentData {
   // A new ordinary piece, or an empty record for a type or quality not in the tables.
   static ItemRecord generate_equipment(std::string_view equip_type, std::string_view quality,
                                        std::int64_t level, Rng& rng, const Clock& clock);
+  // generate_equipment in two steps: the draws (the same, in the same order; an invalid
+  // roll and no draw for a type or quality not in the tables), then the record.
+  static EquipmentRoll roll_equipment(std::string_view equip_type, std::string_view quality,
+                                      std::int64_t level, Rng& rng, const Clock& clock);
+  static ItemRecord build_equipment(const EquipmentRoll& roll);
   // A new divine piece of random type; its strength is capped by the rebirth count.
   static ItemRecord generate_divine_equipment(std::int64_t player_level, std::int64_t rebirth_count,
                                               Rng& rng, const Clock& clock);
   // `count` affixes with distinct attributes, in drawing order.
   static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
+  // The same draws without building records; returns how many were drawn into `out`.
+  static std::size_t _roll_affixes(std::int64_t count, Rng& rng, std::array<AffixRoll, 9>& out);
 
   // The unique identity: Unix time with its fraction followed by a random 32-bit number.
   static std::string make_id(Rng& rng, const Clock& clock, bool divine);
+  static std::string id_text(bool divine, double created, std::uint32_t salt);
+  static std::vector<AffixRecord> affix_records(const std::array<AffixRoll, 9>& rolls,
+                                                std::size_t n);
 
   // round(l × b × c), at least 1.
   static std::int64_t main_value(std::int64_t level, std::int64_t main_base, double coefficient);

@@ -13,7 +13,19 @@ const FoeDropRates* EquipmentDrop::find_rates(std::string_view monster_type) {
 
 DropRecord EquipmentDrop::process_drop(std::string_view monster_type, std::int64_t monster_level,
                                        Rng& rng, const Clock& clock) {
+  const DropRoll roll = roll_drop(monster_type, monster_level, rng, clock);
   DropRecord drop;
+  if (roll.equipment.valid()) drop.equipment = EquipmentData::build_equipment(roll.equipment);
+  drop.stone = roll.stone;
+  drop.scroll = roll.scroll;
+  drop.temper_stone = roll.temper_stone;
+  drop.diamond = roll.diamond;
+  return drop;
+}
+
+DropRoll EquipmentDrop::roll_drop(std::string_view monster_type, std::int64_t monster_level,
+                                  Rng& rng, const Clock& clock) {
+  DropRoll drop;
   const FoeDropRates* rates = find_rates(monster_type);
 
   if (rates) {
@@ -31,7 +43,7 @@ DropRecord EquipmentDrop::process_drop(std::string_view monster_type, std::int64
     if (!chosen.empty()) {
       const auto& types = EquipmentData::EQUIP_TYPE_CONFIG;
       const auto& t = types[static_cast<std::size_t>(rng.choice(types.size())) % types.size()];
-      drop.equipment = EquipmentData::generate_equipment(t.name, chosen, monster_level, rng, clock);
+      drop.equipment = EquipmentData::roll_equipment(t.name, chosen, monster_level, rng, clock);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/items/EquipmentData.h"
 #include "core/items/ItemRecord.h"
 
 namespace idle {
@@ -16,6 +17,15 @@ class Clock;
 
 struct DropRecord {
   std::optional<ItemRecord> equipment;
+  std::int64_t stone = 0;         // "强化石", 0 to 3
+  std::int64_t scroll = 0;        // "副本卷轴", 0 or 1
+  std::int64_t temper_stone = 0;  // "锻体石", 0 or 1
+  std::int64_t diamond = 0;       // 0 or 1
+};
+
+// process_drop's draws before any record is built (see EquipmentRoll).
+struct DropRoll {
+  EquipmentRoll equipment;        // valid() when a piece dropped
   std::int64_t stone = 0;         // "强化石", 0 to 3
   std::int64_t scroll = 0;        // "副本卷轴", 0 or 1
   std::int64_t temper_stone = 0;  // "锻体石", 0 or 1
@@ -64,6 +74,9 @@ struct EquipmentDrop {
   // after the first happens for every foe type; an unknown type skips only the first.
   static DropRecord process_drop(std::string_view monster_type, std::int64_t monster_level,
                                  Rng& rng, const Clock& clock);
+  // The same draws, in the same order, with the piece left unbuilt.
+  static DropRoll roll_drop(std::string_view monster_type, std::int64_t monster_level, Rng& rng,
+                            const Clock& clock);
 };
 
 }  // namespace idle

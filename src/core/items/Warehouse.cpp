@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
+#include "core/items/EquipmentData.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -25,7 +25,7 @@ Color Warehouse::get_quality_color(std::string_view quality) {
 }
 
 bool Warehouse::add_item(ItemRecord item) {
-  if (get_item_count() >= max_slots) return false;
+  if (is_full()) return false;
 
   if (is_stackable_name(item.name())) {
     item.set("stackable", true);

@@ -46,6 +46,8 @@ class Warehouse {
   ItemRecord* get_item(std::int64_t index);
   const ItemRecord* get_item(std::int64_t index) const;
   std::int64_t get_item_count() const { return static_cast<std::int64_t>(items.size()); }
+  // add_item refuses everything now.
+  bool is_full() const { return get_item_count() >= max_slots; }
   std::int64_t get_free_slots() const;
   std::int64_t get_item_count_by_name(std::string_view name) const;
   void clear_all();

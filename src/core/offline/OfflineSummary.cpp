@@ -115,8 +115,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
     if (item.is_equipment()) ++out_->equipment[item.quality()];
   }));
   connections_.emplace_back(
-      game.battle.piece_decomposed.connect([this](const ItemRecord& piece, std::int64_t) {
-        ++out_->equipment[piece.quality()];
+      game.battle.piece_decomposed.connect([this](std::string_view quality, std::int64_t) {
+        ++out_->equipment[std::string(quality)];
         ++out_->decomposed;
       }));
   connections_.emplace_back(

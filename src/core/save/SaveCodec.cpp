@@ -219,7 +219,7 @@ ordered_json SaveSystem::collect_state() const {
   d["has_renamed"] = p.has_renamed;
   d["player_id"] = p.player_id;
   d["save_time"] = game_.clock().now();
-  d["pet_data"] = p._pet_data;
+  d["pet_data"] = game_.player.get_pet_data();
   d["offline_cap_hours"] = game_.offline.cap_hours();
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
@@ -360,21 +360,25 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 8. The pets, each of the three parts only when present.
   if (const ordered_json* pd = find(d, "pet_data"); pd && pd->is_object()) {
-    ordered_json& box = p.get_pet_data();
+    // Only the parts present go over; the service keeps its own for the others.
+    ordered_json box = ordered_json::object();
     if (const ordered_json* pets = find(*pd, "pets"); pets && pets->is_object()) {
       ordered_json kept = ordered_json::object();
+      // The keys of a parsed object are unique: append without a lookup per key.
+      auto& records = kept.get_ref<ordered_json::object_t&>();
+      records.reserve(pets->size());
       for (const auto& [id, pet] : pets->items()) {
         if (!pet.is_object()) continue;
         ordered_json rec = pet;
         make_whole(rec, PET_WHOLE_KEYS);
-        kept[id] = std::move(rec);
+        records.ordered_json::object_t::Container::emplace_back(id, std::move(rec));
       }
       box["pets"] = std::move(kept);
     }
     if (auto id = as_text(find(*pd, "equipped_pet_id"))) box["equipped_pet_id"] = *id;
     if (auto n = as_whole(find(*pd, "pet_id_counter"))) box["pet_id_counter"] = *n;
-    // The pet service takes the box over and recomputes every pet from its level.
-    game_.pets.load_from_json(ordered_json(box));
+    // The pet service takes them over and recomputes every pet from its level.
+    game_.pets.load_from_json(box);
   }
 
   // 9. The warehouse entries wait until a warehouse exists.

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/save/JsonBuilder.h"
 #include "platform/Text.h"
 
 namespace idle {
@@ -272,7 +273,7 @@ ParsedSave parse_save_text(std::string_view text) {
   if (!guard_text(text, guarded, changed, r.error)) return r;
   const std::string_view input = changed ? std::string_view(guarded) : text;
   try {
-    r.value = ordered_json::parse(input.begin(), input.end(), nullptr, false);
+    r.value = parse_ordered(input);
   } catch (const std::exception& e) {
     r.value = ordered_json();
     r.error = e.what();

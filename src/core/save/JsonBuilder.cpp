@@ -1,0 +1,135 @@
+// The library's ordered object looks every new key up in a linear search, so an object of
+// n keys costs n² comparisons while it is parsed: a save with 600 pets spent a quarter of
+// its load there. This builder appends keys, and looks a key up (to treat a repeated key
+// as the library does: first place, last value) through an index once an object has
+// grown large.
+#include "core/save/JsonBuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace idle {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Object = Json::object_t;
+
+// Below this many keys a linear search is cheaper than an index.
+constexpr std::size_t INDEX_FROM = 64;
+
+// Entry i of an object (the ordered map's own [] takes a key).
+template <class Obj>
+auto& entry(Obj& obj, std::size_t i) {
+  return *(obj.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+class Builder {
+ public:
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool v) { return put(Json(v)); }
+  bool number_integer(std::int64_t v) { return put(Json(v)); }
+  bool number_unsigned(std::uint64_t v) { return put(Json(v)); }
+  bool number_float(double v, const std::string&) { return put(Json(v)); }
+  bool string(std::string& v) { return put(Json(std::move(v))); }
+  bool binary(Json::binary_t& v) { return put(Json(Json::binary_t(std::move(v)))); }
+
+  bool start_object(std::size_t) {
+    open(Json::object());
+    return true;
+  }
+  bool key(std::string& k) {
+    Open& o = stack_.back();
+    Object& obj = o.node->get_ref<Object&>();
+    if (const std::size_t at = find(o, obj, k); at < obj.size()) {
+      o.slot = &entry(obj, at).second;  // a repeated key keeps its place; its last value wins
+      return true;
+    }
+    if (o.index) o.index->emplace(k, obj.size());
+    obj.Object::Container::emplace_back(std::move(k), nullptr);
+    o.slot = &obj.back().second;
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open(Json::array());
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    failed_ = true;
+    return false;
+  }
+
+  Json result() && {
+    if (failed_) return Json(Json::value_t::discarded);
+    return std::move(root_);
+  }
+
+ private:
+  struct Open {
+    Json* node;
+    Json* slot = nullptr;  // where an object's next value goes (after its key)
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+  };
+
+  // The place of key k in obj, or obj.size().
+  static std::size_t find(Open& o, const Object& obj, const std::string& k) {
+    if (!o.index && obj.size() >= INDEX_FROM) {
+      o.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+      for (std::size_t i = 0; i < obj.size(); ++i) o.index->emplace(entry(obj, i).first, i);
+    }
+    if (o.index) {
+      const auto it = o.index->find(k);
+      return it == o.index->end() ? obj.size() : it->second;
+    }
+    for (std::size_t i = 0; i < obj.size(); ++i)
+      if (entry(obj, i).first == k) return i;
+    return obj.size();
+  }
+
+  // Stores a value where it belongs; the pointer stays valid while it is open, since a
+  // container only grows again after its open child has closed.
+  Json* place(Json&& v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Open& o = stack_.back();
+    if (o.node->is_array()) {
+      o.node->get_ref<Json::array_t&>().push_back(std::move(v));
+      return &o.node->get_ref<Json::array_t&>().back();
+    }
+    *o.slot = std::move(v);
+    return o.slot;
+  }
+  bool put(Json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  void open(Json&& container) { stack_.push_back({place(std::move(container)), nullptr, nullptr}); }
+
+  Json root_;
+  std::vector<Open> stack_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+Json parse_ordered(std::string_view text) {
+  Builder b;
+  if (!Json::sax_parse(text.begin(), text.end(), &b)) return Json(Json::value_t::discarded);
+  return std::move(b).result();
+}
+
+}  // namespace idle
