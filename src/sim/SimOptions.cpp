@@ -140,6 +140,7 @@ std::string sim_help() {
       "                   one JSON line each, with the game time\n"
       "  --no-autosave    switch off the 10-second auto-save (the final save still happens)\n"
       "  --help           this text\n"
+      "  --version        the version\n"
       "\n"
       "Actions:\n";
   for (const auto& a : sim_action_specs()) {
@@ -169,6 +170,8 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--no-autosave") {
@@ -215,7 +218,7 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (!o.help && !have_dir) {
+  if (!o.help && !o.version && !have_dir) {
     r.error = "--data-dir DIR is required (see --help)";
     return r;
   }

@@ -24,6 +24,7 @@ struct SimOptions {
   bool trace = false;
   bool autosave = true;
   bool help = false;
+  bool version = false;
 };
 
 struct SimArgs {
