@@ -41,8 +41,9 @@ void pick_fonts() {
   QApplication::setFont(font);
 }
 
-// The installed icon from the desktop's icon theme; in a build folder the picture beside
-// the program. Returns where it came from, for the frame report.
+// The icon from the desktop's icon theme when it has the game's (installed, on a desktop);
+// otherwise the picture in the picture folder (beside the program, or the installed data
+// folder). Returns where it came from, for the frame report.
 const char* set_window_icon() {
   const QString id = QStringLiteral(IDLE_APP_ID);
   if (QIcon::hasThemeIcon(id)) {
