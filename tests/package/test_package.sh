@@ -107,7 +107,20 @@ check "the fight's pictures loaded, none missing (loaded, missing: ${loaded:-non
 check "the window has its icon" grep -q -E 'window icon: (icon theme|picture folder)$' "$scratch/out"
 check "the game wrote its save in the scratch data folder" \
   grep -q '"save_version":7' "$scratch/save/save_data.json"
-check "nothing was saved in the per-user data folder" test ! -e "$scratch/home/.local/share/idle-hero/save_data.json"
+check "nothing was saved in the per-user data folder" \
+  test ! -e "$scratch/home/.local/share/idle-hero/save_data.json"
+
+# Measuring frames without --data-dir plays in a throw-away folder: no save appears in the
+# per-user data folder. A data folder that cannot be made is refused with status 2.
+HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" XDG_DATA_DIRS="$sys/usr/share" \
+  XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen \
+  timeout 60 "$game" --frame-stats 1 >/dev/null 2>&1
+check "--frame-stats alone leaves the per-user data folder without a save" \
+  test ! -e "$scratch/home/.local/share/idle-hero/save_data.json"
+XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen \
+  timeout 60 "$game" --data-dir "$scratch/usage/below" >/dev/null 2>&1
+status=$?
+check "a data folder that cannot be made ends with status 2 (was $status)" test "$status" -eq 2
 
 if [ "$failed" -gt 0 ]; then
   echo "--- game output ---" >&2
