@@ -126,6 +126,7 @@ std::string sim_help() {
   std::string s =
       "usage: idle-sim --data-dir DIR [--seconds S] [--seed N] [--do T:ACTION]... [--trace]\n"
       "                [--no-autosave]\n"
+      "       idle-sim --help | --version\n"
       "\n"
       "Loads DIR/save_data.json as the game does (or starts a new game), starts the main-stage\n"
       "fight, advances the game 1/60 s per frame for S seconds of game time (default 60),\n"
