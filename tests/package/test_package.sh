@@ -122,6 +122,21 @@ XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen \
 status=$?
 check "a data folder that cannot be made ends with status 2 (was $status)" test "$status" -eq 2
 
+# ---- a plain install under a prefix of one's own plays too ----
+# cmake --install of the Release build folder (when it is there, as in scripts/test): the
+# game under PREFIX/bin finds PREFIX/share/idle-hero though XDG_DATA_DIRS does not name it.
+release="$root/build/release"
+if [ -x "$release/idle-hero" ]; then
+  prefix="$scratch/prefix"
+  cmake --install "$release" --prefix "$prefix" >/dev/null
+  check "cmake --install puts the programs in PREFIX/bin" test -x "$prefix/bin/idle-hero" -a -x "$prefix/bin/idle-sim"
+  XDG_DATA_HOME="$scratch/home/.local/share" XDG_DATA_DIRS="$scratch/nowhere" \
+    XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen \
+    timeout 60 "$prefix/bin/idle-hero" --frame-stats 1 >"$scratch/prefix.out" 2>&1
+  check "the game under a prefix takes its pictures from PREFIX/share/idle-hero" \
+    grep -qF "[ImageManager] 图片目录: $prefix/share/idle-hero" "$scratch/prefix.out"
+fi
+
 if [ "$failed" -gt 0 ]; then
   echo "--- game output ---" >&2
   cat "$scratch/out" "$scratch/err" >&2

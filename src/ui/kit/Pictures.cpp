@@ -22,13 +22,17 @@ bool holds_pictures(const QString& folder) {
 }
 
 // Beside the program first, so a build folder never picks up an installed copy; then the
-// standard data folders ($XDG_DATA_HOME/idle-hero, then each of $XDG_DATA_DIRS).
+// standard data folders ($XDG_DATA_HOME/idle-hero, then each of $XDG_DATA_DIRS); last the
+// data folder of the prefix the program sits in (PREFIX/bin/../share/idle-hero), for an
+// install under a prefix that XDG_DATA_DIRS does not name.
 QString find_picture_folder() {
-  const QString beside =
-      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets"));
+  const QDir program(QCoreApplication::applicationDirPath());
+  const QString beside = program.filePath(QStringLiteral("assets"));
   if (holds_pictures(beside)) return beside;
   for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation))
     if (holds_pictures(dir)) return dir;
+  const QString prefix = QDir::cleanPath(program.filePath(QStringLiteral("../share/idle-hero")));
+  if (holds_pictures(prefix)) return prefix;
   return {};
 }
 

@@ -1,7 +1,8 @@
 // Where the game's pictures are on this machine, and each picture loaded once. The
 // picture table names files as "assets/images/…"; the folder that stands for "assets/" is
 // found once: beside the program (the build folder), else the game's folder among Qt's
-// standard data locations (an installed game: …/share/idle-hero).
+// standard data locations (an installed game: …/share/idle-hero), else the one of the
+// prefix the program is installed in.
 #pragma once
 
 #include <QPixmap>
