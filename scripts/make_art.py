@@ -3,7 +3,9 @@
 renderer draws gradients black) and renders them to PNG with ImageMagick.
 
 The PNGs are committed, so a fresh machine needs neither this script nor ImageMagick.
-Run from anywhere: scripts/make_art.py (rewrites assets/images/ and assets/icon.png).
+Run from anywhere: scripts/make_art.py [pictures|icons] (default both). "pictures"
+rewrites assets/images/ and assets/icon.png; "icons" rewrites the desktop icon in
+assets/icons/ (the hicolor sizes as PNG, and the SVG itself as scalable.svg).
 """
 import os
 import subprocess
@@ -231,24 +233,55 @@ for file, draw in [("weapon.png", weapon), ("armor.png", armor), ("shoes.png", s
     PICTURES["equipment/divine_" + file] = equipment(draw, True)
 
 
-def render(text, out):
+# The sizes a desktop's hicolor theme looks for, in pixels.
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
+
+
+def render(text, out, size=None):
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
         f.write(text)
         name = f.name
     try:
-        # 8-bit palette keeps the files small; the pictures use few colours.
-        subprocess.run(["convert", "-background", "none", name, "-strip",
-                        "PNG32:" + out], check=True)
+        args = ["convert", "-background", "none"]
+        if size:
+            # Drawn at (at least) the wanted size, then scaled down: small icons stay sharp.
+            args += ["-density", str(72 * max(1, size / 256)), name, "-resize", f"{size}x{size}"]
+        else:
+            args += [name]
+        subprocess.run(args + ["-strip", "PNG32:" + out], check=True)
     finally:
         os.unlink(name)
 
 
-def main():
+def draw_pictures():
     for rel, text in PICTURES.items():
         render(text, os.path.join(IMAGES, rel))
     render(icon(), os.path.join(ROOT, "assets", "icon.png"))
     print(f"wrote {len(PICTURES) + 1} pictures under {os.path.join(ROOT, 'assets')}")
+
+
+def draw_icons():
+    folder = os.path.join(ROOT, "assets", "icons")
+    for size in ICON_SIZES:
+        render(icon(), os.path.join(folder, f"{size}.png"), size)
+    with open(os.path.join(folder, "scalable.svg"), "w") as f:
+        f.write(icon() + "\n")
+    print(f"wrote {len(ICON_SIZES)} icon sizes and scalable.svg under {folder}")
+
+
+def main():
+    what = sys.argv[1:] or ["pictures", "icons"]
+    if any(w not in ("pictures", "icons") for w in what):
+        print("usage: scripts/make_art.py [pictures|icons]", file=sys.stderr)
+        return 2
+    # The real ImageMagick, from Debian's packages (a machine may have only a stand-in).
+    subprocess.run([os.path.join(ROOT, "scripts", "setup"), "--art"], check=True)
+    if "pictures" in what:
+        draw_pictures()
+    if "icons" in what:
+        draw_icons()
+    return 0
 
 
 if __name__ == "__main__":

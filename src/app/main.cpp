@@ -1,7 +1,9 @@
-// idle-hero: the game window.
-//   idle-hero                        plays
+// idle-hero: the game window (idle-hero --help lists the options).
+//   idle-hero                        plays, with the save in the per-user data folder
+//   idle-hero --data-dir DIR         plays with the save in DIR
 //   idle-hero --frame-stats SECONDS  plays that long, then prints the median and 99th
-//                                    percentile CPU time per frame and the frame rate
+//                                    percentile CPU time per frame, the frame rate and the
+//                                    pictures loaded
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,16 +12,17 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "core/Game.h"
+#include "ui/CommandLine.h"
 #include "ui/MainUI.h"
 #include "ui/kit/UiKit.h"
 
@@ -38,6 +41,30 @@ void pick_fonts() {
   QApplication::setFont(font);
 }
 
+// The icon from the desktop's icon theme when it has the game's (installed, on a desktop);
+// otherwise the picture in the picture folder (beside the program, or the installed data
+// folder). Returns where it came from, for the frame report.
+const char* set_window_icon() {
+  const QString id = QStringLiteral(IDLE_APP_ID);
+  if (QIcon::hasThemeIcon(id)) {
+    QApplication::setWindowIcon(QIcon::fromTheme(id));
+    return "icon theme";
+  }
+  const QIcon file(idle::ui::asset_path("assets/icon.png"));
+  if (file.availableSizes().isEmpty()) return "none";
+  QApplication::setWindowIcon(file);
+  return "picture folder";
+}
+
+void log_picture_folder() {
+  const QString folder = idle::ui::picture_folder();
+  if (folder.isEmpty())
+    std::printf("[ImageManager] 未找到图片目录\n");
+  else
+    std::printf("[ImageManager] 图片目录: %s\n", qUtf8Printable(folder));
+  std::fflush(stdout);
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -45,34 +72,61 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall,
+                       const char* icon) {
+  const auto& cpu = window.frame_cpu_seconds();
+  std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(),
+              wall.nsecsElapsed() / 1e9, window.recorded_fps());
+  std::printf("CPU per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              percentile(cpu, 0.5) * 1e3, percentile(cpu, 0.99) * 1e3, percentile(cpu, 1.0) * 1e3);
+  const idle::ui::PictureCounts pictures = idle::ui::picture_counts();
+  std::printf("pictures: %d loaded, %d missing; window icon: %s\n", pictures.loaded,
+              pictures.missing, icon);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  double stats_seconds = 0.0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frame-stats") == 0 && i + 1 < argc) {
-      stats_seconds = std::atof(argv[++i]);
-      if (!(stats_seconds > 0.0)) {
-        std::fprintf(stderr, "usage: idle-hero [--frame-stats SECONDS]\n");
-        return 2;
-      }
-    }
+  // Read before QApplication: --help and --version need no display.
+  QStringList arg_list;
+  for (int i = 0; i < argc; ++i) arg_list << QString::fromLocal8Bit(argv[i]);
+  const idle::ui::GameArgs args = idle::ui::parse_game_args(arg_list, QStringLiteral(IDLE_VERSION));
+  if (args.quit) {
+    std::fputs(qUtf8Printable(args.text), args.exit_code == 0 ? stdout : stderr);
+    return args.exit_code;
   }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("idle-hero"));
+  QApplication::setApplicationVersion(QStringLiteral(IDLE_VERSION));
   QApplication::setApplicationDisplayName(QStringLiteral("挂机勇者"));
-  QApplication::setWindowIcon(QIcon(idle::ui::asset_path("assets/icon.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral(IDLE_APP_ID));
+  const char* icon = set_window_icon();
   pick_fonts();
+  log_picture_folder();
+
+  // The save folder: --data-dir, else the per-user data folder. Measuring frames without
+  // one plays a fresh game in a folder thrown away afterwards: the real save stays as it was.
+  std::unique_ptr<QTemporaryDir> scratch;
+  QString data_dir = args.data_dir;
+  if (data_dir.isEmpty() && args.frame_stats > 0.0) {
+    scratch = std::make_unique<QTemporaryDir>();
+    data_dir = scratch->path();
+  }
+  if (data_dir.isEmpty()) {
+    data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data_dir);  // a failure shows as "[SaveSystem] 保存失败" at the first save
+  } else if (!QDir().mkpath(data_dir)) {
+    std::fprintf(stderr, "idle-hero: cannot create the data folder %s\n", qUtf8Printable(data_dir));
+    return 2;
+  }
 
   idle::GameOptions options;
   options.seed = std::random_device{}();
   idle::Game game(std::move(options));
-  // The save file lives in the per-user data folder; it is read at the end of the first
-  // frame, before the main screen builds itself.
-  const QString data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data_dir);
-  game.save.set_data_dir(data_dir.toStdString());
+  // The save file is read at the end of the first frame, before the main screen builds.
+  game.save.set_data_dir(QDir(data_dir).absolutePath().toStdString());
   game.save.start();
   idle::ui::MainUI window(game);
   // Closing the window saves, then quits.
@@ -84,17 +138,11 @@ int main(int argc, char** argv) {
   window.show();
 
   QElapsedTimer wall;
-  if (stats_seconds > 0.0) {
+  if (args.frame_stats > 0.0) {
     window.record_frame_stats(true);
     wall.start();
-    QTimer::singleShot(static_cast<int>(stats_seconds * 1000), &window, [&] {
-      const auto& cpu = window.frame_cpu_seconds();
-      std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(),
-                  wall.nsecsElapsed() / 1e9, window.recorded_fps());
-      std::printf("CPU per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                  percentile(cpu, 0.5) * 1e3, percentile(cpu, 0.99) * 1e3,
-                  percentile(cpu, 1.0) * 1e3);
-      std::fflush(stdout);
+    QTimer::singleShot(static_cast<int>(args.frame_stats * 1000), &window, [&] {
+      print_frame_stats(window, wall, icon);
       window.close();
     });
   }

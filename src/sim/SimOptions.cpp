@@ -126,6 +126,7 @@ std::string sim_help() {
   std::string s =
       "usage: idle-sim --data-dir DIR [--seconds S] [--seed N] [--do T:ACTION]... [--trace]\n"
       "                [--no-autosave] [--offline SECONDS | --start-time UNIX]\n"
+      "       idle-sim --help | --version\n"
       "\n"
       "Loads DIR/save_data.json as the game does (or starts a new game), starts the main-stage\n"
       "fight, advances the game 1/60 s per frame for S seconds of game time (default 60),\n"
@@ -144,6 +145,7 @@ std::string sim_help() {
       "                   the file's setting), and the summary gets an \"offline\" record\n"
       "  --start-time UNIX  the clock's Unix time at start-up (default: the system's)\n"
       "  --help           this text\n"
+      "  --version        the version\n"
       "\n"
       "Actions:\n";
   for (const auto& a : sim_action_specs()) {
@@ -173,6 +175,8 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--no-autosave") {
@@ -237,7 +241,7 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
     r.error = "--offline and --start-time exclude each other";
     return r;
   }
-  if (!o.help && !have_dir) {
+  if (!o.help && !o.version && !have_dir) {
     r.error = "--data-dir DIR is required (see --help)";
     return r;
   }

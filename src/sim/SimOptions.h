@@ -30,6 +30,7 @@ struct SimOptions {
   bool trace = false;
   bool autosave = true;
   bool help = false;
+  bool version = false;
 };
 
 struct SimArgs {

@@ -295,6 +295,10 @@ int sim_main(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << sim_help();
     return 0;
   }
+  if (parsed.options.version) {
+    out << "idle-sim " << IDLE_VERSION << '\n';
+    return 0;
+  }
   return run_simulation(parsed.options, out, err);
 }
 

@@ -173,6 +173,11 @@ TEST(Simulator, RefusalsExitWithTwoAndAMessage) {
   const SimRun help = sim({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("decompose_quality:Q:on|off"), std::string::npos);
+  // --version needs no data folder and plays nothing.
+  const SimRun version = sim({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("idle-sim ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.find('{'), std::string::npos) << version.out;
 }
 
 TEST(Simulator, MissingDataFolderIsCreatedAndADamagedSaveIsSetAside) {

@@ -1,7 +1,6 @@
 #include "ui/kit/FighterPanels.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -49,13 +48,6 @@ QLabel* picture_label(Scaler& scaler, QWidget* parent) {
 }
 
 }  // namespace
-
-const QPixmap& cached_picture(const QString& path) {
-  static QHash<QString, QPixmap> cache;
-  auto it = cache.find(path);
-  if (it == cache.end()) it = cache.insert(path, QPixmap(path));
-  return it.value();
-}
 
 HpBar::HpBar(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
 

@@ -116,7 +116,4 @@ class PetPanel : public QFrame {
   QLabel* exp_;
 };
 
-// Loads a picture once per path; a missing file gives a null pixmap.
-const QPixmap& cached_picture(const QString& path);
-
 }  // namespace idle::ui

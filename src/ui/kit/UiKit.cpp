@@ -1,8 +1,5 @@
 #include "ui/kit/UiKit.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QWidget>
 
 #include <cmath>
@@ -67,26 +64,6 @@ QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int log
   scaler.font(label, logical_px, bold);
   set_label_color(label, color);
   return label;
-}
-
-namespace {
-QString& asset_root() {
-  static QString root;
-  return root;
-}
-}  // namespace
-
-void set_asset_root(const QString& root) { asset_root() = root; }
-
-QString asset_path(const std::string& relative) {
-  const QString rel = qs(relative);
-  if (!asset_root().isEmpty()) return QDir(asset_root()).filePath(rel);
-  // Next to the program first (an installed game), then the source tree it was built from.
-  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(rel);
-  if (QFileInfo::exists(beside)) return beside;
-  QString root = QStringLiteral(IDLE_ASSET_DIR);  // ".../assets"
-  root.chop(QStringLiteral("assets").size());
-  return QDir(root).filePath(rel);
 }
 
 }  // namespace idle::ui

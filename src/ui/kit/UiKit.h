@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "ui/kit/Pictures.h"
 
 namespace idle::ui {
 
@@ -70,10 +71,5 @@ class Scaler {
 // A label with a logical font size and colour, registered with the scaler.
 QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int logical_px,
                    const Color& color = {}, bool bold = false);
-
-// Path of a picture from the picture table ("assets/images/player.png") on this machine.
-QString asset_path(const std::string& relative);
-// Looks pictures up under `root` first (empty: the usual places). For tests of missing art.
-void set_asset_root(const QString& root);
 
 }  // namespace idle::ui
