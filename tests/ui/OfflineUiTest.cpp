@@ -53,7 +53,12 @@ class OfflineUiTest : public ::testing::Test {
     game->save.set_data_dir(dir.path().toStdString());
     game->save.start();
     window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
-    if (fast_view) window->set_replay_pacing(0.0, 0);
+    // Either a replay that needs many frames and shows its progress at once, or one whose
+    // slice is long enough to finish in the first frame however busy the machine is.
+    if (fast_view)
+      window->set_replay_pacing(0.0, 0);
+    else
+      window->set_replay_pacing(60.0, 250);
     window->resize(1080, 2340);
     window->show();
   }
