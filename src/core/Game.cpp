@@ -29,8 +29,10 @@ Game::Game(GameOptions options)
       recycle(*this),
       rename(*this),
       automation(*this),
+      statistics(*this),
       save(*this) {
   PetEggs::connect_sources(*this);
+  statistics.connect_sources();
 }
 
 Game::~Game() {

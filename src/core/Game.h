@@ -13,6 +13,7 @@
 #include "core/battle/BattleSystem.h"
 #include "core/Color.h"
 #include "core/challenges/DungeonSystem.h"
+#include "core/feedback/DisplaySettings.h"
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
 #include "core/hero/MonsterData.h"
@@ -23,6 +24,7 @@
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/RenameSystem.h"
 #include "core/save/SaveSystem.h"
+#include "core/stats/Statistics.h"
 #include "core/growth/TemperSystem.h"
 #include "core/feedback/ToastSystem.h"
 #include "core/challenges/TowerSystem.h"
@@ -77,6 +79,8 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
+  DisplaySettings display;  // how figures are written
+  Statistics statistics;    // counts what the services above announce
   SaveSystem save;  // last: loading applies the file to every service above
 
   Rng& rng() { return *rng_; }
@@ -90,6 +94,9 @@ class Game {
   void start();
 
   Warehouse& get_warehouse() { return warehouse; }
+
+  // A figure as the player chose to see it ("完整" or "万/亿").
+  std::string num(std::int64_t n) const { return display.num(n); }
 
   // A message-bar line.
   void add_danmaku(std::string text, Color color = {0, 1, 0.53});

@@ -24,12 +24,14 @@ void BattleSystem::_add_drop_to_warehouse(const DropRecord& drop) {
     const ItemRecord& piece = *drop.equipment;
     const std::string q = piece.quality();
     const std::string t = piece.type();
+    game_.statistics.count_drop(piece);
     // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
     const auto& flags = game_.player.auto_decompose_qualities;
     const auto flag = flags.find(q);
     if (flag != flags.end() && flag->second) {
       const std::int64_t n = EquipmentData::decompose_equipment(piece);
       wh.add_item(stacks::enhance_stones(n));
+      game_.statistics.count_decomposed();
       game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, n), kGrey);
     } else if (wh.add_item(piece)) {
       game_.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));

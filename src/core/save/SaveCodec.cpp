@@ -56,7 +56,8 @@ constexpr const char* OWNED_KEYS[] = {
     "tower_today_scan_used_count", "tower_last_scan_date", "tower_total_scan_used_count",
     "tower_reset_count", "tower_level", "vip_level", "vip_total_recharge", "auto_boss_end_time",
     "diamond", "btn_auto_pressed", "btn_auto_decompose_pressed", "btn_auto_rebirth_pressed",
-    "player_name", "has_renamed", "player_id", "save_time", "pet_data"};
+    "player_name", "has_renamed", "player_id", "save_time", "pet_data", "number_format",
+    "statistics"};
 // clang-format on
 
 const ordered_json* find(const ordered_json& d, const char* key) {
@@ -220,6 +221,8 @@ ordered_json SaveSystem::collect_state() const {
   d["player_id"] = p.player_id;
   d["save_time"] = game_.clock().now();
   d["pet_data"] = p._pet_data;
+  d["number_format"] = std::string(number_style_key(game_.display.number_style()));
+  d["statistics"] = game_.statistics.to_json();
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
   return d;
@@ -405,6 +408,11 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 10. The derived attributes.
   p.recalc_stats();
+
+  // 11. The display choice and the statistics (after the hero and the foe: a file without
+  //     statistics takes the records the hero's state proves).
+  game_.display.set_number_style(number_style_from_key(text(d, "number_format", "full")));
+  game_.statistics.load(find(d, "statistics"));
 }
 
 }  // namespace idle

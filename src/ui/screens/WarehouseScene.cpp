@@ -174,7 +174,7 @@ void WarehouseScene::_refresh() {
       slots_[i]->show_entry(nullptr);
       continue;
     }
-    const WarehouseSlot slot = warehouse_slot(*e);
+    const WarehouseSlot slot = warehouse_slot(*e, game_.display.number_style());
     slots_[i]->show_entry(&slot);
   }
 }

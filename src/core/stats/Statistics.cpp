@@ -1,0 +1,202 @@
+#include "core/stats/Statistics.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Game.h"
+#include "platform/Numbers.h"
+
+namespace idle {
+
+namespace {
+
+// Counters read from a file stay within 0..2^53, like every whole number of the save.
+constexpr std::int64_t COUNT_LIMIT = std::int64_t{1} << 53;
+
+std::int64_t read_count(const ordered_json& v) {
+  if (!v.is_number()) return 0;
+  if (v.is_number_integer() && !v.is_number_unsigned())
+    return std::clamp(v.get<std::int64_t>(), std::int64_t{0}, COUNT_LIMIT);
+  const double x = v.get<double>();
+  return std::isfinite(x) ? std::clamp(trunc_int(x), std::int64_t{0}, COUNT_LIMIT) : 0;
+}
+
+std::int64_t read_count(const ordered_json& record, const char* key) {
+  const auto it = record.find(key);
+  return it == record.end() ? 0 : read_count(*it);
+}
+
+std::size_t quality_index(const std::string& quality) {
+  const auto& q = Statistics::QUALITIES;
+  return static_cast<std::size_t>(
+      std::find_if(q.begin(), q.end(), [&](const char* s) { return quality == s; }) - q.begin());
+}
+
+}  // namespace
+
+Statistics::Statistics(Game& game) : game_(game) {
+  play_timer_ = game_.scheduler.start_repeating(1.0, [this] { _on_play_second(); });
+  history_.push_back({0, 1, 1});
+}
+
+void Statistics::_bump(std::int64_t& counter, std::int64_t by) {
+  if (by <= 0) return;
+  counter = sat_add(counter, by);
+  changed.emit();
+}
+
+void Statistics::connect_sources() {
+  Game& g = game_;
+  auto& c = connections_;
+  // Main-stage and boss kills; a dungeon's foes are counted by the dungeon's own notice.
+  c.emplace_back(g.battle.monster_died.connect([this] {
+    if (!game_.dungeon.is_in_dungeon()) _bump(kills);
+  }));
+  c.emplace_back(g.dungeon.dungeon_monster_died.connect([this](auto&&...) { _bump(kills); }));
+  c.emplace_back(g.tower.floor_cleared.connect([this](auto&&...) {
+    _bump(kills);
+    _bump(tower_floors);
+  }));
+  c.emplace_back(g.progress.boss_killed.connect([this](auto&&...) { _bump(bosses); }));
+  c.emplace_back(g.player.level_up.connect([this](auto&&...) { _take_records(); }));
+  c.emplace_back(g.monster.spawned.connect([this](auto&&...) { _take_records(); }));
+  c.emplace_back(g.dungeon.dungeon_entered.connect([this] { _bump(dungeon_runs); }));
+  c.emplace_back(g.dungeon.dungeon_scanned.connect([this](const DungeonScanReward& r) {
+    _bump(dungeon_sweeps);
+    for (const ItemRecord& piece : r.equipment) count_drop(piece);
+    count_decomposed(r.decomposed_count);
+  }));
+  c.emplace_back(g.tower.tower_scanned.connect([this](const TowerScanResult& r) {
+    if (r.success) _bump(drops[quality_index("神器")], r.divine_count);
+  }));
+  c.emplace_back(g.rebirth.rebirth_completed.connect([this] { _bump(rebirths); }));
+  c.emplace_back(
+      g.player.diamonds_gained.connect([this](std::int64_t n) { _bump(diamonds_earned, n); }));
+  c.emplace_back(
+      g.player.diamonds_spent.connect([this](std::int64_t n) { _bump(diamonds_spent, n); }));
+  c.emplace_back(g.pets.pet_obtained.connect([this](auto&&...) { _bump(eggs_hatched); }));
+}
+
+void Statistics::add_offline_seconds(std::int64_t seconds) { _bump(offline_seconds, seconds); }
+
+void Statistics::count_drop(const ItemRecord& piece) {
+  const std::size_t i = quality_index(piece.quality());
+  if (i < drops.size()) _bump(drops[i]);
+}
+
+void Statistics::count_decomposed(std::int64_t pieces) { _bump(decomposed, pieces); }
+
+// The main-stage level is the stage: the tower and the dungeon fight foes of their own.
+void Statistics::_take_records() {
+  const MonsterData& m = game_.monster;
+  const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower();
+  const std::int64_t stage = m.normal_level > 0 ? m.normal_level : (in_run ? 1 : m.level);
+  const std::int64_t level = game_.player.level;
+  if (stage <= highest_stage && level <= highest_level) return;
+  highest_stage = std::max(highest_stage, stage);
+  highest_level = std::max(highest_level, level);
+  changed.emit();
+}
+
+void Statistics::_on_play_second() {
+  play_seconds = sat_add(play_seconds, 1);
+  if (history_.empty() || play_seconds - history_.back().seconds >= sample_period_) _sample();
+}
+
+void Statistics::_sample() {
+  const MonsterData& m = game_.monster;
+  history_.push_back({play_seconds, game_.player.level, m.normal_level > 0 ? m.normal_level : 1});
+  _thin();
+}
+
+void Statistics::_thin() {
+  while (history_.size() > MAX_SAMPLES) {
+    // Keep the first point and every second one after it: the chart keeps its start.
+    std::vector<Sample> kept;
+    kept.reserve(history_.size() / 2 + 1);
+    for (std::size_t i = 0; i < history_.size(); i += 2) kept.push_back(history_[i]);
+    history_ = std::move(kept);
+    sample_period_ = sat_mul(sample_period_, 2);
+  }
+}
+
+ordered_json Statistics::to_json() const {
+  ordered_json d = ordered_json::object();
+  d["play_seconds"] = play_seconds;
+  d["kills"] = kills;
+  d["bosses"] = bosses;
+  d["highest_stage"] = highest_stage;
+  d["highest_level"] = highest_level;
+  d["dungeon_runs"] = dungeon_runs;
+  d["dungeon_sweeps"] = dungeon_sweeps;
+  d["tower_floors"] = tower_floors;
+  d["rebirths"] = rebirths;
+  d["diamonds_earned"] = diamonds_earned;
+  d["diamonds_spent"] = diamonds_spent;
+  ordered_json by_quality = ordered_json::object();
+  for (std::size_t i = 0; i < QUALITIES.size(); ++i) by_quality[QUALITIES[i]] = drops[i];
+  d["drops"] = std::move(by_quality);
+  d["decomposed"] = decomposed;
+  d["eggs_hatched"] = eggs_hatched;
+  d["offline_seconds"] = offline_seconds;
+  d["sample_period"] = sample_period_;
+  ordered_json points = ordered_json::array();
+  for (const Sample& s : history_) points.push_back({s.seconds, s.level, s.stage});
+  d["history"] = std::move(points);
+  return d;
+}
+
+void Statistics::load(const ordered_json* saved) {
+  const ordered_json empty = ordered_json::object();
+  const ordered_json& d = saved && saved->is_object() ? *saved : empty;
+  std::int64_t* const counters[] = {
+      &play_seconds,   &kills,          &bosses,       &highest_stage,  &highest_level,
+      &dungeon_runs,   &dungeon_sweeps, &tower_floors, &rebirths,       &diamonds_earned,
+      &diamonds_spent, &decomposed,     &eggs_hatched, &offline_seconds};
+  const char* const keys[] = {"play_seconds",  "kills",           "bosses",         "highest_stage",
+                              "highest_level", "dungeon_runs",    "dungeon_sweeps", "tower_floors",
+                              "rebirths",      "diamonds_earned", "diamonds_spent", "decomposed",
+                              "eggs_hatched",  "offline_seconds"};
+  for (std::size_t i = 0; i < std::size(keys); ++i) *counters[i] = read_count(d, keys[i]);
+  drops.fill(0);
+  if (const auto it = d.find("drops"); it != d.end() && it->is_object())
+    for (std::size_t i = 0; i < QUALITIES.size(); ++i) drops[i] = read_count(*it, QUALITIES[i]);
+
+  // A file from before the statistics: its rebirths are known from the hero.
+  if (&d == &empty) rebirths = game_.player.rebirth_count;
+  // The records never stand below what the hero's state shows.
+  highest_stage = std::max<std::int64_t>(highest_stage, 1);
+  highest_level = std::max<std::int64_t>(highest_level, 1);
+  _take_records();
+
+  // The history: points in play-time order, none past the play time, at most MAX_SAMPLES
+  // (a longer list is thinned like a full one).
+  sample_period_ = std::max(read_count(d, "sample_period"), FIRST_SAMPLE_PERIOD);
+  history_.clear();
+  if (const auto it = d.find("history"); it != d.end() && it->is_array()) {
+    for (const auto& p : *it) {
+      if (!p.is_array() || p.size() != 3) continue;
+      const Sample s{read_count(p[0]), std::max<std::int64_t>(read_count(p[1]), 1),
+                     std::max<std::int64_t>(read_count(p[2]), 1)};
+      if (s.seconds > play_seconds) continue;
+      if (!history_.empty() && s.seconds < history_.back().seconds) continue;
+      history_.push_back(s);
+    }
+  }
+  _thin();
+  if (history_.empty()) _sample();
+  changed.emit();
+}
+
+std::string format_duration(std::int64_t seconds) {
+  const std::int64_t s = std::max<std::int64_t>(seconds, 0);
+  const std::int64_t d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60;
+  if (d > 0) return fmt::format("{}天{}小时{}分", d, h, m);
+  if (h > 0) return fmt::format("{}小时{}分", h, m);
+  if (m > 0) return fmt::format("{}分{}秒", m, s % 60);
+  return fmt::format("{}秒", s);
+}
+
+}  // namespace idle
