@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace idle {
@@ -19,6 +20,7 @@ namespace idle::ui {
 
 class BattleScene;
 class FloatingText;
+class KeyboardControl;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -40,6 +42,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene() const { return battle_scene_; }
   FloatingText* floating_text() const { return floating_; }
   ToastView* toast_view() const { return toast_; }
+  KeyboardControl& keyboard() const { return *keyboard_; }
 
   // Runs when the window is asked to close, before it quits (the game saves here).
   std::function<void()> on_close;
@@ -54,6 +57,9 @@ class MainUI : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Key presses that no widget took (a name being typed keeps its keys) go to the game's
+  // keyboard before Qt's own Tab handling.
+  bool event(QEvent* e) override;
 
  private:
   void on_timer();
@@ -63,6 +69,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene_ = nullptr;
   FloatingText* floating_ = nullptr;
   ToastView* toast_ = nullptr;
+  std::unique_ptr<KeyboardControl> keyboard_;
   QTimer frame_timer_;
   QElapsedTimer frame_clock_;
   double next_due_ms_ = 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/hero/AttributeHelp.h"
 #include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
@@ -69,6 +70,7 @@ AttributeDisplay::AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent)
       const Line& line = LINES[r][c];
       if (!line.key) continue;
       QLabel* l = make_label(scaler, this, QString::fromUtf8(line.start), 32, line.color, true);
+      l->setToolTip(qs(std::string(attribute_help(line.key))));
       grid->addWidget(l, r, c);
       labels_[line.key] = l;
     }

@@ -36,6 +36,7 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
     row->addWidget(b);
   }
   v->addLayout(row);
+  set_key_buttons(confirm_, cancel_);
   scaler.on_scale([panel, v, row, this](double s) {
     panel->setStyleSheet(
         QStringLiteral(

@@ -163,6 +163,8 @@ void ItemDetailPopup::build(std::int64_t index) {
   if (b.show_use)
     add(QStringLiteral("使用"), "Btn_Use", "rgb(40,140,80)", &ItemDetailPopup::_on_use_pressed);
   if (!made.empty()) v->addLayout(row);
+  // Enter presses the first button (装备 or 使用); Esc closes like a press outside.
+  if (!made.empty()) overlay->set_key_buttons(made.front().first, nullptr);
 
   const QString frame = css_rgb(head.frame_color);
   sc.on_scale([panel, v, row, made, frame](double s) {

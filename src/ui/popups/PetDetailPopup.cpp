@@ -75,6 +75,7 @@ PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet
     set_label_color(lines_[HEAD_LINES + i], ATTR_LINES[i].color);
 
   button_ = new QPushButton(panel());
+  set_key_buttons(button_, nullptr);
   button_->setObjectName(QStringLiteral("Btn_PetAction"));
   button_->setFocusPolicy(Qt::NoFocus);
   sc.font(button_, 42, true);

@@ -224,6 +224,11 @@ QWidget* BattleScene::scene(const std::string& name) const {
   return it == scenes_.end() ? nullptr : it->second;
 }
 
+QWidget* BattleScene::current_view() const {
+  QWidget* view = current_scene_name_ == "battle" ? battle_view_ : scene(current_scene_name_);
+  return view && view->isVisible() ? view : nullptr;
+}
+
 QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (QWidget* s = scene(name)) return s;
   QWidget* host = battle_view_->parentWidget();

@@ -60,6 +60,7 @@ DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidge
   material_ = make_button(QStringLiteral("材料副本"), "Btn_MaterialDungeon");
   sweep_ = make_button(QString(), "Btn_DungeonSweep");
   _set_button(material_, QStringLiteral("材料副本"), false, GREEN);
+  material_->setToolTip(QStringLiteral("即将开放"));
 
   scaler_.on_scale([this, v](double s) {
     panel_->setStyleSheet(
