@@ -9,11 +9,11 @@
 #include <ctime>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 

@@ -160,8 +160,7 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
 }
 
 std::vector<ResultLine> DungeonSystem::scan_result_lines(const DungeonScanReward& r,
-                                                         std::int64_t exp_rate,
-                                                         NumberStyle style) {
+                                                         std::int64_t exp_rate, NumberStyle style) {
   std::vector<ResultLine> lines;
   lines.push_back({"📦 扫荡完成！", {1, 0.84, 0}});
   lines.push_back({fmt::format("扫荡次数: {} 次", r.runs), {1, 1, 1}});

@@ -66,7 +66,8 @@ std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* 
   if (worn) out.push_back({"⬇ 对比当前装备 ⬇", GOLD});
 
   out.push_back(
-      {fmt::format("装备等级: {}{}", num(item.level()), item.is_divine() ? " (成长型)" : ""), NORMAL});
+      {fmt::format("装备等级: {}{}", num(item.level()), item.is_divine() ? " (成长型)" : ""),
+       NORMAL});
   const std::int64_t e = item.enhance_level();
   out.push_back({fmt::format("强化等级: +{}/{}", e, EquipmentData::max_enhance_level(item)),
                  e > 0 ? GOLD : GREY});

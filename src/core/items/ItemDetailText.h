@@ -2,10 +2,10 @@
 // it is compared with), so a screen only lays out lines and buttons.
 #pragma once
 
-#include "core/feedback/NumberFormat.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/feedback/NumberFormat.h"
 
 #include "core/Color.h"
 #include "core/items/EquipmentData.h"

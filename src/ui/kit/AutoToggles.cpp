@@ -55,8 +55,7 @@ AutoToggles::AutoToggles(Scaler& scaler, QWidget* parent) : QWidget(parent) {
   decompose_->setObjectName(QStringLiteral("Toggle_Decompose"));
   rebirth_ = new ToggleButton(QStringLiteral("转生"), {1, 1, 1}, 28, scaler, this);
   rebirth_->setObjectName(QStringLiteral("Toggle_Rebirth"));
-  auto_->setToolTip(
-      QStringLiteral("BOSS解锁后自动挑战；VIP1以下每次开启持续10分钟（快捷键 A）"));
+  auto_->setToolTip(QStringLiteral("BOSS解锁后自动挑战；VIP1以下每次开启持续10分钟（快捷键 A）"));
   decompose_->setToolTip(QStringLiteral("自动分解的开关；分解哪些掉落由右侧的品级按钮决定"));
   rebirth_->setToolTip(QStringLiteral("自动挑战开启且达到等级要求时自动转生"));
   quality_label_ =

@@ -273,12 +273,14 @@ void BattleScene::build_function_bar(QWidget* region) {
   };
   static const Entry ROWS[2][5] = {
       {{"仓库", "Btn_Warehouse", "warehouse", "打开仓库：查看、穿戴、强化和分解物品（快捷键 1）"},
-       {"副本", "Btn_Dungeon", "dungeon", "打开副本：消耗副本卷轴挑战11只怪物，获得永久属性（快捷键 2）"},
+       {"副本", "Btn_Dungeon", "dungeon",
+        "打开副本：消耗副本卷轴挑战11只怪物，获得永久属性（快捷键 2）"},
        {"战斗", "Btn_Battle", "battle", "回到战斗画面（快捷键 3 或 Esc）"},
        {"千层塔", "Btn_Tower", "tower", "打开千层塔：转生10次后开放，逐层挑战（快捷键 4）"},
        {"锻体", "Btn_Temper", "temper", "打开锻体：消耗锻体石提升属性（快捷键 5）"}},
       {{"宠物", "Btn_Pet", "pet", "打开宠物：孵化和装备宠物，宠物分享一半经验（快捷键 6）"},
-       {"转生", "Btn_Rebirth", "rebirth", "打开转生：100级起可转生，转生点提升永久属性（快捷键 7）"},
+       {"转生", "Btn_Rebirth", "rebirth",
+        "打开转生：100级起可转生，转生点提升永久属性（快捷键 7）"},
        {"商城", "Btn_Shop", "shop", "打开商城：用钻石购买道具（快捷键 8）"},
        {"拓展", "Btn_Extend", "extend", "打开拓展：用回收点提升属性（快捷键 9）"},
        {nullptr, nullptr, nullptr, nullptr}},
