@@ -103,6 +103,7 @@ void Statistics::_take_records() {
 void Statistics::_on_play_second() {
   play_seconds = sat_add(play_seconds, 1);
   if (history_.empty() || play_seconds - history_.back().seconds >= sample_period_) _sample();
+  changed.emit();
 }
 
 void Statistics::_sample() {
@@ -197,6 +198,26 @@ std::string format_duration(std::int64_t seconds) {
   if (h > 0) return fmt::format("{}小时{}分", h, m);
   if (m > 0) return fmt::format("{}分{}秒", m, s % 60);
   return fmt::format("{}秒", s);
+}
+
+std::vector<StatLine> statistics_lines(const Statistics& s, NumberStyle style) {
+  auto n = [style](std::int64_t v) { return format_number(v, style); };
+  return {
+      {"游戏时长", format_duration(s.play_seconds)},
+      {"离线时长", format_duration(s.offline_seconds)},
+      {"击杀怪物", n(s.kills)},
+      {"击败BOSS", n(s.bosses)},
+      {"最高关卡", "第" + n(s.highest_stage) + "关"},
+      {"最高等级", "Lv" + n(s.highest_level)},
+      {"副本挑战", n(s.dungeon_runs) + " 次"},
+      {"副本扫荡", n(s.dungeon_sweeps) + " 次"},
+      {"千层塔通关", n(s.tower_floors) + " 层"},
+      {"转生次数", n(s.rebirths) + " 次"},
+      {"获得钻石", n(s.diamonds_earned)},
+      {"消耗钻石", n(s.diamonds_spent)},
+      {"分解装备", n(s.decomposed) + " 件"},
+      {"孵化宠物蛋", n(s.eggs_hatched) + " 个"},
+  };
 }
 
 }  // namespace idle

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback/NumberFormat.h"
 #include "core/save/SaveJson.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
@@ -91,7 +92,15 @@ class Statistics {
   std::vector<ScopedConnection> connections_;
 };
 
-// "1小时02分" style texts of a duration for the statistics screen.
+// A duration as the statistics screen writes it: "59秒", "1分1秒", "5小时2分", "3天1小时1分".
 std::string format_duration(std::int64_t seconds);
+
+// The statistics screen's lines, top to bottom: a name and its value, figures in `style`
+// (the drops by quality are listed apart, in their colours).
+struct StatLine {
+  std::string label;
+  std::string value;
+};
+std::vector<StatLine> statistics_lines(const Statistics& s, NumberStyle style);
 
 }  // namespace idle

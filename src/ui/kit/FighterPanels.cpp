@@ -246,7 +246,7 @@ void PetPanel::refresh(const PetLine* pet) {
     set_text(exp_, QString());
     return;
   }
-  set_text(level_, QStringLiteral("宠物 Lv.") + QString::number(pet->level));
+  set_text(level_, QStringLiteral("宠物 Lv.") + qs(format_number(pet->level, pet->style)));
   set_text(name_, pet->name.empty() ? QStringLiteral("宠物") : qs(pet->name));
   set_label_color(name_, pet->color);
   set_text(exp_, QStringLiteral("经验 ") + percent_text(pet->progress));

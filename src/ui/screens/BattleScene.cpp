@@ -111,6 +111,7 @@ void BattleScene::subscribe() {
     refresh_hero();
     refresh_foe();
     refresh_status();
+    refresh_pet();
     attributes_->_refresh_all();
     game_.warehouse.warehouse_refresh_needed.emit();
   }));
@@ -147,6 +148,7 @@ void BattleScene::refresh_pet() {
   line.level = pet->level;
   line.progress = needed > 0 ? double(pet->exp) / double(needed) : 0.0;
   line.color = pet->quality == "神" ? Color{1.0, 0.4, 0.8} : PetSystem::get_pet_color(pet->quality);
+  line.style = game_.display.number_style();
   pet_->refresh(&line);
 }
 
