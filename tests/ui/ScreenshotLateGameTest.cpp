@@ -6,6 +6,8 @@
 #include "LateGameSave.h"
 #include "UiFixture.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/popups/ItemDetailPopup.h"
+#include "ui/screens/WarehouseScene.h"
 #include "ui/screens/SettingScene.h"
 
 namespace idle::ui::test {
@@ -85,6 +87,23 @@ TEST_F(LateGameTest, TheSettingsAndStatisticsFitBothSizes) {
   settings->statistics_button()->click();
   frames(2);
   check_sizes(QStringLiteral("statistics"));
+}
+
+TEST_F(LateGameTest, TheItemDetailOfALateGamePieceFits) {
+  scene->function_button(QStringLiteral("Btn_Warehouse"))->click();
+  frames(2);
+  auto* wh = qobject_cast<WarehouseScene*>(scene->scene("warehouse"));
+  ASSERT_NE(wh, nullptr);
+  for (const NumberStyle style : {NumberStyle::full, NumberStyle::wan_yi}) {
+    game->display.set_number_style(style);
+    window->resize(1080, 2340);
+    wh->detail_popup().show_popup(1, [](bool, std::int64_t) {});
+    frames(2);
+    check_sizes(style == NumberStyle::full ? QStringLiteral("detail_full")
+                                           : QStringLiteral("detail_wan"));
+    wh->detail_popup()._close_popup();
+    frames(1);
+  }
 }
 
 }  // namespace
