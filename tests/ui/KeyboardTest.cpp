@@ -152,6 +152,7 @@ TEST_F(KeyboardTest, TabMovesAVisibleFrameAndEnterPressesTheFramedButton) {
        i < chain.size() && k.focused() != scene->function_button("Btn_Warehouse"); ++i)
     key(Qt::Key_Tab);
   ASSERT_EQ(k.focused(), scene->function_button("Btn_Warehouse"));
+  snapshot(QStringLiteral("keyboard_focus_frame"));
   key(Qt::Key_Return);
   EXPECT_EQ(scene->current_scene_name(), "warehouse");
   // The battle view's buttons are out of reach now: the chain holds none of them.
