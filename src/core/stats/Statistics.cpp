@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Game.h"
 #include "platform/Numbers.h"
@@ -33,6 +34,24 @@ std::size_t quality_index(const std::string& quality) {
   return static_cast<std::size_t>(
       std::find_if(q.begin(), q.end(), [&](const char* s) { return quality == s; }) - q.begin());
 }
+
+// The counters of the save record, by key (the drops and the history are written apart).
+constexpr std::pair<const char*, std::int64_t Statistics::*> COUNTERS[] = {
+    {"play_seconds", &Statistics::play_seconds},
+    {"kills", &Statistics::kills},
+    {"bosses", &Statistics::bosses},
+    {"highest_stage", &Statistics::highest_stage},
+    {"highest_level", &Statistics::highest_level},
+    {"dungeon_runs", &Statistics::dungeon_runs},
+    {"dungeon_sweeps", &Statistics::dungeon_sweeps},
+    {"tower_floors", &Statistics::tower_floors},
+    {"rebirths", &Statistics::rebirths},
+    {"diamonds_earned", &Statistics::diamonds_earned},
+    {"diamonds_spent", &Statistics::diamonds_spent},
+    {"decomposed", &Statistics::decomposed},
+    {"eggs_hatched", &Statistics::eggs_hatched},
+    {"offline_seconds", &Statistics::offline_seconds},
+};
 
 }  // namespace
 
@@ -125,23 +144,10 @@ void Statistics::_thin() {
 
 ordered_json Statistics::to_json() const {
   ordered_json d = ordered_json::object();
-  d["play_seconds"] = play_seconds;
-  d["kills"] = kills;
-  d["bosses"] = bosses;
-  d["highest_stage"] = highest_stage;
-  d["highest_level"] = highest_level;
-  d["dungeon_runs"] = dungeon_runs;
-  d["dungeon_sweeps"] = dungeon_sweeps;
-  d["tower_floors"] = tower_floors;
-  d["rebirths"] = rebirths;
-  d["diamonds_earned"] = diamonds_earned;
-  d["diamonds_spent"] = diamonds_spent;
+  for (const auto& [key, field] : COUNTERS) d[key] = this->*field;
   ordered_json by_quality = ordered_json::object();
   for (std::size_t i = 0; i < QUALITIES.size(); ++i) by_quality[QUALITIES[i]] = drops[i];
   d["drops"] = std::move(by_quality);
-  d["decomposed"] = decomposed;
-  d["eggs_hatched"] = eggs_hatched;
-  d["offline_seconds"] = offline_seconds;
   d["sample_period"] = sample_period_;
   ordered_json points = ordered_json::array();
   for (const Sample& s : history_) points.push_back({s.seconds, s.level, s.stage});
@@ -152,15 +158,7 @@ ordered_json Statistics::to_json() const {
 void Statistics::load(const ordered_json* saved) {
   const ordered_json empty = ordered_json::object();
   const ordered_json& d = saved && saved->is_object() ? *saved : empty;
-  std::int64_t* const counters[] = {
-      &play_seconds,   &kills,          &bosses,       &highest_stage,  &highest_level,
-      &dungeon_runs,   &dungeon_sweeps, &tower_floors, &rebirths,       &diamonds_earned,
-      &diamonds_spent, &decomposed,     &eggs_hatched, &offline_seconds};
-  const char* const keys[] = {"play_seconds",  "kills",           "bosses",         "highest_stage",
-                              "highest_level", "dungeon_runs",    "dungeon_sweeps", "tower_floors",
-                              "rebirths",      "diamonds_earned", "diamonds_spent", "decomposed",
-                              "eggs_hatched",  "offline_seconds"};
-  for (std::size_t i = 0; i < std::size(keys); ++i) *counters[i] = read_count(d, keys[i]);
+  for (const auto& [key, field] : COUNTERS) this->*field = read_count(d, key);
   drops.fill(0);
   if (const auto it = d.find("drops"); it != d.end() && it->is_object())
     for (std::size_t i = 0; i < QUALITIES.size(); ++i) drops[i] = read_count(*it, QUALITIES[i]);
