@@ -29,9 +29,11 @@ Game::Game(GameOptions options)
       recycle(*this),
       rename(*this),
       automation(*this),
+      statistics(*this),
       offline(*this),
       save(*this) {
   PetEggs::connect_sources(*this);
+  statistics.connect_sources();
 }
 
 Game::~Game() {

@@ -7,26 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include "core/Color.h"
 #include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/BattleSystem.h"
-#include "core/Color.h"
+#include "core/battle/ProgressSystem.h"
 #include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/feedback/DisplaySettings.h"
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
-#include "core/hero/MonsterData.h"
+#include "core/feedback/ToastSystem.h"
 #include "core/growth/PetSystem.h"
-#include "core/hero/PlayerData.h"
-#include "core/battle/ProgressSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/RenameSystem.h"
-#include "core/save/SaveSystem.h"
 #include "core/growth/TemperSystem.h"
-#include "core/feedback/ToastSystem.h"
-#include "core/challenges/TowerSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/Warehouse.h"
+#include "core/save/SaveSystem.h"
+#include "core/stats/Statistics.h"
 #include "core/offline/OfflineProgress.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
@@ -80,6 +82,8 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
+  DisplaySettings display;  // how figures are written
+  Statistics statistics;    // counts what the services above announce
   OfflineProgress offline;
   SaveSystem save;  // last: loading applies the file to every service above
 
@@ -103,6 +107,9 @@ class Game {
   bool started() const { return started_; }
 
   Warehouse& get_warehouse() { return warehouse; }
+
+  // A figure as the player chose to see it ("完整" or "万/亿").
+  std::string num(std::int64_t n) const { return display.num(n); }
 
   // A message-bar line.
   void add_danmaku(std::string text, Color color = {0, 1, 0.53});

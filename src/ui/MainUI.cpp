@@ -1,6 +1,7 @@
 #include "ui/MainUI.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -10,10 +11,11 @@
 #include "core/Game.h"
 #include "ui/popups/OfflineProgressView.h"
 #include "ui/popups/RunPopup.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/kit/KeyboardControl.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
@@ -33,6 +35,7 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
   toast_ = new ToastView(game_, this);
+  keyboard_ = std::make_unique<KeyboardControl>(*this);
   resize(CANVAS_WIDTH, CANVAS_HEIGHT);
   layout_canvas();
   if (drive_frames) {
@@ -103,6 +106,18 @@ void MainUI::run_frame(double real_dt) {
   battle_scene_->on_frame();
   floating_->on_frame();
   toast_->on_frame();
+  keyboard_->on_frame();
+}
+
+bool MainUI::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (keyboard_->handle_key(k->key(), k->modifiers(), k->isAutoRepeat())) {
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
 }
 
 bool MainUI::start_game() {
@@ -146,6 +161,7 @@ void MainUI::build_main_screen() {
   battle_scene_->show();
   floating_->raise();
   toast_->raise();
+  keyboard_->set_scene(battle_scene_);
 }
 
 RunPopup* MainUI::offline_summary() const { return open_or_null(summary_); }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace idle {
@@ -22,6 +23,7 @@ class BattleScene;
 class FloatingText;
 class OfflineProgressView;
 class RunPopup;
+class KeyboardControl;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -53,6 +55,7 @@ class MainUI : public QWidget {
     replay_slice_ = slice_seconds;
     progress_after_ms_ = progress_after_ms;
   }
+  KeyboardControl& keyboard() const { return *keyboard_; }
 
   // Runs when the window is asked to close, before it quits (the game saves here).
   std::function<void()> on_close;
@@ -67,6 +70,9 @@ class MainUI : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Key presses that no widget took (a name being typed keeps its keys) go to the game's
+  // keyboard before Qt's own Tab handling.
+  bool event(QEvent* e) override;
 
  private:
   void on_timer();
@@ -90,6 +96,7 @@ class MainUI : public QWidget {
   int progress_after_ms_ = 250;
   OfflineProgressView* progress_view_ = nullptr;
   QPointer<RunPopup> summary_;
+  std::unique_ptr<KeyboardControl> keyboard_;
   QTimer frame_timer_;
   QElapsedTimer frame_clock_;
   double next_due_ms_ = 0.0;

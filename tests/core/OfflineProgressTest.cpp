@@ -194,11 +194,11 @@ TEST(OfflineProgress, TheCapSettingIsSavedAndAMissingOrBadValueIsTheDefault) {
 
 TEST(OfflineProgress, SummaryTexts) {
   struct Case {
-    double seconds;
+    std::int64_t seconds;
     const char* text;
   };
   for (const Case& c :
-       {Case{0, "0分0秒"}, Case{59.9, "0分59秒"}, Case{3661, "1小时1分"}, Case{90061, "1天1小时"}})
+       {Case{0, "0秒"}, Case{59, "59秒"}, Case{3661, "1小时1分"}, Case{90061, "1天1小时1分"}})
     EXPECT_EQ(format_duration(c.seconds), c.text) << c.seconds;
 
   OfflineSummary s;

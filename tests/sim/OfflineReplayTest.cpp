@@ -39,7 +39,7 @@ ordered_json load_file(const TempDir& dir) {
 }
 
 struct Played {
-  ordered_json file;     // the save afterwards, save_time removed
+  ordered_json file;     // the save afterwards, save_time and the offline statistic removed
   ordered_json summary;  // idle-sim's last line
 };
 
@@ -51,6 +51,8 @@ Played play(const TempDir& dir, SimOptions o) {
   Played p;
   p.file = load_file(dir);
   p.file.erase("save_time");
+  // The one figure a replay adds: how much of the play time was granted offline.
+  if (p.file.contains("statistics")) p.file["statistics"].erase("offline_seconds");
   std::string last;
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) last = l;

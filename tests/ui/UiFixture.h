@@ -29,6 +29,8 @@ class UiTest : public ::testing::Test {
     game = std::make_unique<Game>(std::move(o));
     // Toggles and runs save at once: into a folder of this test's own.
     game->save.set_data_dir(data_dir.path().toStdString());
+    // A test that put a save file there has it read, as the game reads it at start-up.
+    if (load_save) game->save.start();
     window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
     window->resize(1080, 2340);
     window->show();
@@ -63,6 +65,7 @@ class UiTest : public ::testing::Test {
   }
 
   QTemporaryDir data_dir;
+  bool load_save = false;
   std::unique_ptr<Game> game;
   std::unique_ptr<MainUI> window;
   BattleScene* scene = nullptr;

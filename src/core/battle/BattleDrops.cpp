@@ -22,6 +22,7 @@ template <class MakePiece>
 void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_t stones,
                  MakePiece&& make_piece) {
   Warehouse& wh = game.get_warehouse();
+  game.statistics.count_drop(q);
   // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
   const auto& flags = game.player.auto_decompose_qualities;
   const auto flag = flags.find(std::string(q));
@@ -29,6 +30,7 @@ void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_
     if (!wh.is_full()) wh.add_item(stacks::enhance_stones(stones));
     // Shown whatever the warehouse did with the stones.
     game.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, stones), kGrey);
+    game.statistics.count_decomposed();
     game.battle.piece_decomposed.emit(q, stones);
   } else if (!wh.is_full() && wh.add_item(make_piece())) {
     game.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));

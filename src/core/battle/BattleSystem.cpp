@@ -106,9 +106,9 @@ void BattleSystem::_on_monster_died() {
     const std::int64_t raw = sat_mul(sat_mul(foe.level, 5), 3);
     hero.gain_exp(raw);
     const std::int64_t n = shown_exp(raw);
-    game_.toasts.show_success("BOSS击杀成功！", fmt::format("经验 +{}", n));
+    game_.toasts.show_success("BOSS击杀成功！", "经验 +" + game_.num(n));
     game_.add_danmaku("BOSS击杀成功！", {1, 0.8, 0});
-    game_.add_danmaku(fmt::format("获得经验 +{}", n), {0, 1, 0});
+    game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
     hero.hp = hero.max_hp;
     game_.progress.on_boss_defeated();
     is_boss_battle_active = false;
@@ -125,7 +125,7 @@ void BattleSystem::_on_monster_died() {
   const std::int64_t n = shown_exp(raw);
   hero.hp = hero.max_hp;  // every kill refills the hero
   game_.progress.add_kill(foe.level);
-  game_.add_danmaku(fmt::format("获得经验 +{}", n), {0, 1, 0});
+  game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
   _roll_and_store_drop("小怪", foe.level);
   game_.force_refresh_ui();
   if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.normal_level = foe.level;

@@ -160,18 +160,18 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
 }
 
 std::vector<ResultLine> DungeonSystem::scan_result_lines(const DungeonScanReward& r,
-                                                         std::int64_t exp_rate) {
+                                                         std::int64_t exp_rate, NumberStyle style) {
   std::vector<ResultLine> lines;
   lines.push_back({"📦 扫荡完成！", {1, 0.84, 0}});
   lines.push_back({fmt::format("扫荡次数: {} 次", r.runs), {1, 1, 1}});
   const std::int64_t exp_shown =
       trunc_int(static_cast<double>(r.total_exp) * static_cast<double>(exp_rate) / 100.0);
-  lines.push_back({fmt::format("获得经验: +{}", exp_shown), {0, 1, 0}});
+  lines.push_back({"获得经验: +" + format_number(exp_shown, style), {0, 1, 0}});
   for (const auto& [attr, gain] : r.attr_summary) {
     Color c{0.4, 0.8, 1};
     if (attr == "攻击") c = {1, 0.6, 0.4};
     if (attr == "血量") c = {1, 0.2, 0.2};
-    lines.push_back({fmt::format("获得 {}: +{}", attr, gain), c});
+    lines.push_back({fmt::format("获得 {}: +{}", attr, format_number(gain, style)), c});
   }
   if (r.actual_equipment_count > 0)
     lines.push_back({fmt::format("获得装备: {} 件", r.actual_equipment_count), {0.7, 0.3, 1.0}});

@@ -190,7 +190,7 @@ void DungeonSystem::on_current_monster_died() {
   p.gain_exp(g);
   const std::int64_t shown =
       trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
-  game_.add_danmaku(fmt::format("获得经验 +{}", shown), GREEN);
+  game_.add_danmaku("获得经验 +" + game_.num(shown), GREEN);
 
   const std::int64_t points = points_per_kill(p.rebirth_count, game_.rng());
   const double u = game_.rng().next_real();
@@ -227,10 +227,12 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     const ItemRecord& piece = *drop.equipment;
     const std::string q = piece.quality();
     const std::string type = piece.get_string("type");
+    game_.statistics.count_drop(piece);
     auto it = p.auto_decompose_qualities.find(q);
     if (it != p.auto_decompose_qualities.end() && it->second) {
       const std::int64_t n = EquipmentData::decompose_equipment(piece);
       wh->add_item(stacks::enhance_stones(n));
+      game_.statistics.count_decomposed();
       game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
       game_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
     } else if (wh->add_item(piece)) {

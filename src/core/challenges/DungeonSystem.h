@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/feedback/NumberFormat.h"
 #include "core/items/ItemRecord.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
@@ -121,9 +122,10 @@ class DungeonSystem {
                                                 const Clock& clock);
   void apply_scan_rewards(DungeonScanReward& reward);
   // The result popup's lines, top to bottom (without the button), with the hero's
-  // experience rate at the time the popup is built.
+  // experience rate at the time the popup is built; large gains are written in `style`.
   static std::vector<ResultLine> scan_result_lines(const DungeonScanReward& reward,
-                                                   std::int64_t exp_rate);
+                                                   std::int64_t exp_rate,
+                                                   NumberStyle style = NumberStyle::full);
   // The last applied sweep, for a popup built after the fact.
   const DungeonScanReward& last_scan() const { return last_scan_; }
 

@@ -179,6 +179,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
         EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, game_.clock());
     if (!piece.empty()) {
       const std::string name = piece.get_string("name", "神器");
+      game_.statistics.count_drop(piece);
       store(std::move(piece), fmt::format("获得神器: {}", name), GOLD);
     }
   }

@@ -67,7 +67,8 @@ std::array<std::string, 2> RebirthSystem::bonus_lines() const {
   const RebirthBonus b = get_rebirth_bonus();
   // Repeated +0.1 drifts (0.30000000000000004); the screen shows at most one decimal.
   const std::string crit = tenths_text(round_half_away(b.crit * 10.0));
-  return {fmt::format("永久加成: 攻击+{} | 防御+{} | 血量+{}", b.atk, b.def, b.hp),
+  return {fmt::format("永久加成: 攻击+{} | 防御+{} | 血量+{}", game_.num(b.atk), game_.num(b.def),
+                      game_.num(b.hp)),
           fmt::format("暴击率+{}% | 暴击伤害+{}%", crit, b.crit_dmg)};
 }
 

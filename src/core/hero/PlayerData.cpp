@@ -274,6 +274,7 @@ void PlayerData::add_diamond(std::int64_t amount) {
   if (amount < 0) return;
   diamond = sat_add(diamond, amount);
   stats_changed.emit();
+  if (amount > 0) diamonds_gained.emit(amount);
   game_.log(fmt::format("[PlayerData] 获得钻石: {} 当前: {}", amount, diamond));
 }
 
@@ -282,6 +283,7 @@ bool PlayerData::deduct_diamond(std::int64_t amount) {
   if (amount < 0 || diamond < amount) return false;
   diamond -= amount;
   stats_changed.emit();
+  if (amount > 0) diamonds_spent.emit(amount);
   game_.log(fmt::format("[PlayerData] 消耗钻石: {} 当前: {}", amount, diamond));
   // Spent diamonds are what raises the VIP level: one diamond counts as one yuan.
   if (amount > 0) add_recharge(amount);
@@ -299,6 +301,7 @@ std::int64_t PlayerData::add_recharge(std::int64_t amount, std::int64_t diamond_
   if (diamond_amount > 0) {
     diamond = sat_add(diamond, diamond_amount);
     stats_changed.emit();
+    diamonds_gained.emit(diamond_amount);
   }
   return vip_level;
 }

@@ -99,6 +99,8 @@ class PlayerData {
   Signal<> stats_changed;
   Signal<std::int64_t, std::int64_t> hp_changed;   // (hp, max_hp)
   Signal<std::int64_t, std::int64_t> exp_changed;  // (exp, needed)
+  Signal<std::int64_t> diamonds_gained;            // amount, after it was added
+  Signal<std::int64_t> diamonds_spent;             // amount, after it was taken
 
   // --- derived attributes -------------------------------------------------------------
   void reset();

@@ -211,6 +211,7 @@ ActionResult ItemActions::decompose(std::int64_t index) {
   Warehouse& wh = game_.get_warehouse();
   const ItemRecord piece = *wh.get_item(index);
   wh.remove_item(index);
+  game_.statistics.count_decomposed();
   if (piece.is_divine())
     wh.add_item(stacks::divine_stones(divine_refund(piece.enhance_level())));
   else

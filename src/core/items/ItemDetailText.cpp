@@ -56,7 +56,9 @@ const ItemRecord* comparison_target(const Warehouse& wh, const ItemRecord& shown
 }
 
 std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* worn,
-                                      std::int64_t hero_level, std::int64_t rebirth_count) {
+                                      std::int64_t hero_level, std::int64_t rebirth_count,
+                                      NumberStyle style) {
+  auto num = [style](std::int64_t n) { return format_number(n, style); };
   std::vector<TextLine> out;
   const std::string type = item.type();
   const EquipTypeConfig* t = EquipmentData::find_type(type);
@@ -64,7 +66,8 @@ std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* 
   if (worn) out.push_back({"⬇ 对比当前装备 ⬇", GOLD});
 
   out.push_back(
-      {fmt::format("装备等级: {}{}", item.level(), item.is_divine() ? " (成长型)" : ""), NORMAL});
+      {fmt::format("装备等级: {}{}", num(item.level()), item.is_divine() ? " (成长型)" : ""),
+       NORMAL});
   const std::int64_t e = item.enhance_level();
   out.push_back({fmt::format("强化等级: +{}/{}", e, EquipmentData::max_enhance_level(item)),
                  e > 0 ? GOLD : GREY});
@@ -74,11 +77,11 @@ std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* 
   const std::string main_key(t->main_attr);
   const std::int64_t v = attr_of(attrs, main_key);
   if (v > 0) {
-    std::string line = fmt::format("{}: +{}", t->main_attr_display, v);
+    std::string line = fmt::format("{}: +{}", t->main_attr_display, num(v));
     Color colour = NORMAL;
     if (worn) {
       const std::int64_t c = worn->get_int(main_key, 0);
-      line += fmt::format("  → 当前: +{}", c);
+      line += fmt::format("  → 当前: +{}", num(c));
       if (v > c) {
         line += " ⬆";
         colour = GREEN;
@@ -112,10 +115,10 @@ std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* 
   const auto affixes = item.affixes();
   for (const AffixRecord& a : affixes)
     out.push_back(
-        {fmt::format("  • {} +{}{}", a.display, a.value, a.is_percent ? "%" : ""), AFFIX});
+        {fmt::format("  • {} +{}{}", a.display, num(a.value), a.is_percent ? "%" : ""), AFFIX});
   if (affixes.empty()) out.push_back({"  无词条属性", GREY});
 
-  out.push_back({fmt::format("强化费用: {} {}", EquipmentData::get_enhance_cost(item),
+  out.push_back({fmt::format("强化费用: {} {}", num(EquipmentData::get_enhance_cost(item)),
                              EquipmentData::enhance_material(item)),
                  NORMAL});
   out.push_back({"分解获得: " + decomposition_text(item), NORMAL});
@@ -163,9 +166,9 @@ std::string source_text(const ItemRecord& item) {
   return "怪物掉落";
 }
 
-std::vector<TextLine> other_lines(const ItemRecord& item) {
+std::vector<TextLine> other_lines(const ItemRecord& item, NumberStyle style) {
   std::vector<TextLine> out;
-  if (item.count() > 0) out.push_back({fmt::format("数量: {}", item.count()), NORMAL});
+  if (item.count() > 0) out.push_back({"数量: " + format_number(item.count(), style), NORMAL});
   out.push_back({"用途: " + use_text(item), NORMAL});
   out.push_back({"来源: " + source_text(item), NORMAL});
   return out;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/feedback/NumberFormat.h"
 
 #include "core/Color.h"
 #include "core/items/EquipmentData.h"
@@ -54,10 +55,12 @@ ItemHeader header(const ItemRecord& item);
 // that is the shown piece itself (same id). nullptr when there is nothing to compare.
 const ItemRecord* comparison_target(const Warehouse& wh, const ItemRecord& shown);
 // Everything between the header and the buttons of an equipment piece.
+// Attribute figures, costs and counts are written in `style`.
 std::vector<TextLine> equipment_lines(const ItemRecord& item, const ItemRecord* worn,
-                                      std::int64_t hero_level, std::int64_t rebirth_count);
+                                      std::int64_t hero_level, std::int64_t rebirth_count,
+                                      NumberStyle style = NumberStyle::full);
 // Count, use and source lines of any other entry.
-std::vector<TextLine> other_lines(const ItemRecord& item);
+std::vector<TextLine> other_lines(const ItemRecord& item, NumberStyle style = NumberStyle::full);
 // "金色装备 → 强化石 x50", "神器 → 神石 x220（返还80%）".
 std::string decomposition_text(const ItemRecord& item);
 std::string use_text(const ItemRecord& item);

@@ -7,13 +7,13 @@
 
 namespace idle {
 
-WarehouseSlot warehouse_slot(const ItemRecord& item) {
+WarehouseSlot warehouse_slot(const ItemRecord& item, NumberStyle style) {
   WarehouseSlot s;
   s.quality_color = EquipmentData::get_quality_color(item.get_string("quality", "白"));
   s.top_bar = item.is_divine() ? Color{1.0, 0.4, 0.8} : s.quality_color;
   if (item.is_equipment()) {
     s.picture = ImageManager::get_equipment_image(item.type(), item.is_divine());
-    s.level_text = fmt::format("Lv.{}", item.level());
+    s.level_text = "Lv." + format_number(item.level(), style);
     if (item.enhance_level() > 0) s.enhance_text = fmt::format("+{}", item.enhance_level());
     s.worn = item.equipped();
     if (item.is_divine()) {
@@ -25,7 +25,7 @@ WarehouseSlot warehouse_slot(const ItemRecord& item) {
     }
   } else {
     s.picture = ImageManager::get_item_image(item.name());
-    if (item.count() > 1) s.count_text = fmt::format("x{}", item.count());
+    if (item.count() > 1) s.count_text = "x" + format_number(item.count(), style);
   }
   return s;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/feedback/NumberFormat.h"
 #include "core/items/ItemRecord.h"
 
 namespace idle {
@@ -22,7 +23,8 @@ struct WarehouseSlot {
   friend bool operator==(const WarehouseSlot&, const WarehouseSlot&) = default;
 };
 
-WarehouseSlot warehouse_slot(const ItemRecord& item);
+// Levels and counts are written in `style`.
+WarehouseSlot warehouse_slot(const ItemRecord& item, NumberStyle style = NumberStyle::full);
 // "仓库 ({n}/{m})".
 std::string warehouse_title(std::int64_t entries, std::int64_t max_slots);
 

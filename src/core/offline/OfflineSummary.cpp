@@ -33,15 +33,10 @@ std::string cap_reason(const OfflineSummary& s) {
   return {};
 }
 
-}  // namespace
+// Durations are shown in whole seconds, cut toward zero.
+std::int64_t whole_seconds(double s) { return s > 0 ? static_cast<std::int64_t>(std::floor(s)) : 0; }
 
-std::string format_duration(double seconds) {
-  const std::int64_t t = seconds > 0 ? static_cast<std::int64_t>(std::floor(seconds)) : 0;
-  const std::int64_t d = t / 86400, h = t % 86400 / 3600, m = t % 3600 / 60, s = t % 60;
-  if (d > 0) return fmt::format("{}天{}小时", d, h);
-  if (h > 0) return fmt::format("{}小时{}分", h, m);
-  return fmt::format("{}分{}秒", m, s);
-}
+}  // namespace
 
 std::int64_t OfflineSummary::equipment_total() const {
   std::int64_t n = 0;
@@ -52,9 +47,9 @@ std::int64_t OfflineSummary::equipment_total() const {
 std::vector<ResultLine> OfflineSummary::lines() const {
   std::vector<ResultLine> out;
   out.push_back({"离线收益", GOLD});
-  out.push_back({fmt::format("离线时长: {}", format_duration(away_seconds)), GREY});
+  out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))), GREY});
   out.push_back(
-      {fmt::format("挂机时长: {}{}", format_duration(replayed_seconds), cap_reason(*this)), WHITE});
+      {fmt::format("挂机时长: {}{}", format_duration(whole_seconds(replayed_seconds)), cap_reason(*this)), WHITE});
   out.push_back(
       {fmt::format("等级: Lv.{} → Lv.{}（升级 {} 次）", level_start, level_end, levels_gained),
        GREEN});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback/NumberFormat.h"
+
 #include "core/challenges/DungeonSystem.h"  // ResultLine
 #include "platform/Signal.h"
 
@@ -45,8 +47,6 @@ struct OfflineSummary {
   std::vector<ResultLine> lines() const;
 };
 
-// "3小时5分", "12分8秒", "2天4小时".
-std::string format_duration(double seconds);
 
 // Counts a replay into a summary: begin() takes the start figures and listens, end() takes
 // the end figures and stops listening.

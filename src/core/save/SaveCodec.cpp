@@ -56,7 +56,8 @@ constexpr const char* OWNED_KEYS[] = {
     "tower_today_scan_used_count", "tower_last_scan_date", "tower_total_scan_used_count",
     "tower_reset_count", "tower_level", "vip_level", "vip_total_recharge", "auto_boss_end_time",
     "diamond", "btn_auto_pressed", "btn_auto_decompose_pressed", "btn_auto_rebirth_pressed",
-    "player_name", "has_renamed", "player_id", "save_time", "pet_data", "offline_cap_hours"};
+    "player_name", "has_renamed", "player_id", "save_time", "pet_data", "offline_cap_hours",
+    "number_format", "statistics"};
 // clang-format on
 
 const ordered_json* find(const ordered_json& d, const char* key) {
@@ -221,6 +222,8 @@ ordered_json SaveSystem::collect_state() const {
   d["save_time"] = game_.clock().now();
   d["pet_data"] = game_.player.get_pet_data();
   d["offline_cap_hours"] = game_.offline.cap_hours();
+  d["number_format"] = std::string(number_style_key(game_.display.number_style()));
+  d["statistics"] = game_.statistics.to_json();
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
   return d;
@@ -416,6 +419,10 @@ void SaveSystem::apply_state(const ordered_json& d) {
   loaded_save_time_.reset();
   if (auto t = as_real(find(d, "save_time")); t && *t > 0.0) loaded_save_time_ = *t;
   game_.offline.load_cap_hours(as_whole(find(d, "offline_cap_hours")));
+  // 11. The display choice and the statistics (after the hero and the foe: a file without
+  //     statistics takes the records the hero's state proves).
+  game_.display.set_number_style(number_style_from_key(text(d, "number_format", "full")));
+  game_.statistics.load(find(d, "statistics"));
 }
 
 }  // namespace idle

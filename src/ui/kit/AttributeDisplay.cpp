@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/hero/AttributeHelp.h"
 #include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
@@ -37,9 +38,10 @@ const Line LINES[5][3] = {
      {"dungeon_hp", "副本血量 +0", {0.2, 0.8, 1}}},
 };
 
-// Whole values as whole numbers (truncated), others in their shortest form.
-QString num(double v) {
-  if (std::isfinite(v) && v == std::trunc(v)) return QString::number(trunc_int(v));
+// Whole values as whole numbers (truncated, in the player's style), others in their
+// shortest form.
+QString num(const Game& game, double v) {
+  if (std::isfinite(v) && v == std::trunc(v)) return qs(game.num(trunc_int(v)));
   return qs(shortest_decimal(v));
 }
 
@@ -68,6 +70,7 @@ AttributeDisplay::AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent)
       const Line& line = LINES[r][c];
       if (!line.key) continue;
       QLabel* l = make_label(scaler, this, QString::fromUtf8(line.start), 32, line.color, true);
+      l->setToolTip(qs(std::string(attribute_help(line.key))));
       grid->addWidget(l, r, c);
       labels_[line.key] = l;
     }
@@ -82,8 +85,8 @@ void AttributeDisplay::setup() {
 
 void AttributeDisplay::_refresh_all() {
   const auto d = game_.player.get_attr_dict();
-  auto whole = [&](const char* k) { return QString::number(trunc_int(attr_of(d, k))); };
-  auto value = [&](const char* k) { return num(attr_of(d, k)); };
+  auto whole = [&](const char* k) { return qs(game_.num(trunc_int(attr_of(d, k)))); };
+  auto value = [&](const char* k) { return num(game_, attr_of(d, k)); };
   set_text(labels_["atk"], QStringLiteral("攻击 ") + whole("atk"));
   set_text(labels_["def"], QStringLiteral("防御 ") + whole("def"));
   set_text(labels_["hp"], QStringLiteral("血量 ") + whole("hp"));

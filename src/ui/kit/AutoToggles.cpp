@@ -55,6 +55,9 @@ AutoToggles::AutoToggles(Scaler& scaler, QWidget* parent) : QWidget(parent) {
   decompose_->setObjectName(QStringLiteral("Toggle_Decompose"));
   rebirth_ = new ToggleButton(QStringLiteral("转生"), {1, 1, 1}, 28, scaler, this);
   rebirth_->setObjectName(QStringLiteral("Toggle_Rebirth"));
+  auto_->setToolTip(QStringLiteral("BOSS解锁后自动挑战；VIP1以下每次开启持续10分钟（快捷键 A）"));
+  decompose_->setToolTip(QStringLiteral("自动分解的开关；分解哪些掉落由右侧的品级按钮决定"));
+  rebirth_->setToolTip(QStringLiteral("自动挑战开启且达到等级要求时自动转生"));
   quality_label_ =
       make_label(scaler, this, QStringLiteral("分解品级:"), 28, {0.85, 0.85, 0.85}, true);
   h->addWidget(auto_);
@@ -66,6 +69,7 @@ AutoToggles::AutoToggles(Scaler& scaler, QWidget* parent) : QWidget(parent) {
     const std::string q = QUALITIES[i];
     auto* t = new ToggleButton(qs(q), EquipmentData::get_quality_color(q), 28, scaler, this);
     t->setObjectName(qs("Decompose_" + q));
+    t->setToolTip(qs("掉落的" + q + "品装备自动分解为强化石"));
     h->addWidget(t);
     qualities_[i] = t;
     connect(t, &QPushButton::clicked, this, [this, q, t](bool) {

@@ -152,8 +152,8 @@ void HeroPanel::refresh() {
     name_html_ = html;
     name_->setText(html);
   }
-  set_text(rebirths_, QString::number(pl.rebirth_count) + QStringLiteral("转"));
-  set_text(level_, QStringLiteral("Lv") + QString::number(pl.level));
+  set_text(rebirths_, qs(game_.num(pl.rebirth_count)) + QStringLiteral("转"));
+  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level)));
   set_text(exp_, percent_text(pl.get_exp_progress()));
   const double ratio = pl.max_hp > 0 ? double(pl.hp) / double(pl.max_hp) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
@@ -207,7 +207,7 @@ void FoePanel::refresh() {
   set_text(name_, boss ? QStringLiteral("BOSS") : QStringLiteral("小怪"));
   set_label_color(name_, boss ? Color{1, 0.2, 0.2} : Color{1, 1, 1});
   boss_tag_->setVisible(boss);
-  set_text(level_, QStringLiteral("Lv.") + QString::number(m.level));
+  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level)));
   const double ratio = m.max_hp > 0 ? double(m.hp) / double(m.max_hp) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));
@@ -238,7 +238,7 @@ void PetPanel::refresh(const PetLine* pet) {
     set_text(exp_, QString());
     return;
   }
-  set_text(level_, QStringLiteral("宠物 Lv.") + QString::number(pet->level));
+  set_text(level_, QStringLiteral("宠物 Lv.") + qs(format_number(pet->level, pet->style)));
   set_text(name_, pet->name.empty() ? QStringLiteral("宠物") : qs(pet->name));
   set_label_color(name_, pet->color);
   set_text(exp_, QStringLiteral("经验 ") + percent_text(pet->progress));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/feedback/NumberFormat.h"
 #include "ui/kit/UiKit.h"
 
 namespace idle {
@@ -97,6 +98,7 @@ struct PetLine {
   std::int64_t level = 1;
   double progress = 0.0;  // exp / needed, 0 when needed is not positive
   Color color;
+  NumberStyle style = NumberStyle::full;  // how the level is written
 };
 
 class PetPanel : public QFrame {

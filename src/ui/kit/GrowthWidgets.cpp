@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/hero/AttributeHelp.h"
+
 namespace idle::ui {
 
 void style_growth_screen(QWidget* screen, Scaler& scaler) {
@@ -37,6 +39,9 @@ AttrRow add_attr_row(Scaler& scaler, QWidget* parent, QGridLayout* grid, const Q
   AttrRow row;
   row.name = make_label(scaler, parent, name, 38, name_color, true);
   row.unit = make_label(scaler, parent, unit, 34, {0.85, 0.85, 0.85});
+  const QString help = qs(std::string(attribute_help(key.toStdString())));
+  row.name->setToolTip(help);
+  row.unit->setToolTip(help);
   row.input = new QLineEdit(QStringLiteral("1"), parent);
   row.input->setObjectName(QStringLiteral("Input_") + key);
   row.input->setMaxLength(3);

@@ -1,7 +1,10 @@
 #include "ui/kit/UiKit.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace idle::ui {
@@ -57,9 +60,54 @@ void Scaler::apply(double scale) {
   for (const auto& fn : others_) fn(scale_);
 }
 
+void FitLabel::changeEvent(QEvent* e) {
+  QLabel::changeEvent(e);
+  if (e->type() == QEvent::FontChange && !refitting_) {
+    full_px_ = font().pixelSize();
+    refit();
+  }
+}
+
+void FitLabel::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  refit();
+}
+
+void FitLabel::refit() {
+  if (full_px_ <= 0 || wordWrap() || textFormat() == Qt::RichText) return;
+  QFont f = font();
+  f.setPixelSize(full_px_);
+  const int room = contentsRect().width() - 2 * std::max(0, margin());
+  int px = full_px_;
+  if (room > 0) {
+    const int wide = QFontMetrics(f).horizontalAdvance(text());
+    if (wide > room) px = std::max(1, full_px_ * room / wide);
+    f.setPixelSize(px);
+    while (px > 1 && QFontMetrics(f).horizontalAdvance(text()) > room) f.setPixelSize(--px);
+  }
+  if (font().pixelSize() == px) return;
+  refitting_ = true;
+  setFont(f);
+  refitting_ = false;
+}
+
+QSize FitLabel::sizeHint() const {
+  QSize hint = QLabel::sizeHint();
+  const int px = font().pixelSize();
+  if (px > 0 && full_px_ > px) hint.setWidth(hint.width() * full_px_ / px);
+  return hint;
+}
+
+QSize FitLabel::minimumSizeHint() const {
+  // Shrinking is how it fits: the layout may give it less than its text's full width.
+  QSize hint = QLabel::minimumSizeHint();
+  if (!wordWrap() && textFormat() != Qt::RichText) hint.setWidth(std::min(hint.width(), 1));
+  return hint;
+}
+
 QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int logical_px,
                    const Color& color, bool bold) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new FitLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   scaler.font(label, logical_px, bold);
   set_label_color(label, color);

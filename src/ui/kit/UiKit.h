@@ -27,9 +27,32 @@ inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 // "rgb(r,g,b)" for style sheets.
 QString css_rgb(const Color& c);
 
+// A one-line label that never cuts its text: when the text is wider than the label, its
+// font shrinks just enough to fit (the scaler's size stays the one it asks the layout for).
+// Word-wrapped and rich-text labels keep their font.
+class FitLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+  // Re-measures after a text change (set_text calls it).
+  void refit();
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  int full_px_ = 0;  // the font size the scaler set; 0 until a pixel size is known
+  bool refitting_ = false;
+};
+
 // Writes the text only when it differs: a label repaints and relayouts on every setText.
 inline void set_text(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
+  if (label->text() == text) return;
+  label->setText(text);
+  if (auto* fit = qobject_cast<FitLabel*>(label)) fit->refit();
 }
 // Sets the label's font colour through its palette, only when it changes.
 void set_label_color(QLabel* label, const Color& c);

@@ -31,6 +31,7 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
     row->addWidget(b);
   }
   v->addLayout(row);
+  set_key_buttons(confirm_, cancel_);
   scaler.on_scale([panel, v, row, this](double s) {
     panel->setMinimumWidth(int(820 * s));
     v->setContentsMargins(int(40 * s), int(36 * s), int(40 * s), int(36 * s));

@@ -5,6 +5,8 @@
 // screen's scaler outlives every popup and must not keep pointers to their widgets.
 #pragma once
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +29,15 @@ class DimmingOverlay : public QWidget {
   std::function<void()> on_outside_press;
   Scaler& scaler() { return scaler_; }
 
+  // The keyboard's buttons: Enter presses `main`, Esc presses `cancel` (without one, Esc
+  // does what a press on the dimmed area does).
+  void set_key_buttons(QPushButton* main, QPushButton* cancel) {
+    main_button_ = main;
+    cancel_button_ = cancel;
+  }
+  QPushButton* main_button() const { return main_button_; }
+  QPushButton* cancel_button() const { return cancel_button_; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -36,6 +47,8 @@ class DimmingOverlay : public QWidget {
   Scaler scaler_;
   double opacity_;
   QWidget* panel_ = nullptr;
+  QPointer<QPushButton> main_button_;
+  QPointer<QPushButton> cancel_button_;
 };
 
 }  // namespace idle::ui

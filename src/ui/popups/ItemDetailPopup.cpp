@@ -123,10 +123,11 @@ void ItemDetailPopup::build(std::int64_t index) {
   v->addLayout(header_row);
 
   const std::vector<TextLine> lines =
-      item.is_equipment() ? detail_text::equipment_lines(
-                                item, detail_text::comparison_target(*warehouse_data_ref_, item),
-                                game_.player.level, game_.player.rebirth_count)
-                          : detail_text::other_lines(item);
+      item.is_equipment()
+          ? detail_text::equipment_lines(
+                item, detail_text::comparison_target(*warehouse_data_ref_, item),
+                game_.player.level, game_.player.rebirth_count, game_.display.number_style())
+          : detail_text::other_lines(item, game_.display.number_style());
   for (const TextLine& line : lines) {
     auto* l = make_label(sc, panel, qs(line.text), 34, line.color);
     l->setObjectName(QStringLiteral("DetailLine"));
@@ -169,6 +170,8 @@ void ItemDetailPopup::build(std::int64_t index) {
   if (b.show_use)
     add(QStringLiteral("使用"), "Btn_Use", "rgb(40,140,80)", &ItemDetailPopup::_on_use_pressed);
   if (!made.empty()) v->addLayout(row);
+  // Enter presses the first button (装备 or 使用); Esc closes like a press outside.
+  if (!made.empty()) overlay->set_key_buttons(made.front().first, nullptr);
 
   const QString frame = css_rgb(head.frame_color);
   sc.on_scale([panel, v, row, made, frame](double s) {

@@ -53,8 +53,8 @@ QString title_html(const PetRecord& pet) {
 
 }  // namespace
 
-PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet)
-    : DimmingPopup(host, scale, 760), pet_id_(pet.id) {
+PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet, NumberStyle style)
+    : DimmingPopup(host, scale, 760), pet_id_(pet.id), style_(style) {
   setObjectName(QStringLiteral("PetDetailPopup"));
   Scaler& sc = scaler();
   QVBoxLayout* v = panel_layout();
@@ -77,6 +77,7 @@ PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet
     set_label_color(lines_[HEAD_LINES + i], ATTR_LINES[i].color);
 
   button_ = new QPushButton(panel());
+  set_key_buttons(button_, nullptr);
   button_->setObjectName(QStringLiteral("Btn_PetAction"));
   release_ = new QPushButton(QStringLiteral("放生"), panel());
   release_->setObjectName(QStringLiteral("Btn_PetRelease"));
@@ -109,13 +110,14 @@ void PetDetailPopup::rebuild(const PetRecord& pet) {
   if (title_->text() != title) title_->setText(title);
   set_text(lines_[0], qs(fmt::format("品级: {}", pet.quality)));
   set_label_color(lines_[0], PetSystem::get_pet_color(pet.quality));
-  set_text(lines_[1], qs(fmt::format("等级: {}", pet.level)));
-  set_text(lines_[2],
-           qs(fmt::format("经验: {}/{}", pet.exp, PetSystem::get_pet_exp_needed(pet.level))));
+  auto num = [this](std::int64_t n) { return format_number(n, style_); };
+  set_text(lines_[1], qs("等级: " + num(pet.level)));
+  set_text(lines_[2], qs(fmt::format("经验: {}/{}", num(pet.exp),
+                                     num(PetSystem::get_pet_exp_needed(pet.level)))));
   for (std::size_t i = 0; i < std::size(ATTR_LINES); ++i) {
     const AttrLine& a = ATTR_LINES[i];
     set_text(lines_[HEAD_LINES + i],
-             qs(fmt::format("{}: {}{}", a.caption, pet.*a.value, a.percent ? "%" : "")));
+             qs(fmt::format("{}: {}{}", a.caption, num(pet.*a.value), a.percent ? "%" : "")));
   }
   const QString action = pet.equipped ? QStringLiteral("卸下") : QStringLiteral("装备");
   if (button_->text() != action) button_->setText(action);

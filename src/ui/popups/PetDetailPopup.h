@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback/NumberFormat.h"
 #include "ui/popups/DimmingPopup.h"
 
 namespace idle {
@@ -20,7 +21,9 @@ namespace idle::ui {
 class PetDetailPopup : public DimmingPopup {
   Q_OBJECT
  public:
-  PetDetailPopup(QWidget* host, double scale, const PetRecord& pet);
+  // Figures are written in `style`.
+  PetDetailPopup(QWidget* host, double scale, const PetRecord& pet,
+                 NumberStyle style = NumberStyle::full);
 
   // Shows the pet's current values (labels are only written when they change).
   void rebuild(const PetRecord& pet);
@@ -34,6 +37,7 @@ class PetDetailPopup : public DimmingPopup {
 
  private:
   std::string pet_id_;
+  NumberStyle style_;
   QLabel* title_;
   std::vector<QLabel*> lines_;
   QPushButton* button_;

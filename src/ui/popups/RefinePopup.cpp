@@ -65,6 +65,7 @@ RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget
   confirm_->setObjectName(QStringLiteral("Btn_ConfirmRefine"));
   cancel_ = new QPushButton(QStringLiteral("取消"), panel_);
   cancel_->setObjectName(QStringLiteral("Btn_CancelRefine"));
+  set_key_buttons(confirm_, cancel_);
   for (QPushButton* b : {confirm_, cancel_}) {
     b->setFocusPolicy(Qt::NoFocus);
     sc.font(b, 38, true);

@@ -69,6 +69,8 @@ QPushButton* RunPopup::add_button(const QString& text, const Color& background,
   scaler().on_scale([b, background](double s) { b->setStyleSheet(button_style(background, s)); });
   row_->addWidget(b);
   buttons_.push_back(b);
+  // The first button is the popup's answer; a later one ("取消") is its way out.
+  set_key_buttons(buttons_.front(), buttons_.size() > 1 ? b : nullptr);
   connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] {
     if (closing_) return;
     close_popup();

@@ -40,7 +40,7 @@ void BattleScene::subscribe() {
   connections_.emplace_back(pl.level_up.connect([this](auto new_level, auto&&...) {
     refresh_hero();
     refresh_status();
-    add_danmaku("升级！当前等级: " + std::to_string(new_level), {1, 0.8, 0});
+    add_danmaku("升级！当前等级: " + game_.num(new_level), {1, 0.8, 0});
   }));
   connections_.emplace_back(pl.stats_changed.connect([this](auto&&...) { refresh_hero(); }));
   connections_.emplace_back(game_.monster.spawned.connect([this](auto&&...) { refresh_foe(); }));
@@ -106,6 +106,15 @@ void BattleScene::subscribe() {
   connections_.emplace_back(p.pet_unequipped.connect([this](auto&&...) { refresh_pet(); }));
   connections_.emplace_back(p.pet_obtained.connect([this](auto&&...) { refresh_pet(); }));
   connections_.emplace_back(game_.automation.changed.connect([this] { refresh_toggles(); }));
+  // A new way of writing figures: everything that shows one redraws.
+  connections_.emplace_back(game_.display.changed.connect([this] {
+    refresh_hero();
+    refresh_foe();
+    refresh_status();
+    refresh_pet();
+    attributes_->_refresh_all();
+    game_.warehouse.warehouse_refresh_needed.emit();
+  }));
   connections_.emplace_back(game_.scene_switch_requested.connect(
       [this](const std::string& name, auto&&...) { _switch_to(name); }));
 }
@@ -118,13 +127,13 @@ void BattleScene::refresh_foe() { foe_->refresh(); }
 void BattleScene::refresh_status() {
   auto& pl = game_.player;
   auto& pr = game_.progress;
-  set_text(power_, QStringLiteral("战力 ") + QString::number(pl.get_power()));
+  set_text(power_, QStringLiteral("战力 ") + qs(game_.num(pl.get_power())));
   set_text(kill_text_,
            QStringLiteral("击杀进度: %1/%2").arg(pr.current_kills).arg(pr.needed_kills));
   kill_bar_->set_value(
       pr.needed_kills > 0 ? 100.0 * double(pr.current_kills) / double(pr.needed_kills) : 0.0);
   boss_button_->setEnabled(pr.is_boss_available);
-  set_text(diamonds_, QStringLiteral("钻石: ") + QString::number(pl.get_diamond()));
+  set_text(diamonds_, QStringLiteral("钻石: ") + qs(game_.num(pl.get_diamond())));
 }
 
 void BattleScene::refresh_pet() {
@@ -139,6 +148,7 @@ void BattleScene::refresh_pet() {
   line.level = pet->level;
   line.progress = needed > 0 ? double(pet->exp) / double(needed) : 0.0;
   line.color = pet->quality == "神" ? Color{1.0, 0.4, 0.8} : PetSystem::get_pet_color(pet->quality);
+  line.style = game_.display.number_style();
   pet_->refresh(&line);
 }
 
@@ -177,15 +187,15 @@ void BattleScene::_on_hit(bool on_foe, std::int64_t damage, bool critical) {
   if (damage <= 0) {
     floating_.show_dodge(at);
   } else if (critical) {
-    floating_.show_damage(QStringLiteral("暴击! ") + QString::number(damage), at, true);
+    floating_.show_damage(QStringLiteral("暴击! ") + qs(game_.num(damage)), at, true);
   } else {
-    floating_.show_damage(QString::number(damage), at, false);
+    floating_.show_damage(qs(game_.num(damage)), at, false);
   }
 }
 
 void BattleScene::_on_heal(bool on_foe, std::int64_t amount) {
   if (!floating_.is_enabled()) return;
-  floating_.show_heal(QStringLiteral("+") + QString::number(amount),
+  floating_.show_heal(QStringLiteral("+") + qs(game_.num(amount)),
                       on_foe ? foe_anchor() : hero_anchor());
 }
 
@@ -214,6 +224,11 @@ void BattleScene::on_frame() {
 QWidget* BattleScene::scene(const std::string& name) const {
   const auto it = scenes_.find(name);
   return it == scenes_.end() ? nullptr : it->second;
+}
+
+QWidget* BattleScene::current_view() const {
+  QWidget* view = current_scene_name_ == "battle" ? battle_view_ : scene(current_scene_name_);
+  return view && view->isVisible() ? view : nullptr;
 }
 
 QWidget* BattleScene::ensure_scene(const std::string& name) {

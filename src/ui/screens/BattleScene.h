@@ -101,6 +101,12 @@ class BattleScene : public QWidget {
   QPushButton* tower_exit_button() const { return tower_exit_; }
   QPushButton* setting_button() const { return setting_button_; }
   QPushButton* function_button(const QString& object_name) const;
+  // The function bar's buttons in their order (仓库 … 拓展): the keys 1 to 9.
+  const std::vector<QPushButton*>& function_buttons_in_order() const { return function_order_; }
+  QWidget* function_bar() const { return function_bar_; }
+  // What covers the area above the function bar now: the battle view or the open screen
+  // (null in the frame between a switch and its screen's showing).
+  QWidget* current_view() const;
   ConfirmOverlay* tower_confirmation() const { return tower_confirm_; }
 
   // Top-left corners of the fighters' panels in logical canvas units.
@@ -175,6 +181,8 @@ class BattleScene : public QWidget {
   QLabel* dungeon_label_ = nullptr;
   std::unique_ptr<DungeonUI> dungeon_ui_;
   std::map<QString, QPushButton*> function_buttons_;
+  std::vector<QPushButton*> function_order_;
+  QWidget* function_bar_ = nullptr;
 
   std::string current_scene_name_ = "battle";
   std::map<std::string, QWidget*> scenes_;

@@ -156,6 +156,7 @@ void BattleScene::build_status_bar(QWidget* region) {
   setting_button_ = new QPushButton(QStringLiteral("⚙️"), region);
   setting_button_->setObjectName(QStringLiteral("Btn_Setting"));
   setting_button_->setFocusPolicy(Qt::NoFocus);
+  setting_button_->setToolTip(QStringLiteral("打开设置：改名、VIP权益、数字显示和统计"));
   scaler_.font(setting_button_, 36);
   scaler_.fixed(setting_button_, 72, 64);
   scaler_.on_scale(
@@ -176,6 +177,7 @@ void BattleScene::build_status_bar(QWidget* region) {
   boss_button_->setObjectName(QStringLiteral("Btn_Boss"));
   boss_button_->setFocusPolicy(Qt::NoFocus);
   boss_button_->setEnabled(false);
+  boss_button_->setToolTip(QStringLiteral("挑战本关BOSS，击杀进度满后可用（快捷键 B）"));
   scaler_.font(boss_button_, 30, true);
   scaler_.fixed(boss_button_, 180, 60);
   scaler_.on_scale(
@@ -218,6 +220,7 @@ void BattleScene::build_fight_area(QWidget* region) {
   tower_exit_ = new QPushButton(QStringLiteral("🚪 退出千层塔"), fight_area_);
   tower_exit_->setObjectName(QStringLiteral("Btn_TowerExit"));
   tower_exit_->setFocusPolicy(Qt::NoFocus);
+  tower_exit_->setToolTip(QStringLiteral("退出千层塔，当前层进度将丢失"));
   scaler_.font(tower_exit_, 36, true);
   scaler_.on_scale(
       [this](double s) { tower_exit_->setStyleSheet(button_style(s, "rgb(150,50,40)")); });
@@ -261,22 +264,26 @@ void BattleScene::build_dungeon_box(QWidget* parent) {
 void BattleScene::build_function_bar(QWidget* region) {
   region->setAttribute(Qt::WA_StyledBackground);
   region->setStyleSheet(QStringLiteral("#FunctionBar { background: rgb(12, 14, 24); }"));
+  function_bar_ = region;
   struct Entry {
     const char* text;
     const char* object;
     const char* scene;
+    const char* help;  // the tooltip: what the button opens, and its key
   };
   static const Entry ROWS[2][5] = {
-      {{"仓库", "Btn_Warehouse", "warehouse"},
-       {"副本", "Btn_Dungeon", "dungeon"},
-       {"战斗", "Btn_Battle", "battle"},
-       {"千层塔", "Btn_Tower", "tower"},
-       {"锻体", "Btn_Temper", "temper"}},
-      {{"宠物", "Btn_Pet", "pet"},
-       {"转生", "Btn_Rebirth", "rebirth"},
-       {"商城", "Btn_Shop", "shop"},
-       {"拓展", "Btn_Extend", "extend"},
-       {nullptr, nullptr, nullptr}},
+      {{"仓库", "Btn_Warehouse", "warehouse", "打开仓库：查看、穿戴、强化和分解物品（快捷键 1）"},
+       {"副本", "Btn_Dungeon", "dungeon",
+        "打开副本：消耗副本卷轴挑战11只怪物，获得永久属性（快捷键 2）"},
+       {"战斗", "Btn_Battle", "battle", "回到战斗画面（快捷键 3 或 Esc）"},
+       {"千层塔", "Btn_Tower", "tower", "打开千层塔：转生10次后开放，逐层挑战（快捷键 4）"},
+       {"锻体", "Btn_Temper", "temper", "打开锻体：消耗锻体石提升属性（快捷键 5）"}},
+      {{"宠物", "Btn_Pet", "pet", "打开宠物：孵化和装备宠物，宠物分享一半经验（快捷键 6）"},
+       {"转生", "Btn_Rebirth", "rebirth",
+        "打开转生：100级起可转生，转生点提升永久属性（快捷键 7）"},
+       {"商城", "Btn_Shop", "shop", "打开商城：用钻石购买道具（快捷键 8）"},
+       {"拓展", "Btn_Extend", "extend", "打开拓展：用回收点提升属性（快捷键 9）"},
+       {nullptr, nullptr, nullptr, nullptr}},
   };
   auto* grid = new QGridLayout(region);
   scaler_.on_scale([grid](double s) {
@@ -295,6 +302,8 @@ void BattleScene::build_function_bar(QWidget* region) {
       scaler_.on_scale([b](double s) { b->setStyleSheet(button_style(s, "rgb(48,56,86)")); });
       grid->addWidget(b, r, c);
       function_buttons_[b->objectName()] = b;
+      function_order_.push_back(b);
+      b->setToolTip(QString::fromUtf8(e.help));
       const std::string scene = e.scene;
       connect(b, &QPushButton::clicked, this, [this, scene] { _on_function_pressed(scene); });
     }

@@ -60,6 +60,7 @@ DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidge
   material_ = make_button(QStringLiteral("材料副本"), "Btn_MaterialDungeon");
   sweep_ = make_button(QString(), "Btn_DungeonSweep");
   _set_button(material_, QStringLiteral("材料副本"), false, GREEN);
+  material_->setToolTip(QStringLiteral("即将开放"));
 
   scaler_.on_scale([this, v](double s) {
     panel_->setStyleSheet(
@@ -166,8 +167,8 @@ void DungeonScene::_on_sweep_pressed() {
 
 void DungeonScene::_show_result() {
   if (RunPopup* old = result_popup()) old->close_popup();
-  const auto lines =
-      DungeonSystem::scan_result_lines(game_.dungeon.last_scan(), game_.player.exp_rate);
+  const auto lines = DungeonSystem::scan_result_lines(
+      game_.dungeon.last_scan(), game_.player.exp_rate, game_.display.number_style());
   // On the main screen, so it stays in front of whichever screen is shown.
   popup_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   popup_->setObjectName(QStringLiteral("DungeonSweepPopup"));

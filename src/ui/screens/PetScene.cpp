@@ -62,7 +62,7 @@ PetSlot::PetSlot(Scaler& scaler, QWidget* parent) : QFrame(parent) {
   show_pet(nullptr);
 }
 
-void PetSlot::show_pet(const PetRecord* pet) {
+void PetSlot::show_pet(const PetRecord* pet, NumberStyle style) {
   pet_id_ = pet ? pet->id : std::string();
   for (QWidget* w : {bar_, square_, static_cast<QWidget*>(level_)}) w->setVisible(pet != nullptr);
   if (!pet) {
@@ -88,7 +88,7 @@ void PetSlot::show_pet(const PetRecord* pet) {
   }
   // A picture that cannot be loaded is left out.
   picture_->setVisible(!picture_->pixmap().isNull());
-  set_text(level_, qs(fmt::format("Lv.{}", pet->level)));
+  set_text(level_, qs("Lv." + format_number(pet->level, style)));
   set_text(equipped_, pet->equipped ? QStringLiteral("已装备") : QString());
   equipped_->setVisible(pet->equipped);
 }
@@ -189,7 +189,7 @@ void PetScene::refresh() {
     set_label_color(equipped_, GREY);
   }
   for (std::size_t i = 0; i < slots_.size(); ++i)
-    slots_[i]->show_pet(i < pets.size() ? &pets[i] : nullptr);
+    slots_[i]->show_pet(i < pets.size() ? &pets[i] : nullptr, game_.display.number_style());
   // A save from before the limit may hold more than the grid shows; releasing brings the
   // rest into view.
   const bool over = pets.size() > slots_.size();
@@ -211,7 +211,8 @@ void PetScene::open_detail(const std::string& pet_id) {
   if (!pet) return;
   close_detail();
   shown_pet_id_ = pet_id;
-  auto* popup = new PetDetailPopup(popup_host_, scaler_.scale(), *pet);
+  auto* popup =
+      new PetDetailPopup(popup_host_, scaler_.scale(), *pet, game_.display.number_style());
   popup_ = popup;
   popup->on_closed = [this, popup] {
     if (popup_ == popup) popup_ = nullptr;

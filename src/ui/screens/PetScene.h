@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback/NumberFormat.h"
 #include "platform/Signal.h"
 #include "ui/kit/UiKit.h"
 #include "ui/popups/ConfirmOverlay.h"
@@ -32,7 +33,8 @@ class PetSlot : public QFrame {
  public:
   PetSlot(Scaler& scaler, QWidget* parent);
   // nullptr blanks the slot.
-  void show_pet(const PetRecord* pet);
+  // The level is written in `style`.
+  void show_pet(const PetRecord* pet, NumberStyle style = NumberStyle::full);
 
   const std::string& pet_id() const { return pet_id_; }
   QLabel* level_label() const { return level_; }

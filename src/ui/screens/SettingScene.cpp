@@ -62,6 +62,33 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   v->addWidget(vip_);
 
   v->addWidget(new OfflineCapRow(game_, scaler, panel));
+  // The display choice and the statistics share one row.
+  auto* display_row = new QHBoxLayout;
+  display_row->addWidget(
+      make_label(scaler, panel, QStringLiteral("数字显示:"), 40, {1, 1, 1}, true));
+  number_full_ = new QPushButton(qs(std::string(number_style_label(NumberStyle::full))), panel);
+  number_full_->setObjectName(QStringLiteral("Btn_NumberFull"));
+  number_full_->setToolTip(QStringLiteral("数字完整显示，例如 123456789"));
+  number_wan_yi_ = new QPushButton(qs(std::string(number_style_label(NumberStyle::wan_yi))), panel);
+  number_wan_yi_->setObjectName(QStringLiteral("Btn_NumberWanYi"));
+  number_wan_yi_->setToolTip(QStringLiteral("大数字用万、亿显示，例如 1.23亿"));
+  statistics_ = new QPushButton(QStringLiteral("📊 统计"), panel);
+  statistics_->setObjectName(QStringLiteral("Btn_Statistics"));
+  statistics_->setToolTip(QStringLiteral("查看游戏统计和等级、关卡走势"));
+  for (QPushButton* b : {number_full_, number_wan_yi_, statistics_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    scaler.font(b, 38, true);
+  }
+  display_row->addWidget(number_full_);
+  display_row->addWidget(number_wan_yi_);
+  display_row->addStretch(1);
+  display_row->addWidget(statistics_);
+  v->addLayout(display_row);
+  connect(number_full_, &QPushButton::clicked, this,
+          [this] { _on_number_style_pressed(NumberStyle::full); });
+  connect(number_wan_yi_, &QPushButton::clicked, this,
+          [this] { _on_number_style_pressed(NumberStyle::wan_yi); });
+  connect(statistics_, &QPushButton::clicked, this, [this] { open_statistics(); });
 
   tip_ =
       make_label(scaler, panel, QStringLiteral("💡 点击其他功能按钮关闭设置"), 34, {0.6, 0.6, 0.6});
@@ -86,6 +113,9 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
                               .arg(int(10 * s))
                               .arg(int(80 * s)));
     if (overview_) overview_->set_scale(s);
+    if (stats_popup_) stats_popup_->set_scale(s);
+    display_row->setSpacing(int(16 * s));
+    style_number_buttons(s);
   });
 
   connect(rename_, &QPushButton::clicked, this, [this] { _on_rename_pressed(); });
@@ -99,6 +129,47 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
 
 SettingScene::~SettingScene() {
   if (overview_) overview_->on_closed = nullptr;
+  if (stats_popup_) stats_popup_->on_closed = nullptr;
+}
+
+void SettingScene::style_number_buttons(double s) {
+  const NumberStyle now = game_.display.number_style();
+  for (NumberStyle style : {NumberStyle::full, NumberStyle::wan_yi}) {
+    const bool on = style == now;
+    number_button(style)->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: rgb(48,54,80); border: %2px solid "
+                       "%3; border-radius: %4px; padding: %5px %6px; }")
+            .arg(on ? QStringLiteral("rgb(255,214,0)") : QStringLiteral("rgb(190,190,200)"))
+            .arg(std::max(1, int((on ? 4 : 2) * s)))
+            .arg(on ? QStringLiteral("rgb(255,214,0)") : QStringLiteral("rgb(100,100,120)"))
+            .arg(int(14 * s))
+            .arg(int(12 * s))
+            .arg(int(22 * s)));
+  }
+  statistics_->setStyleSheet(
+      QStringLiteral("QPushButton { color: rgb(120,220,255); background: rgb(40,52,76); border: "
+                     "%1px solid rgb(120,220,255); border-radius: %2px; padding: %3px %4px; }")
+          .arg(std::max(1, int(3 * s)))
+          .arg(int(14 * s))
+          .arg(int(12 * s))
+          .arg(int(22 * s)));
+}
+
+// The choice is saved at once, like every other setting of this screen.
+void SettingScene::_on_number_style_pressed(NumberStyle style) {
+  if (style == game_.display.number_style()) return;
+  game_.display.set_number_style(style);
+  style_number_buttons(scaler_.scale());
+  game_.save_game();
+}
+
+void SettingScene::open_statistics() {
+  if (stats_popup_) stats_popup_->close_popup();
+  auto* popup = new StatisticsPopup(game_, popup_host_, scaler_.scale());
+  stats_popup_ = popup;
+  popup->on_closed = [this, popup] {
+    if (stats_popup_ == popup) stats_popup_ = nullptr;
+  };
 }
 
 void SettingScene::apply_button_styles(double s) {

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include "core/Color.h"
+#include "core/feedback/NumberFormat.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/StatisticsPopup.h"
 #include "ui/popups/VipOverviewPopup.h"
 
 namespace idle {
@@ -32,15 +34,24 @@ class SettingScene : public QWidget {
   QPushButton* vip_button() const { return vip_; }
   QLabel* tip_label() const { return tip_; }
   VipOverviewPopup* vip_overview() const { return overview_; }
+  // "数字显示:" with "完整" and "万/亿"; the one in use has a gold frame.
+  QPushButton* number_button(NumberStyle style) const {
+    return style == NumberStyle::wan_yi ? number_wan_yi_ : number_full_;
+  }
+  QPushButton* statistics_button() const { return statistics_; }
+  StatisticsPopup* statistics_popup() const { return stats_popup_; }
   Color rename_text_color() const { return rename_color_; }
 
   void open_vip_overview();
+  void open_statistics();
 
  private:
   // The rename button and input from the rename cost and diamonds; empties the input.
   void reset_rename();
   void set_vip_button();
   void apply_button_styles(double s);
+  void style_number_buttons(double s);
+  void _on_number_style_pressed(NumberStyle style);
   void _on_rename_pressed();
   void _on_input_edited(const QString& text);
 
@@ -53,9 +64,13 @@ class SettingScene : public QWidget {
   QLabel* status_;
   QPushButton* vip_;
   QLabel* tip_;
+  QPushButton* number_full_;
+  QPushButton* number_wan_yi_;
+  QPushButton* statistics_;
   Color rename_color_;
   Color vip_color_;
   QPointer<VipOverviewPopup> overview_;
+  QPointer<StatisticsPopup> stats_popup_;
 };
 
 }  // namespace idle::ui

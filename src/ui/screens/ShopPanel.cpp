@@ -161,7 +161,7 @@ QWidget* ShopPanel::build_card(std::size_t i, QWidget* parent) {
 }
 
 void ShopPanel::refresh_diamonds() {
-  set_text(diamonds_, QStringLiteral("💎 %1").arg(game_.player.get_diamond()));
+  set_text(diamonds_, QStringLiteral("💎 %1").arg(qs(game_.num(game_.player.get_diamond()))));
 }
 
 void ShopPanel::_on_buy_pressed(std::size_t i) {

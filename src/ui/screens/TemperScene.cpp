@@ -71,7 +71,7 @@ void TemperScene::showEvent(QShowEvent* e) {
 
 void TemperScene::refresh() {
   const TemperSystem& t = game_.temper;
-  set_text(stones_, QStringLiteral("锻体石: %1").arg(t.stone_count()));
+  set_text(stones_, QStringLiteral("锻体石: %1").arg(qs(game_.num(t.stone_count()))));
   for (const auto& [key, row] : rows_)
     set_level_label(row, t.row_level_label(key), t.row_buyable(key));
   summary_->set_entries(t.summary());

@@ -78,23 +78,43 @@ void WarehouseSlotView::paintEvent(QPaintEvent*) {
 
   const int pad = int(8 * s);
   const QRect inner = rect().adjusted(pad, int(10 * s), -pad, -pad / 2);
-  auto text = [&](const std::string& t, const Color& c, int px, Qt::Alignment a, bool bold) {
-    if (t.empty()) return;
+  // A font of `px` logical pixels, smaller when that is what it takes to fit `room`.
+  auto fitted = [&](const QString& t, int px, bool bold, int room) {
     QFont f = font();
-    f.setPixelSize(std::max(1, int(px * s)));
     f.setBold(bold);
-    p.setFont(f);
+    int size = std::max(1, int(px * s));
+    f.setPixelSize(size);
+    while (size > 1 && QFontMetrics(f).horizontalAdvance(t) > room) f.setPixelSize(--size);
+    return f;
+  };
+  auto text = [&](const std::string& t, const Color& c, int px, Qt::Alignment a, bool bold,
+                  const QRect& box) {
+    if (t.empty()) return;
+    const QString q = qs(t);
+    p.setFont(fitted(q, px, bold, box.width()));
     // A dark outline keeps the text readable over any picture.
     p.setPen(QColor(0, 0, 0, 200));
-    p.drawText(inner.translated(1, 1), int(a), qs(t));
+    p.drawText(box.translated(1, 1), int(a), q);
     p.setPen(to_qcolor(c));
-    p.drawText(inner, int(a), qs(t));
+    p.drawText(box, int(a), q);
   };
-  text(slot_.prefix, GOLD, 34, Qt::AlignLeft | Qt::AlignTop, true);
-  text(slot_.enhance_text, GOLD, 28, Qt::AlignRight | Qt::AlignTop, true);
-  text(slot_.level_text, {1, 1, 1}, 24, Qt::AlignLeft | Qt::AlignBottom, false);
-  text(slot_.count_text, {1, 1, 1}, 26, Qt::AlignLeft | Qt::AlignBottom, true);
-  if (slot_.worn) text("已装备", GREEN, 22, Qt::AlignRight | Qt::AlignBottom, true);
+  text(slot_.prefix, GOLD, 34, Qt::AlignLeft | Qt::AlignTop, true, inner);
+  text(slot_.enhance_text, GOLD, 28, Qt::AlignRight | Qt::AlignTop, true, inner);
+  text(slot_.level_text, {1, 1, 1}, 24, Qt::AlignLeft | Qt::AlignBottom, false, inner);
+  text(slot_.count_text, {1, 1, 1}, 26, Qt::AlignLeft | Qt::AlignBottom, true, inner);
+  if (slot_.worn) {
+    // "已装备" shares the bottom line with the level while both fit; otherwise it sits
+    // on the line above, so that neither covers the other.
+    const QString worn = QStringLiteral("已装备");
+    const QFont level_font = fitted(qs(slot_.level_text), 24, false, inner.width());
+    const QFont worn_font = fitted(worn, 22, true, inner.width());
+    const int gap = std::max(2, int(6 * s));
+    const bool shared = QFontMetrics(level_font).horizontalAdvance(qs(slot_.level_text)) + gap +
+                            QFontMetrics(worn_font).horizontalAdvance(worn) <=
+                        inner.width();
+    const QRect box = shared ? inner : inner.adjusted(0, 0, 0, -QFontMetrics(level_font).height());
+    text("已装备", GREEN, 22, Qt::AlignRight | Qt::AlignBottom, true, box);
+  }
 }
 
 void WarehouseSlotView::mousePressEvent(QMouseEvent* e) {
@@ -174,7 +194,7 @@ void WarehouseScene::_refresh() {
       slots_[i]->show_entry(nullptr);
       continue;
     }
-    const WarehouseSlot slot = warehouse_slot(*e);
+    const WarehouseSlot slot = warehouse_slot(*e, game_.display.number_style());
     slots_[i]->show_entry(&slot);
   }
 }
