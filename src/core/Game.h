@@ -7,26 +7,27 @@
 #include <string>
 #include <string_view>
 
+#include "core/Color.h"
 #include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/BattleSystem.h"
-#include "core/Color.h"
+#include "core/battle/FightState.h"
+#include "core/battle/ProgressSystem.h"
 #include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
-#include "core/hero/MonsterData.h"
+#include "core/feedback/ToastSystem.h"
 #include "core/growth/PetSystem.h"
-#include "core/hero/PlayerData.h"
-#include "core/battle/ProgressSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/RenameSystem.h"
-#include "core/save/SaveSystem.h"
 #include "core/growth/TemperSystem.h"
-#include "core/feedback/ToastSystem.h"
-#include "core/challenges/TowerSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/Warehouse.h"
+#include "core/save/SaveSystem.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -63,6 +64,7 @@ class Game {
   MonsterData monster;
   Warehouse warehouse;  // the one inventory; exists for the whole run
   BattleManager battle_manager;
+  FightState fight;  // what the fight is doing; every entry asks it
   AutoBattle auto_battle;
   BattleSystem battle;
   ProgressSystem progress;
@@ -86,7 +88,8 @@ class Game {
   void log(std::string_view line);
   Signal<const std::string&> logged;
 
-  // What the main screen does for the core at start-up: start the main-stage fight.
+  // What the main screen does for the core at start-up: restore the toggles, then start the
+  // main-stage fight.
   void start();
 
   Warehouse& get_warehouse() { return warehouse; }

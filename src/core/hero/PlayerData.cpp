@@ -241,6 +241,11 @@ void PlayerData::do_level_up() {
   level_up.emit(level);
   exp_changed.emit(exp, get_exp_needed());
   _refresh_equipment_stats();
+  // The worn divine pieces have just grown with the level: the full heal counts them.
+  if (hp != max_hp) {
+    hp = max_hp;
+    hp_changed.emit(hp, max_hp);
+  }
 }
 
 void PlayerData::take_damage(std::int64_t damage) {
