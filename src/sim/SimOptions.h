@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace idle {
+
+class Game;
 
 // One player's click, run when the game clock reaches `at` seconds.
 struct SimAction {
@@ -24,6 +27,9 @@ struct SimOptions {
   bool trace = false;
   bool autosave = true;
   bool help = false;
+  // Not on the command line: a test's eye on the run, called once the game has started,
+  // then after every action and every frame.
+  std::function<void(Game&)> observe;
 };
 
 struct SimArgs {

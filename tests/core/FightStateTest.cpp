@@ -289,6 +289,32 @@ TEST_F(FightJoints, AFallenHeroWaitsForItsRevivalAndOnlyItsOwnRevivalComes) {
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
 }
 
+TEST_F(FightJoints, AFallenHeroStaysDownThroughALevelUpUntilTheRevival) {
+  Game& g = tg.game();
+  kill_hero(tg);
+  // Experience still comes while the hero lies there (a sweep, an item).
+  const std::int64_t level = g.player.level;
+  while (g.player.level == level) g.player.gain_exp(g.player.get_exp_needed());
+  EXPECT_EQ(g.player.hp, 0);
+  EXPECT_EQ(g.fight.state(), P::reviving);
+  tg.run_seconds(2.0);
+  EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
+  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_TRUE(g.battle_manager.is_fighting);
+}
+
+TEST_F(FightJoints, ASaveDuringARebirthThatBrokeOffAClimbKeepsTheMainStageFoe) {
+  Game& g = tg.game();
+  g.player.level = 1100;
+  ASSERT_TRUE(g.tower.enter_tower());
+  tg.run_frames(2);
+  g.rebirth.perform_rebirth();
+  ASSERT_EQ(g.monster.level, 40);  // the floor's boss stays loaded until the next frame
+  ASSERT_TRUE(g.save.save_game());
+  EXPECT_EQ(saved_int(tg, "monster_level"), 5);
+  EXPECT_FALSE(saved_file(tg)["monster_is_boss"].get<bool>());
+}
+
 TEST_F(FightJoints, ARunBegunDuringTheRevivalIsLeftAlone) {
   Game& g = tg.game();
   kill_hero(tg);

@@ -124,17 +124,18 @@ bool FightState::fits(std::string_view mode) const {
 }
 
 bool FightState::run_owns_foe() const {
+  // A rebirth that broke off a run leaves the run's foe loaded until its second frame.
   return phase_ == P::dungeon || phase_ == P::dungeon_exit || phase_ == P::tower ||
-         phase_ == P::tower_exit;
+         phase_ == P::tower_exit || phase_ == P::rebirth;
 }
 
 std::int64_t FightState::stage_level() const {
   const MonsterData& m = game_.monster;
   if (!run_owns_foe()) return m.level;
   if (m.normal_level > 0) return m.normal_level;
-  // Without a remembered level the dungeon's foes stand at the stage level, the tower
-  // hands back at level 1.
-  return phase_ == P::dungeon || phase_ == P::dungeon_exit ? m.level : 1;
+  // Without a remembered level the tower hands back at level 1; the dungeon's foes (and
+  // the foe of a rebirth begun on the main stage) stand at the stage level.
+  return phase_ == P::tower || phase_ == P::tower_exit ? 1 : m.level;
 }
 
 void FightState::on_game_loaded() {

@@ -75,7 +75,8 @@ class FightState {
   // Whether BattleManager may (still) start a fight in `mode`: the main stage only while
   // the main stage holds the fight, a run's mode only during that run.
   bool fits(std::string_view mode) const;
-  // A run (or its hand-back) holds the foe record.
+  // The foe record may hold a run's foe: during a run, its hand-back, or a rebirth that
+  // broke one off (until the rebirth spawns its own foe).
   bool run_owns_foe() const;
   // The main stage's level, also while a run holds the foe record.
   std::int64_t stage_level() const;
