@@ -32,6 +32,7 @@ TEST_F(FightButtonsTest, TheBossButtonIsDarkWhileTheFightWouldRefuseTheChallenge
   ASSERT_TRUE(game->tower.enter_tower());
   EXPECT_FALSE(boss->isEnabled());
   frames(2);
+  snapshot(QStringLiteral("52_boss_dark_in_tower"));
   game->tower._exit_tower();
   frames(2);
   EXPECT_FALSE(boss->isEnabled());  // the hand-back still holds the floor's boss
@@ -94,6 +95,10 @@ TEST_F(FightButtonsTest, TheRebirthButtonSaysWhyItIsDarkWhileTheHeroIsDown) {
   EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(b->text(), QStringLiteral("复活中"));
   frames(1);
+  snapshot(QStringLiteral("50_rebirth_hero_down"));
+  window->resize(540, 1170);
+  frames(1);
+  snapshot(QStringLiteral("51_rebirth_hero_down_small"));
   seconds(2.0);
   EXPECT_TRUE(b->isEnabled());
   EXPECT_EQ(b->text(), QStringLiteral("可转生"));
