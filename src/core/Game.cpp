@@ -15,6 +15,7 @@ Game::Game(GameOptions options)
       monster(*this),
       warehouse(*this),
       battle_manager(*this),
+      fight(*this),
       auto_battle(*this),
       battle(*this),
       progress(*this),
@@ -53,8 +54,11 @@ void Game::log(std::string_view line) {
 void Game::start() {
   if (started_) return;
   started_ = true;
-  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  // The toggles first: an automatic challenge whose time ran out while the game was
+  // closed must not fight the first iteration.
   automation.restore();
+  fight.enter(FightPhase::main);
+  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
 }
 
 void Game::set_feedback_quiet(bool quiet) {

@@ -12,6 +12,7 @@
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/BattleSystem.h"
+#include "core/battle/FightState.h"
 #include "core/battle/ProgressSystem.h"
 #include "core/challenges/DungeonSystem.h"
 #include "core/challenges/TowerSystem.h"
@@ -27,9 +28,9 @@
 #include "core/hero/MonsterData.h"
 #include "core/hero/PlayerData.h"
 #include "core/items/Warehouse.h"
+#include "core/offline/OfflineProgress.h"
 #include "core/save/SaveSystem.h"
 #include "core/stats/Statistics.h"
-#include "core/offline/OfflineProgress.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
@@ -68,6 +69,7 @@ class Game {
   MonsterData monster;
   Warehouse warehouse;  // the one inventory; exists for the whole run
   BattleManager battle_manager;
+  FightState fight;  // what the fight is doing; every entry asks it
   AutoBattle auto_battle;
   BattleSystem battle;
   ProgressSystem progress;
@@ -101,8 +103,8 @@ class Game {
   void log(std::string_view line);
   Signal<const std::string&> logged;
 
-  // What the main screen does for the core at start-up: start the main-stage fight and
-  // restore the toggles. Once per game; later calls do nothing.
+  // What the main screen does for the core at start-up: restore the toggles, then start the
+  // main-stage fight. Once per game; later calls do nothing.
   void start();
   bool started() const { return started_; }
 

@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -14,15 +15,25 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 
 Scheduler::~Scheduler() { clear(); }
 
+namespace {
+// About thirty years: far beyond any wait of the game, and a sum of two stays in range.
+constexpr double MAX_DELAY_SECONDS = 1e9;
+}  // namespace
+
+std::int64_t Scheduler::to_units(double seconds) {
+  if (!(seconds > 0.0)) return 0;  // also catches NaN
+  if (seconds >= MAX_DELAY_SECONDS) seconds = MAX_DELAY_SECONDS;
+  return std::llround(seconds * static_cast<double>(UNITS_PER_SECOND));
+}
+
 void Scheduler::push_timer(double delay, double period, std::function<void()> fn,
                            std::coroutine_handle<> h) {
-  if (!(delay >= 0.0)) delay = 0.0;  // also catches NaN
   TimerId id = 0;
   if (!h) {
     id = next_id_++;
-    callbacks_.emplace(id, Callback{std::move(fn), period});
+    callbacks_.emplace(id, Callback{std::move(fn), to_units(period)});
   }
-  timers_.push(Entry{now_ + delay, next_order_++, id, h});
+  timers_.push(Entry{now_ + to_units(delay), next_order_++, id, h});
 }
 
 TimerId Scheduler::start_timer(double delay, std::function<void()> fn) {
@@ -47,7 +58,7 @@ void Scheduler::tick(double real_dt) {
   for (auto h : resuming_) h.resume();
   resuming_.clear();
 
-  const double target = now_ + (real_dt > 0.0 ? real_dt : 0.0);
+  const std::int64_t target = now_ + to_units(real_dt);
   while (!timers_.empty() && timers_.top().due <= target) {
     Entry e = timers_.top();
     timers_.pop();
@@ -58,7 +69,7 @@ void Scheduler::tick(double real_dt) {
     }
     auto it = callbacks_.find(e.id);
     if (it == callbacks_.end()) continue;  // cancelled
-    if (it->second.period > 0.0) {
+    if (it->second.period > 0) {
       timers_.push(Entry{e.due + it->second.period, next_order_++, e.id, {}});
       // Copy: the callback may cancel its own timer.
       auto fn = it->second.fn;

@@ -6,6 +6,11 @@
 // fires, now() is that timer's due time, so a wait started from it is measured from the
 // moment it fell due, not from the end of a long frame.
 //
+// Time is counted in whole units of 1/60,000,000 s, not summed in reals: a 60 Hz frame is
+// exactly 1,000,000 units and every wait of the game (0.2, 0.3, 0.5, 1, 2, 10, 600 s) a
+// whole number of frames, so the same wait always takes the same number of frames and
+// a week of frames ends on the second.
+//
 // Sequences are fire-and-forget (`Sequence` return type): one runs at once up to its
 // first co_await and then belongs to the scheduler until it finishes. Ownership rule:
 // a sequence is a member function of a service that the same `Game` owns (never a
@@ -48,8 +53,15 @@ class Scheduler {
   // Runs one frame.
   void tick(double real_dt);
 
+  // Time units per second: 1/60 s and every wait of the game are whole numbers of units.
+  static constexpr std::int64_t UNITS_PER_SECOND = 60'000'000;
+  // Seconds as units, rounded to the nearest unit; not positive (or NaN) is 0, and the
+  // longest delay is held at about 30 years so that sums never overflow.
+  static std::int64_t to_units(double seconds);
+
   // Timer time in seconds since the scheduler was made.
-  double now() const { return now_; }
+  double now() const { return static_cast<double>(now_) / static_cast<double>(UNITS_PER_SECOND); }
+  std::int64_t now_units() const { return now_; }
   std::uint64_t frame_count() const { return frames_; }
 
   struct FrameAwaiter {
@@ -88,7 +100,7 @@ class Scheduler {
 
  private:
   struct Entry {
-    double due;
+    std::int64_t due;  // in units
     std::uint64_t order;
     TimerId id;  // 0 for a sequence waiting in seconds()
     std::coroutine_handle<> handle;
@@ -100,12 +112,12 @@ class Scheduler {
   };
   struct Callback {
     std::function<void()> fn;
-    double period;  // 0 for one-shot
+    std::int64_t period;  // in units; 0 for one-shot
   };
 
   void push_timer(double delay, double period, std::function<void()> fn, std::coroutine_handle<> h);
 
-  double now_ = 0.0;
+  std::int64_t now_ = 0;  // in units
   std::uint64_t frames_ = 0;
   std::uint64_t next_order_ = 1;
   TimerId next_id_ = 1;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace idle {
+
+class Game;
 
 // One player's click, run when the game clock reaches `at` seconds.
 struct SimAction {
@@ -31,6 +34,9 @@ struct SimOptions {
   bool autosave = true;
   bool help = false;
   bool version = false;
+  // Not on the command line: a test's eye on the run, called once the game has started,
+  // then after every action and every frame.
+  std::function<void(Game&)> observe;
 };
 
 struct SimArgs {

@@ -13,8 +13,8 @@
 
 #include "core/Game.h"
 #include "core/items/ItemActions.h"
-#include "core/save/SaveJson.h"
 #include "core/items/Shop.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 
@@ -102,8 +102,9 @@ class Run {
       g.offline.run_to_end();
       wall_start = std::chrono::steady_clock::now();  // the live figures are the live run's
     } else {
-      g.start();  // the fight on the main stage, then the toggles restored
+      g.start();  // the toggles restored, then the fight on the main stage
     }
+    observe();
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -113,6 +114,7 @@ class Run {
       g.scheduler.tick(FRAME);
       clock_->advance(FRAME);
       ++frames_done_;
+      observe();
     }
     now_ = static_cast<double>(frames) * FRAME;
     next = run_due(next, now_ + 1e-9);
@@ -160,6 +162,10 @@ class Run {
   }
 
  private:
+  void observe() {
+    if (o_.observe) o_.observe(*game_);
+  }
+
   void emit(ordered_json line) {
     ordered_json j = ordered_json::object();
     j["t"] = now_;
@@ -176,6 +182,11 @@ class Run {
   }
 
   void perform(const SimAction& a) {
+    _perform(a);
+    observe();
+  }
+
+  void _perform(const SimAction& a) {
     Game& g = *game_;
     if (o_.trace) emit({{"kind", "action"}, {"text", a.text}});
     std::string growth_note;

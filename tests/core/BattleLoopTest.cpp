@@ -173,7 +173,8 @@ TEST(BattleLoop, BossStartReplacesTheMainLoopOneFrameLater) {
   int stops = 0;
   auto s = bm.battle_stopped.connect([&] { ++stops; });
   tg->start();
-  tg.run_frames(58);  // the main loop's next iteration (60) would strike
+  tg.run_frames(58);                // the main loop's next iteration (60) would strike
+  g.fight.enter(FightPhase::boss);  // as an accepted challenge does
   bm.start_battle("boss");
   EXPECT_FALSE(bm.is_fighting);
   EXPECT_EQ(bm.current_mode, "main");
@@ -241,7 +242,7 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   EXPECT_EQ(g.battle_manager.current_mode, "boss");
   EXPECT_TRUE(g.battle_manager.is_fighting);
   EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_TRUE(g.battle.is_boss_battle_active);
+  EXPECT_TRUE(g.battle.is_boss_battle_active());
   EXPECT_FALSE(g.progress.is_boss_available);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.1");
 }
@@ -263,7 +264,7 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
     tg.run_frames(3);
     EXPECT_EQ(bm.current_mode, run);
     EXPECT_TRUE(bm.is_fighting);
-    EXPECT_FALSE(g.battle.is_boss_battle_active);
+    EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_EQ(g.player.exp, 0);  // not a main-stage kill
     g.monster.hp = g.monster.max_hp;
     const auto id = bm._battle_loop_id;

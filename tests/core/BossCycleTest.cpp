@@ -54,7 +54,7 @@ TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
   EXPECT_EQ(g.toasts.color(), ToastSystem::ERROR);
   EXPECT_EQ(g.progress.current_kills, 4);
   EXPECT_FALSE(g.monster.is_boss);
-  EXPECT_FALSE(g.battle.is_boss_battle_active);
+  EXPECT_FALSE(g.battle.is_boss_battle_active());
 }
 
 TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
@@ -84,7 +84,7 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   EXPECT_FALSE(g.monster.is_boss);
   EXPECT_EQ(g.monster.normal_level, 11);
   EXPECT_EQ(g.progress.boss_level, 11);
-  EXPECT_FALSE(g.battle.is_boss_battle_active);
+  EXPECT_FALSE(g.battle.is_boss_battle_active());
   EXPECT_EQ(g.player.level, 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
   EXPECT_EQ(g.player.exp, 30);
   const auto toasts = tg.toast_texts();
@@ -163,10 +163,10 @@ TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
     g.progress.is_boss_available = true;
     tg.run_frames(1);  // the main loop hands over to the boss
     ASSERT_EQ(g.battle_manager.current_mode, "boss") << loss;
-    ASSERT_TRUE(g.battle.is_boss_battle_active);
+    ASSERT_TRUE(g.battle.is_boss_battle_active());
     g.player.hp = 0;
     tg.run_frames(1);  // the loop notices the death
-    EXPECT_FALSE(g.battle.is_boss_battle_active);
+    EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_EQ(g.player.hp, g.player.max_hp);
     EXPECT_FALSE(g.monster.is_boss);
     EXPECT_EQ(g.monster.level, 5);
@@ -239,22 +239,24 @@ namespace {
 TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
   TestGame tg(RngKind::seeded);
   Game& g = tg.game();
+  g.player.rebirth_count = 10;
+  g.player.recalc_stats();
   tg->start();
   g.player.hp = 0;
   tg.run_frames(1);
   ASSERT_FALSE(g.battle_manager.is_fighting);
-  // A tower run starts during the two seconds and writes its own foe.
-  g.battle_manager.current_mode = "tower";
-  g.battle_manager.is_fighting = true;
-  ++g.battle_manager._battle_loop_id;
-  g.monster.spawn(77, true);
+  // A tower climb starts during the two seconds, refills the hero and writes its own foe.
+  ASSERT_TRUE(g.tower.enter_tower());
+  tg.run_frames(2);
   const auto id = g.battle_manager._battle_loop_id;
+  g.player.max_hp = g.player.hp = 1'000'000'000;  // the climb's fight must not end meanwhile
   tg.run_seconds(2.1);
-  EXPECT_EQ(g.player.hp, g.player.max_hp);
-  EXPECT_EQ(g.monster.level, 77);
+  EXPECT_GT(g.player.hp, 0);
+  EXPECT_EQ(g.monster.level, 10);
   EXPECT_TRUE(g.monster.is_boss);
   EXPECT_EQ(g.battle_manager.current_mode, "tower");
   EXPECT_EQ(g.battle_manager._battle_loop_id, id);
+  for (const auto& t : tg.toast_texts()) EXPECT_NE(t, "已复活\n继续战斗");
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
   give_dungeon_scrolls(tg, 1);
   enter();
   EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_FALSE(tg->battle.is_boss_battle_active);  // a later death is no boss defeat
+  EXPECT_FALSE(tg->battle.is_boss_battle_active());  // a later death is no boss defeat
   for (int i = 0; i < 11; ++i) kill_foe(tg);
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");

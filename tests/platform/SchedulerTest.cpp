@@ -94,7 +94,8 @@ TEST(Scheduler, SequenceChainsFrameAndTimeWaits) {
   EXPECT_EQ(r.events, (std::vector<std::string>{"c:start"}));
   s.tick(kFrame);
   EXPECT_EQ(r.events.back(), "c:frame");
-  for (int i = 0; i < 29; ++i) s.tick(kFrame);  // 29 frames: 0.483 s of the 0.5 s wait
+  // The wait began at the start of that frame's time: with it, 29 more frames make 0.5 s.
+  for (int i = 0; i < 28; ++i) s.tick(kFrame);
   EXPECT_EQ(r.events.back(), "c:frame");
   s.tick(kFrame);
   EXPECT_EQ(r.events.back(), "c:half");
@@ -209,6 +210,61 @@ TEST(Scheduler, ClearDropsEverythingWithoutResuming) {
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(s.pending_frame_waiters(), 0u);
   EXPECT_EQ(s.pending_timers(), 0u);
+}
+
+// A wait of k frames' length spans exactly k frames of timer time at 60 Hz wherever it
+// starts and however long the game has run. Begun by a sequence resuming at the start of
+// a frame, it falls due at the end of the (k-1)th frame after that one; begun from a timer
+// or another wait (at the end of a frame's time), at the end of the kth.
+struct FrameCounter {
+  Scheduler& s;
+  std::vector<std::uint64_t> from_frame, from_time;  // frames each wait took
+  Sequence after_frames(int start_frame, double wait) {
+    for (int i = 0; i < start_frame; ++i) co_await s.next_frame();
+    const std::uint64_t from = s.frame_count();
+    co_await s.seconds(wait);
+    from_frame.push_back(s.frame_count() - from);
+  }
+  Sequence chained(double wait, int times) {
+    for (int i = 0; i < times; ++i) {
+      const std::uint64_t from = s.frame_count();
+      co_await s.seconds(wait);
+      from_time.push_back(s.frame_count() - from);
+    }
+  }
+};
+
+TEST(Scheduler, WaitsTakeTheSameNumberOfFramesWhereverTheyStart) {
+  struct Case {
+    double wait;
+    std::uint64_t frames;
+  };
+  for (const Case c : {Case{0.5, 30}, Case{2.0, 120}, Case{0.2, 12}, Case{1.0, 60}}) {
+    SCOPED_TRACE(c.wait);
+    Scheduler s;
+    FrameCounter fc{s, {}, {}};
+    for (int k = 1; k <= 600; ++k) fc.after_frames(k, c.wait);
+    s.tick(kFrame);
+    fc.chained(c.wait, 300);  // each wait begins where the last fell due
+    for (int k = 1; k <= 300; ++k) s.start_timer(k * kFrame, [&fc, c] { fc.chained(c.wait, 1); });
+    for (int f = 0; f < 60 * 700; ++f) s.tick(kFrame);
+    ASSERT_EQ(fc.from_frame.size(), 600u);
+    ASSERT_EQ(fc.from_time.size(), 600u);
+    for (std::size_t i = 0; i < 600; ++i) {
+      ASSERT_EQ(fc.from_frame[i], c.frames - 1) << "wait " << i;
+      ASSERT_EQ(fc.from_time[i], c.frames) << "wait " << i;
+    }
+  }
+}
+
+TEST(Scheduler, TimeIsExactAfterADayOfFrames) {
+  Scheduler s;
+  int fired = 0;
+  s.start_repeating(1.0, [&] { ++fired; });
+  const std::uint64_t day = 24ull * 3600 * 60;
+  for (std::uint64_t f = 0; f < day; ++f) s.tick(kFrame);
+  EXPECT_EQ(s.now(), 24.0 * 3600);
+  EXPECT_EQ(fired, 24 * 3600);
 }
 
 }  // namespace

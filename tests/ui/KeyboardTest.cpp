@@ -72,10 +72,10 @@ TEST_F(KeyboardTest, EachKeyActsLikeItsButtonOnlyWhereTheButtonIsShown) {
       {"Esc returns from a screen", [&] { open("Btn_Shop"); }, Qt::Key_Escape,
        [&] { EXPECT_EQ(scene->current_scene_name(), "battle"); }},
       {"B challenges an unlocked boss", [&] { unlock_boss(); }, Qt::Key_B,
-       [&] { EXPECT_TRUE(game->battle.is_boss_battle_active); }},
+       [&] { EXPECT_TRUE(game->battle.is_boss_battle_active()); }},
       {"B with the boss locked does what the greyed button does: nothing", [] {}, Qt::Key_B,
        [&] {
-         EXPECT_FALSE(game->battle.is_boss_battle_active);
+         EXPECT_FALSE(game->battle.is_boss_battle_active());
          EXPECT_EQ(toasts(), 0u);
        }},
       {"B never reaches the boss button under another screen",
@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, EachKeyActsLikeItsButtonOnlyWhereTheButtonIsShown) {
          unlock_boss();
          open("Btn_Warehouse");
        },
-       Qt::Key_B, [&] { EXPECT_FALSE(game->battle.is_boss_battle_active); }},
+       Qt::Key_B, [&] { EXPECT_FALSE(game->battle.is_boss_battle_active()); }},
       {"A switches the automatic challenge on", [] {}, Qt::Key_A,
        [&] {
          EXPECT_TRUE(game->auto_battle.is_running);

@@ -173,7 +173,7 @@ TEST_F(RebirthSceneTest, NoResetWhileInTheDungeon) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("洗点 (剩余免费 1 次)"));
   click("Btn_Battle");
-  game->dungeon.in_dungeon = true;
+  game->fight.enter(FightPhase::dungeon);  // a run under way
   click("Btn_Rebirth");
   frames(1);
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("副本中不可洗点"));

@@ -161,10 +161,10 @@ void Automation::_on_auto_rebirth_toggled(bool on) {
 void Automation::_check_auto_rebirth() {
   if (!game_.player.btn_auto_rebirth_pressed) return;
   if (!game_.auto_battle.is_active()) return;
-  if (game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower()) return;
-  // A rebirth under way still sees the old level until its second frame; without this
-  // the completion line would be announced twice for one rebirth.
-  if (game_.rebirth.in_progress()) return;
+  // Not inside a run or its hand-back, nor over a fallen hero; a rebirth under way still
+  // sees the old level until its second frame, so without this the completion line
+  // would be announced twice for one rebirth.
+  if (!game_.fight.allows(FightEntry::auto_rebirth)) return;
   if (!game_.rebirth.can_rebirth()) return;
   const std::int64_t n = game_.player.rebirth_count + 1;
   game_.rebirth.perform_rebirth();

@@ -12,6 +12,9 @@ BattleManager::BattleManager(Game& game) : game_(game) {}
 void BattleManager::start_battle(std::string_view mode) {
   // A run cannot be left by asking for the main stage.
   if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) return;
+  // Nor can a late request (the dungeon screen's return, say) start a fight the fight's
+  // state no longer holds: the main stage during a revival, a hand-back or a rebirth.
+  if (!game_.fight.fits(mode)) return;
   if (is_fighting && current_mode == mode) return;  // the timers run on untouched
   if (is_fighting) {
     stop_battle();
@@ -24,8 +27,10 @@ void BattleManager::start_battle(std::string_view mode) {
 Sequence BattleManager::_start_after_frame(std::string mode) {
   // The replaced loop gets its frame to notice the stop before the new one fights.
   co_await game_.scheduler.next_frame();
-  // A run that began while this start waited keeps the fight, as at the call itself.
+  // A run that began while this start waited keeps the fight, as at the call itself; so
+  // does anything else that took the fight over meanwhile.
   if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) co_return;
+  if (!game_.fight.fits(mode)) co_return;
   _begin(mode);
 }
 
@@ -63,7 +68,7 @@ Sequence BattleManager::_battle_loop() {
   while (!replaced()) {
     // 1. Boss hand-over: an unlocked boss with automatic challenges on.
     if (game_.progress.is_boss_available && current_mode == MODE_MAIN &&
-        game_.auto_battle.is_active()) {
+        game_.auto_battle.is_active() && game_.fight.allows(FightEntry::auto_challenge)) {
       is_fighting = false;
       ++_battle_loop_id;
       game_.battle.auto_challenge_boss();

@@ -35,9 +35,10 @@ class BattleManager {
   double _monster_timer = 0.0;
 
   // Starts a fight in `mode`. Refused (nothing changes) for "main" during a dungeon or
-  // tower run, and for the mode already being fought. When another fight runs, it is
-  // stopped and the new one starts one frame later; otherwise its first iteration runs
-  // inside this call.
+  // tower run, for the mode already being fought, and for a mode the fight's state does
+  // not hold (the main stage during a revival, a hand-back or a rebirth). When another
+  // fight runs, it is stopped and the new one starts one frame later, unless the fight's
+  // state has moved on meanwhile; otherwise its first iteration runs inside this call.
   void start_battle(std::string_view mode);
   void stop_battle();
   // The loop itself; the dungeon and the tower start it directly when they hand the fight

@@ -57,6 +57,8 @@ std::int64_t life_steal(std::int64_t damage, std::int64_t vampire) {
 
 BattleSystem::BattleSystem(Game& game) : game_(game) {}
 
+bool BattleSystem::is_boss_battle_active() const { return game_.fight.phase() == FightPhase::boss; }
+
 void BattleSystem::player_attack_monster() {
   PlayerData& hero = game_.player;
   MonsterData& foe = game_.monster;
@@ -110,8 +112,9 @@ void BattleSystem::_on_monster_died() {
     game_.add_danmaku("BOSS击杀成功！", {1, 0.8, 0});
     game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
     hero.hp = hero.max_hp;
+    // The boss fight is over before the stage moves on and the main fight starts again.
+    game_.fight.enter(FightPhase::main);
     game_.progress.on_boss_defeated();
-    is_boss_battle_active = false;
     boss_fail_count = 0;
     // The foe is now the next stage's: the boss drop rolls at the new level.
     _roll_and_store_drop("BOSS", foe.level);
@@ -137,14 +140,14 @@ void BattleSystem::_on_player_died() {
   MonsterData& foe = game_.monster;
 
   if (game_.dungeon.is_in_dungeon()) {
-    game_.toasts.show_error("副本失败", "已退出副本");
+    // The run's failure shows "副本失败" itself: once, not twice.
     hero.hp = hero.max_hp;
     game_.dungeon._on_player_died();
     return;
   }
 
-  if (is_boss_battle_active) {
-    is_boss_battle_active = false;
+  if (is_boss_battle_active()) {
+    game_.fight.enter(FightPhase::main);
     game_.toasts.show_error("BOSS战失败", "继续挑战小怪");
     hero.hp = hero.max_hp;
     foe.spawn(foe.level, false);
@@ -160,26 +163,27 @@ void BattleSystem::_on_player_died() {
   }
 
   game_.toasts.show_error("你被击败了", "2秒后复活...");
-  _revive_later();
+  game_.fight.enter(FightPhase::reviving);
+  _revive_later(game_.fight.serial());
 }
 
-Sequence BattleSystem::_revive_later() {
+Sequence BattleSystem::_revive_later(std::uint64_t serial) {
   co_await game_.scheduler.seconds(REVIVE_DELAY);
+  // A run begun during the wait has refilled the hero and owns the foe record: this
+  // revival has nothing left to do.
+  if (!game_.fight.is_current(serial)) co_return;
   game_.player.revive(1.0);
   game_.toasts.show_info("已复活", "继续战斗");
-  // A dungeon or tower run entered during the wait owns the foe record now: overwriting
-  // its foe with an ordinary one would corrupt the run.
-  const std::string& mode = game_.battle_manager.current_mode;
-  const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower() ||
-                      mode == BattleManager::MODE_DUNGEON || mode == BattleManager::MODE_TOWER;
-  if (in_run) co_return;
   game_.monster.spawn(game_.monster.level, false);
+  game_.fight.enter(FightPhase::main);
   game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
 }
 
 void BattleSystem::challenge_boss() {
+  // During a run, its hand-back, a revival or a rebirth the challenge is refused.
+  if (!game_.fight.admit(FightEntry::challenge_boss)) return;
   if (game_.progress.challenge_boss()) {
-    is_boss_battle_active = true;
+    game_.fight.enter(FightPhase::boss);
     game_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", game_.monster.level));
     game_.add_danmaku("BOSS出现！", {1, 0.2, 0.2});
     game_.battle_manager.start_battle(std::string(BattleManager::MODE_BOSS));
@@ -189,7 +193,10 @@ void BattleSystem::challenge_boss() {
 }
 
 void BattleSystem::auto_challenge_boss() {
-  if (game_.progress.is_boss_available && game_.auto_battle.is_active()) challenge_boss();
+  // Automatic challenges wait, without a word, for the main stage.
+  if (game_.progress.is_boss_available && game_.auto_battle.is_active() &&
+      game_.fight.allows(FightEntry::auto_challenge))
+    challenge_boss();
 }
 
 }  // namespace idle

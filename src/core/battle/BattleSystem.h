@@ -21,7 +21,8 @@ class BattleSystem {
 
   explicit BattleSystem(Game& game);
 
-  bool is_boss_battle_active = false;
+  // A stage-boss fight is under way (the fight's state is the boss phase).
+  bool is_boss_battle_active() const;
   std::int64_t boss_fail_count = 0;  // not saved
 
   void player_attack_monster();
@@ -46,7 +47,8 @@ class BattleSystem {
   Signal<std::string_view, std::int64_t> piece_decomposed;
 
  private:
-  Sequence _revive_later();
+  // The revival of the death that entered `serial`; a newer fight overtakes it.
+  Sequence _revive_later(std::uint64_t serial);
 
   Game& game_;
 };

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "core/challenges/DungeonSystem.h"
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/items/ItemStacks.h"
+#include "core/challenges/DungeonSystem.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -57,16 +57,9 @@ bool DungeonSystem::perform_scan() {
     game_.toasts.show_error("VIP等级不足", "需要VIP1以上才能扫荡");
     return false;
   }
-  // The sweep takes its foe level from the current foe: inside a run that foe is not the
-  // main stage's, so a sweep waits until the run is over.
-  if (in_dungeon) {
-    game_.toasts.show_info("已在副本中");
-    return false;
-  }
-  if (game_.tower.is_in_tower()) {
-    game_.toasts.show_info("已在千层塔中");
-    return false;
-  }
+  // Not inside a run (nor a rebirth); inside a hand-back it settles at the main stage's
+  // level, not at the level of the run's foe still loaded.
+  if (!game_.fight.admit(FightEntry::dungeon_scan)) return false;
   Warehouse* wh = _warehouse();
   if (wh == nullptr) {
     game_.toasts.show_error("系统错误");
@@ -83,7 +76,7 @@ bool DungeonSystem::perform_scan() {
     return false;
   }
   DungeonScanReward reward = compute_scan_rewards(
-      n, game_.monster.level, game_.player.rebirth_count, game_.rng(), game_.clock());
+      n, game_.fight.stage_level(), game_.player.rebirth_count, game_.rng(), game_.clock());
   apply_scan_rewards(reward);
   last_scan_ = std::move(reward);
   dungeon_scanned.emit(last_scan_);

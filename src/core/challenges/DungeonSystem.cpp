@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "core/Game.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
-#include "core/Game.h"
 #include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
@@ -35,6 +35,10 @@ constexpr AttrPick ATTR_DEF{"防御", 1, {0.4, 0.8, 1}};
 DungeonSystem::DungeonSystem(Game& game) : game_(game) {}
 
 Warehouse* DungeonSystem::_warehouse() { return &game_.warehouse; }
+
+bool DungeonSystem::is_in_dungeon() const { return game_.fight.phase() == FightPhase::dungeon; }
+
+bool DungeonSystem::exit_pending() const { return game_.fight.phase() == FightPhase::dungeon_exit; }
 
 DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
   const double m = static_cast<double>(MonsterData::_get_level_multiplier(level));
@@ -92,15 +96,8 @@ bool DungeonSystem::enter_dungeon() {
     _is_entering = false;
     return false;
   };
-  if (in_dungeon) {
-    game_.toasts.show_info("已在副本中");
-    return refuse();
-  }
-  // The two runs share the one foe record and battle: never one inside the other.
-  if (game_.tower.is_in_tower()) {
-    game_.toasts.show_info("已在千层塔中");
-    return refuse();
-  }
+  // Never inside a run (the two share the one foe record and battle) or a rebirth.
+  if (!game_.fight.admit(FightEntry::enter_dungeon)) return refuse();
   Warehouse* wh = _warehouse();
   if (wh == nullptr) {
     game_.toasts.show_error("仓库未初始化");
@@ -115,31 +112,27 @@ bool DungeonSystem::enter_dungeon() {
     return refuse();
   }
 
-  // A run begun while an earlier run's hand-back is still waiting takes the main-stage
-  // foe as it will be, not the last run's foe.
-  finish_pending_exit_foe();
-  game_.tower.finish_pending_exit_foe();
-
-  // A stage-boss fight under way is abandoned: it must not count as lost later.
-  game_.battle.is_boss_battle_active = false;
-  monsters = build_monsters(game_.monster.level);
+  // The foes stand at the main stage's level, also when the run begins inside an earlier
+  // run's hand-back (the foe record may still hold that run's foe). A stage-boss fight
+  // or a pending revival under way is abandoned with the fight's state.
+  monsters = build_monsters(game_.fight.stage_level());
   boss = monsters.back();
-  in_dungeon = true;
+  game_.fight.enter(FightPhase::dungeon);
   is_fighting = true;
   current_index = 0;
   _refill_hero();
   _load_current_monster();
   dungeon_entered.emit();
   game_.toasts.show_info("进入副本", "击败所有怪物获得属性点");
-  _enter_sequence();
+  _enter_sequence(game_.fight.serial());
   return true;
 }
 
-Sequence DungeonSystem::_enter_sequence() {
+Sequence DungeonSystem::_enter_sequence(std::uint64_t serial) {
   auto& bm = game_.battle_manager;
   bm.stop_battle();
   co_await game_.scheduler.next_frame();
-  if (!in_dungeon) {  // broken off (a rebirth) before the fight began
+  if (!game_.fight.is_current(serial)) {  // broken off (a rebirth) before the fight began
     _is_entering = false;
     co_return;
   }
@@ -178,7 +171,7 @@ void DungeonSystem::_load_current_monster() {
 // --- a kill ---------------------------------------------------------------------------
 
 void DungeonSystem::on_current_monster_died() {
-  if (!in_dungeon) return;
+  if (!is_in_dungeon()) return;
   auto& p = game_.player;
   const std::int64_t level = game_.monster.level;
   const bool boss_foe = game_.monster.is_boss;
@@ -259,7 +252,7 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
 
 void DungeonSystem::_complete() {
   is_fighting = false;
-  in_dungeon = false;
+  game_.fight.enter(FightPhase::dungeon_exit);
   dungeon_completed.emit();
   game_.toasts.show_success("副本通关！");
   game_.add_danmaku("副本通关！", GOLD);
@@ -267,77 +260,58 @@ void DungeonSystem::_complete() {
 }
 
 void DungeonSystem::_on_player_died() {
-  if (!in_dungeon) return;
+  if (!is_in_dungeon()) return;
   is_fighting = false;
-  in_dungeon = false;
+  game_.fight.enter(FightPhase::dungeon_exit);
   dungeon_failed.emit();
   game_.toasts.show_error("副本失败", "已退出副本");
   game_.add_danmaku("副本失败", RED);
   _exit_sequence();
 }
 
-bool DungeonSystem::_superseded(std::int64_t expected_loop_id) const {
-  // A newer run (either kind), a rebirth or any other start took the fight over.
-  return in_dungeon || game_.tower.is_in_tower() ||
-         game_.battle_manager._battle_loop_id != expected_loop_id;
-}
-
-void DungeonSystem::finish_pending_exit_foe() {
-  if (!exit_pending_) return;
-  exit_pending_ = false;  // the waiting exit sees the new run and does nothing more
-  auto& m = game_.monster;
-  if (m.normal_level > 0) m.spawn(m.normal_level, false);
-}
-
 Sequence DungeonSystem::_exit_sequence() {
-  in_dungeon = false;
+  // The run is over (the fight's state says so since completion or failure): a new run,
+  // the tower or a rebirth may take the fight over during the hand-back, and then this
+  // sequence gives way.
   is_fighting = false;
   dungeon_exited.emit();
-  const std::uint64_t serial = ++exit_serial_;
-  exit_pending_ = true;
-  auto mine = [this, serial] { return exit_pending_ && exit_serial_ == serial; };
+  FightState& fight = game_.fight;
+  const std::uint64_t serial = fight.serial();
 
   auto& bm = game_.battle_manager;
   bm.stop_battle();
-  std::int64_t expected = bm._battle_loop_id;
   co_await game_.scheduler.seconds(EXIT_DELAY);
-  if (!mine() || _superseded(expected)) {
-    if (exit_serial_ == serial) exit_pending_ = false;
-    co_return;
-  }
+  if (!fight.is_current(serial)) co_return;
   bm.force_idle();
   auto& m = game_.monster;
   if (m.normal_level > 0) m.spawn(m.normal_level, false);
   _refill_hero();
-  expected = bm._battle_loop_id;
   co_await game_.scheduler.next_frame();
-  if (!mine() || _superseded(expected)) {
-    if (exit_serial_ == serial) exit_pending_ = false;
-    co_return;
-  }
-  exit_pending_ = false;
+  if (!fight.is_current(serial)) co_return;
+  fight.enter(FightPhase::main);
   // Straight into the loop, not start_battle: the attack timers keep their values.
   bm.is_fighting = true;
   bm.current_mode = std::string(BattleManager::MODE_MAIN);
   ++bm._battle_loop_id;
   bm._battle_loop();
   co_await game_.scheduler.next_frame();
-  if (in_dungeon || game_.tower.is_in_tower()) co_return;
+  if (is_in_dungeon() || game_.tower.is_in_tower()) co_return;
   game_.log(bm.is_fighting ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
 }
 
 // Rebirth ends a run on the spot, without the exit sequence and without reward.
 void DungeonSystem::break_off_run() {
-  in_dungeon = false;
+  // The rebirth has taken the fight over already; called on its own, the run leaves the
+  // fight idle for whoever starts the next one.
+  if (is_in_dungeon()) game_.fight.enter(FightPhase::idle);
   is_fighting = false;
   monsters.clear();
   current_index = 0;
-  exit_pending_ = false;
   dungeon_exited.emit();
 }
 
 void DungeonSystem::on_game_loaded() {
-  in_dungeon = false;
+  game_.fight.on_game_loaded();
   is_fighting = false;
   current_index = 0;
 }

@@ -70,8 +70,8 @@ class DungeonSystem {
   explicit DungeonSystem(Game& game);
 
   // --- state (never saved: a loaded game is never inside a run) ----------------------
-  // `is_in_dungeon` of the rules: a run is under way. Read through is_in_dungeon().
-  bool in_dungeon = false;
+  // `is_in_dungeon` of the rules is the fight's dungeon phase: read it through
+  // is_in_dungeon().
   bool is_fighting = false;
   std::vector<DungeonFoeRecord> monsters;
   DungeonFoeRecord boss;
@@ -88,7 +88,7 @@ class DungeonSystem {
   // After a sweep has been applied (the popup's data).
   Signal<const DungeonScanReward&> dungeon_scanned;
 
-  bool is_in_dungeon() const { return in_dungeon; }
+  bool is_in_dungeon() const;
 
   // --- the run ------------------------------------------------------------------------
   // True when the run has started; every refusal is decided before any wait.
@@ -104,11 +104,9 @@ class DungeonSystem {
   static std::int64_t points_per_kill(std::int64_t rebirth_count, Rng& rng);
 
   // An exit sequence is between the end of a run and the hand-back to the main stage.
-  bool exit_pending() const { return exit_pending_; }
-  // Puts the main-stage foe back at once (used when a new run begins inside the window).
-  void finish_pending_exit_foe();
-  // Ends a run on the spot without reward or exit sequence (rebirth): clears the run,
-  // empties the foe list and sends dungeon_exited.
+  bool exit_pending() const;
+  // Ends a run on the spot without reward or exit sequence (rebirth, which has already
+  // taken the fight over): empties the foe list and sends dungeon_exited.
   void break_off_run();
   // A loaded game is never inside a run (nothing is saved of one).
   void on_game_loaded();
@@ -130,18 +128,15 @@ class DungeonSystem {
   const DungeonScanReward& last_scan() const { return last_scan_; }
 
  private:
-  Sequence _enter_sequence();
+  Sequence _enter_sequence(std::uint64_t serial);
   Sequence _exit_sequence();
   void _load_current_monster();
   void _complete();
   void _roll_drop(bool boss_foe, std::int64_t level);
   void _refill_hero();
-  bool _superseded(std::int64_t expected_loop_id) const;
   Warehouse* _warehouse();
 
   Game& game_;
-  bool exit_pending_ = false;
-  std::uint64_t exit_serial_ = 0;
   DungeonScanReward last_scan_;
 };
 

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/items/ItemStacks.h"
 #include "core/challenges/TowerSystem.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemStacks.h"
 
 namespace idle {
 
@@ -27,6 +27,11 @@ std::int64_t TowerSystem::get_resets_left() const {
 TowerScanResult TowerSystem::scan_tower() {
   TowerScanResult r;
   auto& p = game_.player;
+  // Not inside a run or a rebirth; the tower screen shows the reason with "扫荡失败".
+  if (const ActionResult fight = game_.fight.check(FightEntry::tower_scan); !fight.ok) {
+    r.reason = fight.toast_text;
+    return r;
+  }
   if (highest_floor <= 0) {
     r.reason = "尚未通关任何层";
     return r;
@@ -74,6 +79,8 @@ TowerScanResult TowerSystem::scan_tower() {
 
 bool TowerSystem::reset_scan_count() {
   auto& p = game_.player;
+  // Not inside a run or a rebirth (a tenth rebirth renews the allowance itself).
+  if (!game_.fight.admit(FightEntry::tower_reset)) return false;
   Warehouse* wh = _get_warehouse();
   if (wh == nullptr) {
     game_.toasts.show_error("系统错误");

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
+#include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
 #include "platform/Numbers.h"
 
@@ -27,6 +27,10 @@ TowerSystem::TowerSystem(Game& game) : game_(game) {
 
 Warehouse* TowerSystem::_get_warehouse() { return &game_.warehouse; }
 
+bool TowerSystem::is_in_tower() const { return game_.fight.phase() == FightPhase::tower; }
+
+bool TowerSystem::exit_pending() const { return game_.fight.phase() == FightPhase::tower_exit; }
+
 std::int64_t TowerSystem::get_next_floor() const {
   return highest_floor < MAX_FLOOR ? highest_floor + 1 : 0;
 }
@@ -37,7 +41,6 @@ void TowerSystem::load_from_player() {
   today_scan_used = p.tower_today_scan_used;
   today_scan_used_count = p.tower_today_scan_used_count;
   last_scan_date = p.tower_last_scan_date;
-  in_tower = false;
 }
 
 TowerFoeStats TowerSystem::floor_foe_stats(std::int64_t floor) {
@@ -83,47 +86,36 @@ bool TowerSystem::enter_tower() {
     game_.toasts.show_error("未解锁", "需要10转后才能进入千层塔");
     return false;
   }
-  if (in_tower) {
-    game_.toasts.show_info("已在千层塔中");
-    return false;
-  }
-  // The two runs share the one foe record and battle: never one inside the other.
-  if (game_.dungeon.is_in_dungeon()) {
-    game_.toasts.show_info("已在副本中");
-    return false;
-  }
+  // Never inside a run (the two share the one foe record and battle) or a rebirth.
+  if (!game_.fight.admit(FightEntry::enter_tower)) return false;
   if (highest_floor >= MAX_FLOOR) {
     game_.toasts.show_info("🎉 已通关全部1000层！");
     return false;
   }
-  // Begun while an earlier run's hand-back still waits: remember the main-stage level,
-  // not the last run's foe.
-  finish_pending_exit_foe();
-  game_.dungeon.finish_pending_exit_foe();
-
-  // A stage-boss fight under way is abandoned: it must not count as lost later.
-  game_.battle.is_boss_battle_active = false;
+  // Remember the main stage's level, also when the climb begins inside an earlier run's
+  // hand-back (the foe record may still hold that run's foe). A stage-boss fight or a
+  // pending revival under way is abandoned with the fight's state.
   auto& m = game_.monster;
-  m.save_normal_level();
+  m.normal_level = game_.fight.stage_level();
   m.switch_to_tower_level();
-  in_tower = true;
+  game_.fight.enter(FightPhase::tower);
   current_floor = highest_floor + 1;
   _spawn_floor_monster(current_floor);
   tower_entered.emit();
   game_.toasts.show_info("进入千层塔", fmt::format("第 {} 层", current_floor));
-  _enter_sequence();
+  _enter_sequence(game_.fight.serial());
   return true;
 }
 
-Sequence TowerSystem::_enter_sequence() {
+Sequence TowerSystem::_enter_sequence(std::uint64_t serial) {
   auto& bm = game_.battle_manager;
   bm.stop_battle();
   co_await game_.scheduler.next_frame();
-  if (!in_tower) co_return;  // left or broken off before the fight began
+  if (!game_.fight.is_current(serial)) co_return;  // left or broken off before the fight
   bm.force_idle();
   _refill_hero();
   co_await game_.scheduler.next_frame();
-  if (!in_tower) co_return;
+  if (!game_.fight.is_current(serial)) co_return;
   bm.is_fighting = false;
   bm.current_mode = std::string(BattleManager::MODE_IDLE);
   bm.start_battle(std::string(BattleManager::MODE_TOWER));
@@ -132,7 +124,7 @@ Sequence TowerSystem::_enter_sequence() {
 // --- a floor cleared ------------------------------------------------------------------
 
 void TowerSystem::_on_tower_monster_died() {
-  if (!in_tower) return;
+  if (!is_in_tower()) return;
   auto& p = game_.player;
   if (current_floor > highest_floor) {
     highest_floor = current_floor;
@@ -195,14 +187,14 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
 // --- failure and exit -----------------------------------------------------------------
 
 void TowerSystem::_on_tower_player_died() {
-  if (!in_tower) return;
+  if (!is_in_tower()) return;
   tower_failed.emit(current_floor);
   game_.toasts.show_error("千层塔失败", fmt::format("在第 {} 层败北", current_floor));
   _exit_tower();
 }
 
 void TowerSystem::_exit_tower() {
-  if (!in_tower) {
+  if (!game_.fight.allows(FightEntry::exit_tower)) {
     // A second press of the exit, or no climb at all: one exit per climb.
     game_.log("[TowerSystem] 不在千层塔中，忽略退出");
     return;
@@ -210,66 +202,49 @@ void TowerSystem::_exit_tower() {
   _exit_sequence();
 }
 
-bool TowerSystem::_superseded(std::int64_t expected_loop_id) const {
-  // A newer run (either kind), a rebirth or any other start took the fight over.
-  return in_tower || game_.dungeon.is_in_dungeon() ||
-         game_.battle_manager._battle_loop_id != expected_loop_id;
-}
-
-void TowerSystem::finish_pending_exit_foe() {
-  if (!exit_pending_) return;
-  exit_pending_ = false;  // the waiting exit sees the new run and does nothing more
-  game_.monster.restore_normal_level();
-}
-
 Sequence TowerSystem::_exit_sequence() {
-  in_tower = false;
-  const std::uint64_t serial = ++exit_serial_;
-  exit_pending_ = true;
-  auto abandoned = [this, serial](std::int64_t expected) {
-    return !exit_pending_ || exit_serial_ != serial || _superseded(expected);
-  };
-  // When something newer took over, the exit stops; it still tells the views that the
-  // climb is over unless a new climb is already under way.
-  auto give_up = [this, serial] {
-    if (exit_serial_ == serial) exit_pending_ = false;
-    if (!in_tower) tower_exited.emit();
+  FightState& fight = game_.fight;
+  fight.enter(FightPhase::tower_exit);
+  const std::uint64_t serial = fight.serial();
+  // When something newer takes the fight over during the hand-back (a new run, a
+  // rebirth), the exit gives way; it still tells the views that the climb is over unless
+  // a new climb is already under way.
+  auto give_up = [this] {
+    if (!is_in_tower()) tower_exited.emit();
   };
 
   auto& bm = game_.battle_manager;
   bm.stop_battle();
-  std::int64_t expected = bm._battle_loop_id;
   co_await game_.scheduler.seconds(EXIT_DELAY);
-  if (abandoned(expected)) {
+  if (!fight.is_current(serial)) {
     give_up();
     co_return;
   }
   bm.force_idle();
   game_.monster.restore_normal_level();
   _refill_hero();
-  expected = bm._battle_loop_id;
   co_await game_.scheduler.next_frame();
-  if (abandoned(expected)) {
+  if (!fight.is_current(serial)) {
     give_up();
     co_return;
   }
-  exit_pending_ = false;
+  fight.enter(FightPhase::main);
   // Straight into the loop, not start_battle: the attack timers keep their values.
   bm.is_fighting = true;
   bm.current_mode = std::string(BattleManager::MODE_MAIN);
   ++bm._battle_loop_id;
   bm._battle_loop();
   co_await game_.scheduler.next_frame();
-  if (in_tower) co_return;  // a new climb has begun: it owns the views now
+  if (is_in_tower()) co_return;  // a new climb has begun: it owns the views now
   if (!game_.dungeon.is_in_dungeon())
     game_.log(bm.is_fighting ? "[TowerSystem] ✅ 主战斗已启动" : "[TowerSystem] ❌ 主战斗未启动");
   tower_exited.emit();
 }
 
 void TowerSystem::break_off_climb() {
-  if (!in_tower) return;
-  in_tower = false;
-  exit_pending_ = false;
+  // The rebirth has taken the fight over already; called on its own, the climb leaves the
+  // fight idle for whoever starts the next one.
+  if (is_in_tower()) game_.fight.enter(FightPhase::idle);
   tower_exited.emit();
 }
 

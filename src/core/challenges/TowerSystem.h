@@ -58,15 +58,13 @@ class TowerSystem {
   // --- state --------------------------------------------------------------------------
   std::int64_t highest_floor = 0;
   std::int64_t current_floor = 0;
-  // `is_in_tower` of the rules: a climb is under way (never saved). Read through
-  // is_in_tower().
-  bool in_tower = false;
   // Loaded and saved with the game; no rule reads or changes them.
   bool today_scan_used = false;
   std::int64_t today_scan_used_count = 0;
   std::string last_scan_date;
 
-  bool is_in_tower() const { return in_tower; }
+  // `is_in_tower` of the rules is the fight's tower phase (never saved).
+  bool is_in_tower() const;
 
   // --- notifications ------------------------------------------------------------------
   Signal<> tower_entered;
@@ -91,12 +89,11 @@ class TowerSystem {
   // Experience of clearing a floor, before the experience rate: 500 per floor number.
   static std::int64_t floor_exp(std::int64_t floor) { return floor * LEVEL_PER_FLOOR * 50; }
 
-  // A rebirth during a climb: the climb ends on the spot (floor and level memory stay).
+  // A rebirth during a climb (which has already taken the fight over): the climb ends on
+  // the spot, floor and level memory stay.
   void break_off_climb();
 
-  bool exit_pending() const { return exit_pending_; }
-  // Puts the main-stage foe back at once (used when a new run begins inside the window).
-  void finish_pending_exit_foe();
+  bool exit_pending() const;
 
   // Copies the record from the hero (start-up and loading); a loaded game is not climbing.
   void load_from_player();
@@ -116,18 +113,15 @@ class TowerSystem {
   static std::string scan_message(const TowerScanResult& result);
 
  private:
-  Sequence _enter_sequence();
+  Sequence _enter_sequence(std::uint64_t serial);
   Sequence _exit_sequence();
   void _spawn_floor_monster(std::int64_t floor);
   void _give_floor_reward(std::int64_t floor);
   void _refill_hero();
   // A new record, a sweep or a reset reaches the save file at once.
   void _save();
-  bool _superseded(std::int64_t expected_loop_id) const;
 
   Game& game_;
-  bool exit_pending_ = false;
-  std::uint64_t exit_serial_ = 0;
 };
 
 }  // namespace idle

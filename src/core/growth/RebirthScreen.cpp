@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "core/growth/AmountInput.h"
 #include "core/Game.h"
+#include "core/growth/AmountInput.h"
 #include "core/growth/RebirthSystem.h"
 #include "platform/Numbers.h"
 
@@ -85,11 +85,18 @@ RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
     const auto s = static_cast<std::int64_t>(std::ceil(rebirth_cooldown() - 1e-6));
     return {false, fmt::format("冷却中 {}s", std::max<std::int64_t>(s, 1))};
   }
-  if (can_rebirth()) return {true, "可转生"};
+  if (can_rebirth()) {
+    // A rebirth under way or a fallen hero: the button says why it is dark.
+    const ActionResult fight = game_.fight.check(FightEntry::confirm_rebirth);
+    if (!fight.ok) return {false, fight.toast_text};
+    return {true, "可转生"};
+  }
   return {false, fmt::format("需要 {} 级", get_required_level())};
 }
 
-bool RebirthSystem::press_rebirth() const { return can_rebirth() && !cooldown_running(); }
+bool RebirthSystem::press_rebirth() const {
+  return can_rebirth() && !cooldown_running() && game_.fight.allows(FightEntry::confirm_rebirth);
+}
 
 std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
   // The dungeon gains survive a rebirth, so the list has no line for them.
@@ -110,6 +117,12 @@ std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
 
 bool RebirthSystem::confirm_rebirth() {
   if (cooldown_running()) return false;
+  // The popup may have stood open while things moved on: an automatic rebirth, a fall.
+  if (!game_.fight.admit(FightEntry::confirm_rebirth)) return false;
+  if (!can_rebirth()) {
+    game_.toasts.show_error("等级不足", fmt::format("需要 {} 级", get_required_level()));
+    return false;
+  }
   // The cooldown lives on the scheduler, so it keeps counting while the screen is hidden.
   cooldown_end_ = game_.scheduler.now() + REBIRTH_COOLDOWN_TIME;
   cooldown_timer_ = game_.scheduler.start_timer(REBIRTH_COOLDOWN_TIME, [this] {
@@ -133,7 +146,9 @@ std::int64_t RebirthSystem::allocated_sum() const {
 
 RebirthSystem::ButtonState RebirthSystem::reset_button() const {
   if (allocated_sum() == 0) return {false, "无点数可洗"};
-  if (game_.dungeon.is_in_dungeon()) return {false, "副本中不可洗点"};
+  // "副本中不可洗点" during a dungeon run, "转生中" during a rebirth.
+  if (const ActionResult fight = game_.fight.check(FightEntry::reset_points); !fight.ok)
+    return {false, fight.toast_text};
   const std::int64_t free_left = get_reset_free_count() - get_reset_used_count();
   if (free_left > 0) return {true, fmt::format("洗点 (剩余免费 {} 次)", free_left)};
   const std::int64_t cost = get_reset_cost();
@@ -147,10 +162,7 @@ std::optional<RebirthSystem::ResetPopup> RebirthSystem::press_reset() {
     game_.toasts.show_error("没有可重置的点数");
     return std::nullopt;
   }
-  if (game_.dungeon.is_in_dungeon()) {
-    game_.toasts.show_error("副本中不可洗点");
-    return std::nullopt;
-  }
+  if (!game_.fight.admit(FightEntry::reset_points)) return std::nullopt;
   const std::int64_t cost = get_reset_cost();
   if (cost > 0 && game_.player.get_diamond() < cost) {
     game_.toasts.show_error("钻石不足", fmt::format("需要 {} 钻石", cost));
@@ -173,6 +185,8 @@ std::optional<RebirthSystem::ResetPopup> RebirthSystem::press_reset() {
 
 bool RebirthSystem::confirm_reset(const ResetPopup& popup) {
   PlayerData& hero = game_.player;
+  // The popup may have stood open while a run or a rebirth began.
+  if (!game_.fight.admit(FightEntry::reset_points)) return false;
   if (popup.cost > 0 && !hero.deduct_diamond(popup.cost)) {
     game_.toasts.show_error("钻石不足");
     return false;

@@ -48,20 +48,23 @@ std::int64_t RebirthSystem::calculate_rebirth_points(std::int64_t rebirth_count)
   return sat_add(1 + std::max<std::int64_t>(rebirth_count, 0) / 10, extra);
 }
 
+bool RebirthSystem::in_progress() const { return game_.fight.phase() == FightPhase::rebirth; }
+
 void RebirthSystem::perform_rebirth() {
-  // The level is tested only on entry and stays the old one until the second frame, so
-  // a mark keeps a second request (the tower exit's refresh runs the auto-rebirth check)
-  // from starting another rebirth on top of this one.
-  if (!can_rebirth() || in_progress_) return;
-  in_progress_ = true;
+  // The level is tested only on entry and stays the old one until the second frame; the
+  // fight's rebirth phase keeps a second request (the tower exit's refresh runs the
+  // auto-rebirth check) from starting another rebirth on top of this one.
+  if (!can_rebirth() || !game_.fight.allows(FightEntry::confirm_rebirth)) return;
+  const FightPhase from = game_.fight.phase();
+  game_.fight.enter(FightPhase::rebirth);
+  _leave_runs(from);
   _rebirth_sequence();
 }
 
 Sequence RebirthSystem::_rebirth_sequence() {
   Game& g = game_;
   PlayerData& hero = g.player;
-  // Frame 1: leave any run and stop the fight.
-  _leave_runs();
+  // Frame 1: stop the fight (any run has been left).
   g.battle_manager.stop_battle();
   co_await g.scheduler.next_frame();
 
@@ -96,17 +99,17 @@ Sequence RebirthSystem::_rebirth_sequence() {
   co_await g.scheduler.next_frame();
 
   // Frame 3: back to the main stage, always with auto battle on.
+  g.fight.enter(FightPhase::main);
   g.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
   if (!g.auto_battle.is_active()) g.auto_battle.start();
-  in_progress_ = false;
   rebirth_completed.emit();
 }
 
-void RebirthSystem::_leave_runs() {
+void RebirthSystem::_leave_runs(FightPhase from) {
   // A run under way ends on the spot, without reward or refund; the tower keeps its
-  // floor and foe-level memory.
-  if (game_.dungeon.is_in_dungeon()) game_.dungeon.break_off_run();
-  if (game_.tower.is_in_tower()) game_.tower.break_off_climb();
+  // floor and foe-level memory. A hand-back under way gives way by itself.
+  if (from == FightPhase::dungeon) game_.dungeon.break_off_run();
+  if (from == FightPhase::tower) game_.tower.break_off_climb();
 }
 
 bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) {

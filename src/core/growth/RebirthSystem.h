@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/battle/FightState.h"
 #include "core/growth/GrowthText.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
@@ -51,9 +52,10 @@ class RebirthSystem {
   bool can_rebirth() const;
   std::int64_t calculate_rebirth_points(std::int64_t rebirth_count) const;
   // Returns at once; the rebirth runs over this frame and the next two. Nothing starts
-  // below the required level or while another rebirth is under way.
+  // below the required level, while another rebirth is under way or while the hero is
+  // down (the callers say why: the rebirth screen by a toast, the automation not at all).
   void perform_rebirth();
-  bool in_progress() const { return in_progress_; }
+  bool in_progress() const;
 
   bool add_rebirth_attr(std::string_view key, std::int64_t amount = 1);
   std::int64_t get_max_addable(std::string_view key) const;
@@ -97,7 +99,8 @@ class RebirthSystem {
   // Pressing the rebirth button: true when the confirmation popup should open.
   bool press_rebirth() const;
   std::vector<std::string> rebirth_popup_lines() const;
-  // "确认转生": false when a cooldown held it off.
+  // "确认转生": false when a cooldown held it off, or (with its toast) when the rebirth
+  // can no longer be made: an automatic rebirth came first, or the fight refuses it.
   bool confirm_rebirth();
 
   struct ResetPopup {
@@ -113,11 +116,10 @@ class RebirthSystem {
  private:
   Sequence _rebirth_sequence();
   void _clear_warehouse();
-  void _leave_runs();
+  void _leave_runs(FightPhase from);
   std::int64_t allocated_sum() const;
 
   Game& game_;
-  bool in_progress_ = false;
   TimerId cooldown_timer_ = 0;
   double cooldown_end_ = 0.0;
 };

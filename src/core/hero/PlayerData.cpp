@@ -240,12 +240,21 @@ void PlayerData::gain_exp(std::int64_t amount) {
 }
 
 void PlayerData::do_level_up() {
+  // A fallen hero stays down (experience can still come, from a sweep or an item): the
+  // revival raises them and restarts the fight, a heal here would leave them standing
+  // with no fight running.
+  const bool fallen = is_dead();
   level = sat_add(level, 1);
   recalc_stats();
-  hp = max_hp;
+  if (!fallen) hp = max_hp;
   level_up.emit(level);
   exp_changed.emit(exp, get_exp_needed());
   _refresh_equipment_stats();
+  // The worn divine pieces have just grown with the level: the full heal counts them.
+  if (!fallen && hp != max_hp) {
+    hp = max_hp;
+    hp_changed.emit(hp, max_hp);
+  }
 }
 
 void PlayerData::take_damage(std::int64_t damage) {

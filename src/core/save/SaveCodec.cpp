@@ -190,10 +190,10 @@ ordered_json SaveSystem::collect_state() const {
   d["auto_decompose_qualities"] = to_object(p.auto_decompose_qualities);
   d["auto_decompose_enabled"] = p.auto_decompose_enabled;
   d["auto_battle_enabled"] = game_.auto_battle.is_running;
-  // Inside a run (or its hand-back) the foe is the run's: the file keeps the main-stage
-  // foe instead, so that a loaded game never meets a run's boss on the main stage.
-  const bool run_foe = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower() ||
-                       game_.dungeon.exit_pending() || game_.tower.exit_pending();
+  // Inside a run (or its hand-back, or a rebirth that broke one off) the foe may be the
+  // run's: the file keeps the main-stage foe instead, so that a loaded game never meets a
+  // run's boss on the main stage.
+  const bool run_foe = game_.fight.run_owns_foe();
   d["monster_level"] = run_foe ? (m.normal_level > 0 ? m.normal_level : 1) : m.level;
   d["monster_is_boss"] = run_foe ? false : m.is_boss;
   d["monster_normal_level"] = m.normal_level;

@@ -7,13 +7,13 @@
 #include "core/Game.h"
 #include "ui/kit/AttributeDisplay.h"
 #include "ui/kit/AutoToggles.h"
-#include "ui/popups/ConfirmOverlay.h"
 #include "ui/kit/DanmakuView.h"
-#include "ui/screens/DungeonScene.h"
 #include "ui/kit/DungeonUI.h"
-#include "ui/screens/ExtendScene.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/screens/ExtendScene.h"
 #include "ui/screens/PetScene.h"
 #include "ui/screens/RebirthScene.h"
 #include "ui/screens/SettingScene.h"
@@ -48,9 +48,11 @@ void BattleScene::subscribe() {
   connections_.emplace_back(
       game_.progress.kill_count_changed.connect([this](auto&&...) { refresh_status(); }));
   connections_.emplace_back(game_.progress.boss_unlocked.connect([this](auto&&...) {
-    boss_button_->setEnabled(true);
+    refresh_boss_button();
     game_.info.set_info("挑战BOSS！");
   }));
+  // A run, its hand-back, a fallen hero or a rebirth darkens the boss button.
+  connections_.emplace_back(game_.fight.changed.connect([this] { refresh_boss_button(); }));
   auto& b = game_.battle;
   connections_.emplace_back(b.player_attacked.connect(
       [this](std::int64_t damage, bool crit, auto&&...) { _on_hit(true, damage, crit); }));
@@ -70,9 +72,7 @@ void BattleScene::subscribe() {
   auto& d = game_.dungeon;
   connections_.emplace_back(d.dungeon_entered.connect([this] { add_danmaku("进入副本！", CYAN); }));
   connections_.emplace_back(d.dungeon_exited.connect([this] { add_danmaku("退出副本", CYAN); }));
-  connections_.emplace_back(
-      d.dungeon_completed.connect([this] { add_danmaku("副本通关！", GOLD); }));
-  connections_.emplace_back(d.dungeon_failed.connect([this] { add_danmaku("副本失败", RED); }));
+  // "副本通关！" and "副本失败" are posted by the run itself, once.
   connections_.emplace_back(d.dungeon_monster_died.connect([this](std::int64_t remaining) {
     add_danmaku("副本剩余: " + std::to_string(remaining) + " 只怪物", {0.5, 0.8, 1});
   }));
@@ -132,8 +132,15 @@ void BattleScene::refresh_status() {
            QStringLiteral("击杀进度: %1/%2").arg(pr.current_kills).arg(pr.needed_kills));
   kill_bar_->set_value(
       pr.needed_kills > 0 ? 100.0 * double(pr.current_kills) / double(pr.needed_kills) : 0.0);
-  boss_button_->setEnabled(pr.is_boss_available);
+  refresh_boss_button();
   set_text(diamonds_, QStringLiteral("钻石: ") + qs(game_.num(pl.get_diamond())));
+}
+
+void BattleScene::refresh_boss_button() {
+  // Lit while the boss is unlocked and the fight would take the challenge now.
+  const bool on =
+      game_.progress.is_boss_available && game_.fight.allows(FightEntry::challenge_boss);
+  if (boss_button_->isEnabled() != on) boss_button_->setEnabled(on);
 }
 
 void BattleScene::refresh_pet() {

@@ -132,6 +132,7 @@ class BattleScene : public QWidget {
   void refresh_hero();
   void refresh_foe();
   void refresh_status();
+  void refresh_boss_button();
   void refresh_pet();
   void refresh_info_line();
   void refresh_player_id();

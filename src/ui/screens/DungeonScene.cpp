@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/popups/RunPopup.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
@@ -96,6 +96,8 @@ void DungeonScene::_connect_services() {
     _return_to_battle();
   }));
   connections_.emplace_back(game_.player.stats_changed.connect([this] { refresh(); }));
+  // A climb, a rebirth or a hand-back changes what the buttons may do.
+  connections_.emplace_back(game_.fight.changed.connect([this] { refresh(); }));
 }
 
 std::int64_t DungeonScene::_scrolls_held() const {
@@ -120,13 +122,14 @@ void DungeonScene::_set_button(QPushButton* b, const QString& text, bool enabled
 
 void DungeonScene::refresh() {
   const std::int64_t n = _scrolls_held();
-  const bool running = game_.dungeon.is_in_dungeon();
+  const auto& fight = game_.fight;
   set_text(scrolls_, QStringLiteral("副本卷轴: %1").arg(n));
-  _set_button(attr_, QStringLiteral("属性副本"), n > 0 && !running, GREEN);
+  _set_button(attr_, QStringLiteral("属性副本"), n > 0 && fight.allows(FightEntry::enter_dungeon),
+              GREEN);
 
   if (game_.player.get_vip_level() <= 0) {
     _set_button(sweep_, QStringLiteral("扫荡 (VIP1解锁)"), false, SWEEP_BLUE);
-  } else if (running) {
+  } else if (!fight.allows(FightEntry::dungeon_scan)) {
     _set_button(sweep_, QStringLiteral("战斗中..."), false, SWEEP_BLUE);
   } else if (n <= 0) {
     _set_button(sweep_, QStringLiteral("扫荡 (无卷轴)"), false, SWEEP_BLUE);
@@ -156,10 +159,7 @@ void DungeonScene::_on_attr_pressed() {
 void DungeonScene::_on_sweep_pressed() {
   // A run under way is refused before the VIP check; the sweep itself decides the rest
   // and shows its own toasts.
-  if (game_.dungeon.is_in_dungeon()) {
-    game_.toasts.show_info("已在副本中");
-    return;
-  }
+  if (!game_.fight.admit(FightEntry::dungeon_scan)) return;
   const bool done = game_.dungeon.perform_scan();
   refresh();
   if (done) _show_result();

@@ -79,6 +79,8 @@ RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   connections_.emplace_back(rb.rebirth_attrs_changed.connect([this] { refresh(); }));
   connections_.emplace_back(rb.rebirth_completed.connect([this] { refresh(); }));
   connections_.emplace_back(rb.cooldown_finished.connect([this] { _on_cooldown_finished(); }));
+  // A run, a rebirth under way or a fallen hero changes what both buttons may do.
+  connections_.emplace_back(game_.fight.changed.connect([this] { refresh(); }));
   refresh();
 }
 
@@ -121,8 +123,8 @@ void RebirthScene::_on_add_pressed(const std::string& key) {
 void RebirthScene::open_popup(const std::vector<std::string>& lines, const QString& confirm) {
   QStringList body;
   for (std::size_t i = 1; i < lines.size(); ++i) body << qs(lines[i]);
-  popup_ = new ConfirmOverlay(qs(lines.front()), body, confirm, QStringLiteral("取消"),
-                              popup_host_);
+  popup_ =
+      new ConfirmOverlay(qs(lines.front()), body, confirm, QStringLiteral("取消"), popup_host_);
   // The popup deletes itself later; it counts as closed the moment a button is pressed.
   popup_->on_cancel = [this] { popup_ = nullptr; };
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/popups/RunPopup.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
@@ -100,6 +100,8 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
   }));
   // A tenth rebirth renews the allowance, even while this screen is hidden.
   connections_.emplace_back(game_.rebirth.tower_data_refreshed.connect([this] { refresh(); }));
+  // A dungeon run or a rebirth darkens the buttons while it lasts.
+  connections_.emplace_back(game_.fight.changed.connect([this] { refresh(); }));
   refresh();
 }
 
@@ -136,7 +138,8 @@ void TowerScene::refresh() {
     for (QPushButton* b : {enter_, sweep_, reset_}) _set_button(b, locked, false);
     return;
   }
-  if (t.is_in_tower())
+  const auto& fight = game_.fight;
+  if (!fight.allows(FightEntry::enter_tower))
     _set_button(enter_, QStringLiteral("⏳ 战斗中..."), false);
   else if (done)
     _set_button(enter_, QStringLiteral("🏆 已通关"), false);
@@ -147,7 +150,8 @@ void TowerScene::refresh() {
   if (h == 0)
     _set_button(sweep_, QStringLiteral("📦 扫荡 (未通关)"), false);
   else if (sweeps_left > 0)
-    _set_button(sweep_, QStringLiteral("📦 扫荡 (%1 次)").arg(sweeps_left), true);
+    _set_button(sweep_, QStringLiteral("📦 扫荡 (%1 次)").arg(sweeps_left),
+                fight.allows(FightEntry::tower_scan));
   else
     _set_button(sweep_, QStringLiteral("📦 已用完"), false);
 
@@ -156,7 +160,7 @@ void TowerScene::refresh() {
   _set_button(
       reset_,
       QStringLiteral("🔄 重置 (%1/%2)").arg(std::max<std::int64_t>(resets_left, 0)).arg(resets),
-      sweeps_left <= 0 && resets_left > 0);
+      sweeps_left <= 0 && resets_left > 0 && fight.allows(FightEntry::tower_reset));
 }
 
 void TowerScene::_on_enter_pressed() {
