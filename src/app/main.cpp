@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(data_dir);
   game.save.set_data_dir(data_dir.toStdString());
   game.save.start();
+  game.save_manager.start();  // snapshots and restore points in backups/ next to the save
   idle::ui::MainUI window(game);
   // Closing the window saves, then quits.
   window.on_close = [&game] { game.save.save_game(); };

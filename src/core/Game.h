@@ -22,6 +22,7 @@
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
 #include "core/growth/RenameSystem.h"
+#include "core/save/SaveManager.h"
 #include "core/save/SaveSystem.h"
 #include "core/growth/TemperSystem.h"
 #include "core/feedback/ToastSystem.h"
@@ -77,7 +78,8 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
-  SaveSystem save;  // last: loading applies the file to every service above
+  SaveSystem save;  // loading applies the file to every service above
+  SaveManager save_manager;  // snapshots, restore, export and import over the save
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }

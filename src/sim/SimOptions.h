@@ -23,6 +23,8 @@ struct SimOptions {
   std::vector<SimAction> actions;  // in the order given; run in time order, ties as given
   bool trace = false;
   bool autosave = true;
+  std::string import_file;  // imported (checked, restore point, loaded) before the first frame
+  std::string export_file;  // the export text of the final state, written after the final save
   bool help = false;
 };
 

@@ -90,8 +90,18 @@ class Run {
     g.save.set_data_dir(o_.data_dir);
     g.save.load_game();
     if (o_.autosave) g.save.start_auto_save();
+    g.save_manager.start();
     g.save.apply_pending_warehouse_items();
     g.start();  // the fight on the main stage, then the toggles restored
+    if (!o_.import_file.empty()) {
+      const ImportCheck check = g.save_manager.check_import_file(o_.import_file);
+      if (!check.ok) {
+        err_ << fmt::format("idle-sim: --import {}: {}\n", o_.import_file,
+                            SaveTransfer::refusal(check.reason));
+        return 2;
+      }
+      if (!g.save_manager.import_checked(check).ok) return 1;
+    }
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -109,6 +119,8 @@ class Run {
                           o_.actions[next].text, now_);
 
     const bool saved = g.save.save_game();
+    bool exported = true;
+    if (!o_.export_file.empty()) exported = g.save_manager.export_to_file(o_.export_file).ok;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     const bool in_run = g.dungeon.is_in_dungeon() || g.tower.is_in_tower();
@@ -141,9 +153,10 @@ class Run {
     summary["sim_seconds_per_wall_second"] = wall > 0 ? now_ / wall : 0.0;
     summary["autosave"] = o_.autosave;
     summary["saved"] = saved;
+    if (!o_.export_file.empty()) summary["exported"] = exported;
     out_ << line_of(summary) << '\n';
     out_.flush();
-    return saved ? 0 : 1;
+    return saved && exported ? 0 : 1;
   }
 
  private:

@@ -53,6 +53,7 @@ void RebirthSystem::perform_rebirth() {
   // a mark keeps a second request (the tower exit's refresh runs the auto-rebirth check)
   // from starting another rebirth on top of this one.
   if (!can_rebirth() || in_progress_) return;
+  rebirth_started.emit();
   in_progress_ = true;
   _rebirth_sequence();
 }
