@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <ctime>
+
 #include "core/Game.h"
 #include "platform/Files.h"
 
@@ -142,6 +145,38 @@ SaveOutcome SaveManager::export_to_file(const std::string& path) {
   }
   game_.toasts.show_success("✅ 存档已导出", path);
   return {true, "✅ 存档已导出"};
+}
+
+std::string SaveManager::summary_line(const SaveSummary& s) {
+  return fmt::format("{}  Lv.{}  转生{}次  关卡{}", s.name, s.level, s.rebirth_count, s.stage);
+}
+
+std::string SaveManager::local_time_text(std::int64_t unix_time) {
+  const std::time_t tt = static_cast<std::time_t>(unix_time);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+std::vector<std::string> SaveManager::restore_confirm_lines(const Entry& entry) {
+  return {
+      fmt::format("{}  【{}】", local_time_text(entry.info.time), Backups::label(entry.info.kind)),
+      summary_line(entry.check.summary), "恢复后当前进度将被覆盖（已自动备份）"};
+}
+
+std::vector<std::string> SaveManager::import_confirm_lines(const ImportCheck& check) {
+  const SaveSummary& s = check.summary;
+  const std::string saved = s.save_time > 0 && std::isfinite(s.save_time)
+                                ? local_time_text(static_cast<std::int64_t>(s.save_time))
+                                : std::string("未知");
+  return {fmt::format("名字：{}", s.name),
+          fmt::format("等级：Lv.{}", s.level),
+          fmt::format("转生：{}次", s.rebirth_count),
+          fmt::format("关卡：{}", s.stage),
+          fmt::format("保存时间：{}", saved),
+          "导入后当前进度将被覆盖（已自动备份）"};
 }
 
 }  // namespace idle

@@ -70,6 +70,15 @@ class SaveManager {
   // The running game now holds a restored or imported save.
   Signal<> game_restored;
 
+  // --- what the save-management screen shows ------------------------------------------
+  // "{name}  Lv.{level}  转生{n}次  关卡{stage}".
+  static std::string summary_line(const SaveSummary& s);
+  // A Unix time as the player's local "YYYY-MM-DD HH:MM".
+  static std::string local_time_text(std::int64_t unix_time);
+  // The lines of the confirmation before a restore or an import.
+  static std::vector<std::string> restore_confirm_lines(const Entry& entry);
+  static std::vector<std::string> import_confirm_lines(const ImportCheck& check);
+
  private:
   void _on_loaded();
   SaveOutcome _replace_game(const ImportCheck& check, SnapshotKind point, const char* done);

@@ -7,13 +7,13 @@
 #include "core/Game.h"
 #include "ui/kit/AttributeDisplay.h"
 #include "ui/kit/AutoToggles.h"
-#include "ui/popups/ConfirmOverlay.h"
 #include "ui/kit/DanmakuView.h"
-#include "ui/screens/DungeonScene.h"
 #include "ui/kit/DungeonUI.h"
-#include "ui/screens/ExtendScene.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/screens/ExtendScene.h"
 #include "ui/screens/PetScene.h"
 #include "ui/screens/RebirthScene.h"
 #include "ui/screens/SettingScene.h"
@@ -106,6 +106,13 @@ void BattleScene::subscribe() {
   connections_.emplace_back(p.pet_unequipped.connect([this](auto&&...) { refresh_pet(); }));
   connections_.emplace_back(p.pet_obtained.connect([this](auto&&...) { refresh_pet(); }));
   connections_.emplace_back(game_.automation.changed.connect([this] { refresh_toggles(); }));
+  // A restored or imported save replaced everything at once, the player number included.
+  connections_.emplace_back(game_.save_manager.game_restored.connect([this] {
+    refresh_pet();
+    refresh_player_id();
+    refresh_toggles();
+    tower_exit_->hide();
+  }));
   connections_.emplace_back(game_.scene_switch_requested.connect(
       [this](const std::string& name, auto&&...) { _switch_to(name); }));
 }

@@ -14,7 +14,8 @@ namespace idle::ui {
 
 namespace {
 constexpr Color GOLD{1, 0.84, 0};
-}
+constexpr Color SAVES_COLOR{0.55, 0.85, 1};
+}  // namespace
 
 SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent)
     : QWidget(parent), game_(game), scaler_(scaler), popup_host_(popup_host) {
@@ -60,6 +61,12 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   scaler.font(vip_, 44, true);
   v->addWidget(vip_);
 
+  saves_ = new QPushButton(QStringLiteral("存档管理"), panel);
+  saves_->setObjectName(QStringLiteral("Btn_SaveManager"));
+  saves_->setFocusPolicy(Qt::NoFocus);
+  scaler.font(saves_, 44, true);
+  v->addWidget(saves_);
+
   tip_ =
       make_label(scaler, panel, QStringLiteral("💡 点击其他功能按钮关闭设置"), 34, {0.6, 0.6, 0.6});
   tip_->setAlignment(Qt::AlignHCenter);
@@ -83,10 +90,18 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
                               .arg(int(10 * s))
                               .arg(int(80 * s)));
     if (overview_) overview_->set_scale(s);
+    if (save_popup_) save_popup_->set_scale(s);
   });
 
   connect(rename_, &QPushButton::clicked, this, [this] { _on_rename_pressed(); });
   connect(vip_, &QPushButton::clicked, this, [this] { open_vip_overview(); });
+  connect(saves_, &QPushButton::clicked, this, [this] { open_save_manager(); });
+  // Another game was loaded: its name, rename cost and VIP level replace the old ones.
+  restored_conn_ = game_.save_manager.game_restored.connect([this] {
+    reset_rename();
+    set_vip_button();
+    apply_button_styles(scaler_.scale());
+  });
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& t) { _on_input_edited(t); });
 
   reset_rename();
@@ -96,6 +111,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
 
 SettingScene::~SettingScene() {
   if (overview_) overview_->on_closed = nullptr;
+  if (save_popup_) save_popup_->on_closed = nullptr;
 }
 
 void SettingScene::apply_button_styles(double s) {
@@ -114,6 +130,12 @@ void SettingScene::apply_button_styles(double s) {
                           .arg(int(16 * s))
                           .arg(int(110 * s))
                           .arg(QStringLiteral("rgb(36,28,46)")));
+  saves_->setStyleSheet(style.arg(css_rgb(SAVES_COLOR), QStringLiteral("rgb(34,52,60)"))
+                            .arg(std::max(1, int(3 * s)))
+                            .arg(css_rgb(SAVES_COLOR))
+                            .arg(int(16 * s))
+                            .arg(int(110 * s))
+                            .arg(QStringLiteral("rgb(22,34,40)")));
 }
 
 void SettingScene::reset_rename() {
@@ -163,6 +185,15 @@ void SettingScene::open_vip_overview() {
   overview_ = popup;
   popup->on_closed = [this, popup] {
     if (overview_ == popup) overview_ = nullptr;
+  };
+}
+
+void SettingScene::open_save_manager() {
+  if (save_popup_) save_popup_->close_popup();
+  auto* popup = new SaveManagerPopup(game_, popup_host_, scaler_.scale());
+  save_popup_ = popup;
+  popup->on_closed = [this, popup] {
+    if (save_popup_ == popup) save_popup_ = nullptr;
   };
 }
 

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include "core/Color.h"
+#include "platform/Signal.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/SaveManagerPopup.h"
 #include "ui/popups/VipOverviewPopup.h"
 
 namespace idle {
@@ -32,9 +34,12 @@ class SettingScene : public QWidget {
   QPushButton* vip_button() const { return vip_; }
   QLabel* tip_label() const { return tip_; }
   VipOverviewPopup* vip_overview() const { return overview_; }
+  QPushButton* save_manager_button() const { return saves_; }
+  SaveManagerPopup* save_manager() const { return save_popup_; }
   Color rename_text_color() const { return rename_color_; }
 
   void open_vip_overview();
+  void open_save_manager();
 
  private:
   // The rename button and input from the rename cost and diamonds; empties the input.
@@ -52,10 +57,13 @@ class SettingScene : public QWidget {
   QPushButton* rename_;
   QLabel* status_;
   QPushButton* vip_;
+  QPushButton* saves_;
   QLabel* tip_;
   Color rename_color_;
   Color vip_color_;
   QPointer<VipOverviewPopup> overview_;
+  QPointer<SaveManagerPopup> save_popup_;
+  ScopedConnection restored_conn_;
 };
 
 }  // namespace idle::ui
