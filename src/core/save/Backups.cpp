@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 
 namespace idle {
@@ -23,14 +24,7 @@ constexpr std::array<SnapshotKind, 4> KINDS{SnapshotKind::automatic, SnapshotKin
 constexpr std::string_view SUFFIX = ".json";
 constexpr std::string_view TEMP_SUFFIX = ".json.tmp";
 
-std::string utc_stamp(std::int64_t t) {
-  const std::time_t tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
+std::string utc_stamp(std::int64_t t) { return format_unix_time(t, "%Y%m%d-%H%M%S", false); }
 
 // "{word}-YYYYMMDD-HHMMSS[-n].json" back into its kind and time.
 std::optional<SnapshotInfo> parse_name(const fs::path& p) {

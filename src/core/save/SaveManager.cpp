@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
-#include <ctime>
 
 #include "core/Game.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 
 namespace idle {
@@ -58,12 +60,30 @@ bool SaveManager::take_snapshot(SnapshotKind kind) {
 
 std::vector<SaveManager::Entry> SaveManager::list_snapshots() const {
   std::vector<Entry> out;
+  std::map<std::string, Checked> seen;
   for (SnapshotInfo& info : backups().list()) {
+    struct stat st {};
+    const bool known = ::stat(info.path.c_str(), &st) == 0;
+    Checked c;
+    c.size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
+    c.mtime =
+        known ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec
+              : 0;
+    const auto it = checked_.find(info.path);
+    if (known && it != checked_.end() && it->second.size == c.size && it->second.mtime == c.mtime) {
+      c.check = it->second.check;
+    } else {
+      c.check = SaveTransfer::check_file(info.path);
+      // The list needs what a save holds, not the save itself (a restore reads it again).
+      c.check.data = ordered_json();
+    }
     Entry e;
-    e.check = SaveTransfer::check_file(info.path);
+    e.check = c.check;
     e.info = std::move(info);
+    if (known) seen.emplace(e.info.path, std::move(c));
     out.push_back(std::move(e));
   }
+  checked_ = std::move(seen);  // pruned files drop out
   return out;
 }
 
@@ -152,12 +172,7 @@ std::string SaveManager::summary_line(const SaveSummary& s) {
 }
 
 std::string SaveManager::local_time_text(std::int64_t unix_time) {
-  const std::time_t tt = static_cast<std::time_t>(unix_time);
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
-  return buf;
+  return format_unix_time(unix_time, "%Y-%m-%d %H:%M", true);
 }
 
 std::vector<std::string> SaveManager::restore_confirm_lines(const Entry& entry) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ class SaveManager {
     SnapshotInfo info;
     ImportCheck check;  // check.ok false: damaged, cannot be chosen
   };
-  // Every snapshot, newest first, each read and checked from its file.
+  // Every snapshot, newest first, each read and checked from its file. A snapshot is
+  // never rewritten, so a file checked before (same size and time) is not read again.
   std::vector<Entry> list_snapshots() const;
 
   // Restores a snapshot: checked again, a restore point of the current game, then loaded
@@ -84,7 +86,14 @@ class SaveManager {
   SaveOutcome _replace_game(const ImportCheck& check, SnapshotKind point, const char* done);
   void _load_into_running_game(const ordered_json& data);
 
+  struct Checked {
+    std::uintmax_t size = 0;
+    std::int64_t mtime = 0;
+    ImportCheck check;
+  };
+
   Game& game_;
+  mutable std::map<std::string, Checked> checked_;  // by path
   bool started_ = false;
   bool loaded_seen_ = false;
   TimerId hourly_timer_ = 0;
