@@ -139,6 +139,12 @@ TEST(Backups, TheFolderListsOnlyItsOwnSnapshotsAndKeepsTwoOfOneSecond) {
   EXPECT_FALSE(fs::exists(folder + "/rebirth-20270115-080000.json.tmp"));
   EXPECT_TRUE(fs::exists(folder + "/notes.txt"));  // not ours to remove
 
+  // Snapshots dated ahead (a clock that was set back since) never push out the new one.
+  for (int i = 0; i < 30; ++i) b.write(SnapshotKind::automatic, t + 365 * DAY + i * HOUR, "{}");
+  const auto now_written = b.write(SnapshotKind::automatic, t, "{}");
+  ASSERT_TRUE(now_written);
+  EXPECT_TRUE(fs::exists(*now_written));
+
   // Without a save folder there is no snapshot folder and nothing is written.
   EXPECT_FALSE(Backups("").write(SnapshotKind::automatic, t, "{}").has_value());
 }

@@ -124,7 +124,7 @@ std::optional<std::string> Backups::write(SnapshotKind kind, std::int64_t now,
     log(fmt::format("[SaveManager] 备份失败: {}", error));
     return std::nullopt;
   }
-  prune();
+  prune_keeping(path);
   return path;
 }
 
@@ -146,9 +146,13 @@ std::vector<SnapshotInfo> Backups::list() const {
   return out;
 }
 
-void Backups::prune() {
+void Backups::prune() { prune_keeping({}); }
+
+void Backups::prune_keeping(const std::string& just_written) {
   const std::vector<SnapshotInfo> all = list();
-  std::set<std::string> keep;
+  // A file dated after a clock that was set back would otherwise push the new one out at
+  // once, and a restore point reported as taken must exist.
+  std::set<std::string> keep{just_written};
   std::map<SnapshotKind, std::size_t> restore_points;
   std::set<std::int64_t> days;
   std::size_t hourly = 0;

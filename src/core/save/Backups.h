@@ -62,6 +62,7 @@ class Backups {
 
  private:
   void log(std::string_view line) const;
+  void prune_keeping(const std::string& just_written);
 
   std::string save_folder_;
   LogFn log_;
