@@ -21,6 +21,12 @@ namespace {
 
 constexpr std::array<SnapshotKind, 4> KINDS{SnapshotKind::automatic, SnapshotKind::rebirth,
                                             SnapshotKind::import, SnapshotKind::restore};
+// In the order of SnapshotKind: the word in the file name and the word the player reads.
+struct KindNames {
+  std::string_view word, label;
+};
+constexpr KindNames NAMES[] = {
+    {"auto", "自动"}, {"rebirth", "转生前"}, {"import", "导入前"}, {"restore", "恢复前"}};
 constexpr std::string_view SUFFIX = ".json";
 constexpr std::string_view TEMP_SUFFIX = ".json.tmp";
 
@@ -73,31 +79,11 @@ void Backups::log(std::string_view line) const {
 }
 
 std::string_view Backups::file_word(SnapshotKind kind) {
-  switch (kind) {
-    case SnapshotKind::automatic:
-      return "auto";
-    case SnapshotKind::rebirth:
-      return "rebirth";
-    case SnapshotKind::import:
-      return "import";
-    case SnapshotKind::restore:
-      return "restore";
-  }
-  return "auto";
+  return NAMES[static_cast<std::size_t>(kind)].word;
 }
 
 std::string_view Backups::label(SnapshotKind kind) {
-  switch (kind) {
-    case SnapshotKind::automatic:
-      return "自动";
-    case SnapshotKind::rebirth:
-      return "转生前";
-    case SnapshotKind::import:
-      return "导入前";
-    case SnapshotKind::restore:
-      return "恢复前";
-  }
-  return "自动";
+  return NAMES[static_cast<std::size_t>(kind)].label;
 }
 
 std::int64_t Backups::local_day(std::int64_t unix_time) {

@@ -13,6 +13,7 @@
 
 namespace idle {
 
+// In this order in the name table of Backups.cpp.
 enum class SnapshotKind { automatic, rebirth, import, restore };
 
 struct SnapshotInfo {

@@ -53,18 +53,16 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
   title_->setAlignment(Qt::AlignHCenter);
   v->addWidget(title_);
 
-  auto* row1 = new QHBoxLayout;
   export_ = _button(QStringLiteral("导出存档"), "Btn_ExportSave");
   copy_ = _button(QStringLiteral("复制到剪贴板"), "Btn_CopySave");
-  row1->addWidget(export_);
-  row1->addWidget(copy_);
-  v->addLayout(row1);
-  auto* row2 = new QHBoxLayout;
   import_ = _button(QStringLiteral("导入存档"), "Btn_ImportSave");
   paste_ = _button(QStringLiteral("从剪贴板导入"), "Btn_PasteSave");
-  row2->addWidget(import_);
-  row2->addWidget(paste_);
-  v->addLayout(row2);
+  for (auto [left, right] : {std::pair{export_, copy_}, std::pair{import_, paste_}}) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(left);
+    row->addWidget(right);
+    v->addLayout(row);
+  }
 
   status_ = make_label(sc, panel(), QString(), 32);
   status_->setAlignment(Qt::AlignHCenter);

@@ -118,24 +118,17 @@ void SettingScene::apply_button_styles(double s) {
   const QString style = QStringLiteral(
       "QPushButton, QPushButton:disabled { color: %1; background: %2; border: %3px solid %4; "
       "border-radius: %5px; min-height: %6px; } QPushButton:pressed { background: %7; }");
-  rename_->setStyleSheet(style.arg(css_rgb(rename_color_), QStringLiteral("rgb(48,54,80)"))
-                             .arg(std::max(1, int(3 * s)))
-                             .arg(css_rgb(rename_color_))
-                             .arg(int(16 * s))
-                             .arg(int(110 * s))
-                             .arg(QStringLiteral("rgb(30,34,52)")));
-  vip_->setStyleSheet(style.arg(css_rgb(vip_color_), QStringLiteral("rgb(56,44,70)"))
-                          .arg(std::max(1, int(3 * s)))
-                          .arg(css_rgb(vip_color_))
-                          .arg(int(16 * s))
-                          .arg(int(110 * s))
-                          .arg(QStringLiteral("rgb(36,28,46)")));
-  saves_->setStyleSheet(style.arg(css_rgb(SAVES_COLOR), QStringLiteral("rgb(34,52,60)"))
-                            .arg(std::max(1, int(3 * s)))
-                            .arg(css_rgb(SAVES_COLOR))
-                            .arg(int(16 * s))
-                            .arg(int(110 * s))
-                            .arg(QStringLiteral("rgb(22,34,40)")));
+  const auto paint = [&](QPushButton* b, const Color& c, const char* back, const char* pressed) {
+    b->setStyleSheet(style.arg(css_rgb(c), QString::fromLatin1(back))
+                         .arg(std::max(1, int(3 * s)))
+                         .arg(css_rgb(c))
+                         .arg(int(16 * s))
+                         .arg(int(110 * s))
+                         .arg(QString::fromLatin1(pressed)));
+  };
+  paint(rename_, rename_color_, "rgb(48,54,80)", "rgb(30,34,52)");
+  paint(vip_, vip_color_, "rgb(56,44,70)", "rgb(36,28,46)");
+  paint(saves_, SAVES_COLOR, "rgb(34,52,60)", "rgb(22,34,40)");
 }
 
 void SettingScene::reset_rename() {
