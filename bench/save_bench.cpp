@@ -1,7 +1,8 @@
 // The save file with a full game: a 60-entry mixed warehouse (pieces with affixes, divine
 // pieces, stacks) and 100 or 600 pets (some 30 days of play collect 600). save_game (encode +
 // durable write), the encoding alone, and loading (read + guarded parse + apply to the services).
-// Counter: file_bytes.
+// Counter: file_bytes. Also the save management over it: a snapshot, checking an export text,
+// and listing a full snapshot folder (every file read and loaded into a scratch game).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -125,5 +126,52 @@ void BM_StartAndLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartAndLoad)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
+
+void BM_TakeSnapshot(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g, 100);
+  auto& clock = static_cast<idle::FakeClock&>(g->clock());
+  for (auto _ : state) {
+    clock.advance(3600);  // every one a new file; pruning keeps the folder at its size
+    benchmark::DoNotOptimize(g->save_manager.take_snapshot(idle::SnapshotKind::automatic));
+  }
+}
+BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_CheckExportText(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g, 100);
+  const std::string text = g->save_manager.export_text();
+  for (auto _ : state) benchmark::DoNotOptimize(g->save_manager.check_import_text(text).ok);
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_CheckExportText)->Unit(benchmark::kMillisecond);
+
+// The folder as a week of play leaves it: 31 automatic snapshots and 20 restore points.
+void BM_ListSnapshots(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g, 100);
+  auto& clock = static_cast<idle::FakeClock&>(g->clock());
+  for (int i = 0; i < 7 * 24; ++i) {
+    clock.advance(3600);
+    g->save_manager.take_snapshot(idle::SnapshotKind::automatic);
+    if (i % 8 == 0) g->save_manager.take_snapshot(idle::SnapshotKind::rebirth);
+    if (i % 8 == 4) g->save_manager.take_snapshot(idle::SnapshotKind::import);
+  }
+  // Range 0: the first listing of a run (a game that has read none of them yet);
+  // range 1: listing again, as after a restore, where only new files are read.
+  const bool again = state.range(0) == 1;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    auto fresh = again ? nullptr : make_game(dir.path);
+    n = (again ? *g : *fresh).save_manager.list_snapshots().size();
+    benchmark::DoNotOptimize(n);
+  }
+  state.counters["snapshots"] = static_cast<double>(n);
+}
+BENCHMARK(BM_ListSnapshots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   // The save file is read at the end of the first frame, before the main screen builds.
   game.save.set_data_dir(QDir(data_dir).absolutePath().toStdString());
   game.save.start();
+  game.save_manager.start();  // snapshots and restore points in backups/ next to the save
   idle::ui::MainUI window(game);
   // Closing the window saves, then quits.
   window.on_close = [&game] { game.save.save_game(); };

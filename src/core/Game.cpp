@@ -32,7 +32,8 @@ Game::Game(GameOptions options)
       automation(*this),
       statistics(*this),
       offline(*this),
-      save(*this) {
+      save(*this),
+      save_manager(*this) {
   PetEggs::connect_sources(*this);
   statistics.connect_sources();
 }
@@ -54,6 +55,10 @@ void Game::log(std::string_view line) {
 void Game::start() {
   if (started_) return;
   started_ = true;
+  begin_play();
+}
+
+void Game::begin_play() {
   // The toggles first: an automatic challenge whose time ran out while the game was
   // closed must not fight the first iteration.
   automation.restore();

@@ -29,6 +29,7 @@
 #include "core/hero/PlayerData.h"
 #include "core/items/Warehouse.h"
 #include "core/offline/OfflineProgress.h"
+#include "core/save/SaveManager.h"
 #include "core/save/SaveSystem.h"
 #include "core/stats/Statistics.h"
 #include "platform/Clock.h"
@@ -87,7 +88,8 @@ class Game {
   DisplaySettings display;  // how figures are written
   Statistics statistics;    // counts what the services above announce
   OfflineProgress offline;
-  SaveSystem save;  // last: loading applies the file to every service above
+  SaveSystem save;  // loading applies the file to every service above
+  SaveManager save_manager;  // snapshots, restore, export and import over the save
 
   Rng& rng() { return *rng_; }
   // The game's clock: the system's (or a test's), or the replay's while the time away is
@@ -107,6 +109,8 @@ class Game {
   // main-stage fight. Once per game; later calls do nothing.
   void start();
   bool started() const { return started_; }
+  // The same steps again for a game loaded into the running one (a restore or an import).
+  void begin_play();
 
   Warehouse& get_warehouse() { return warehouse; }
 

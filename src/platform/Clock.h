@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace idle {
 
@@ -30,5 +31,8 @@ class FakeClock : public Clock {
  private:
   double t_;
 };
+
+// A Unix time through strftime's `pattern`, in the local time zone or in UTC.
+std::string format_unix_time(std::int64_t unix_time, const char* pattern, bool local);
 
 }  // namespace idle

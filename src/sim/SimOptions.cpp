@@ -126,6 +126,7 @@ std::string sim_help() {
   std::string s =
       "usage: idle-sim --data-dir DIR [--seconds S] [--seed N] [--do T:ACTION]... [--trace]\n"
       "                [--no-autosave] [--offline SECONDS | --start-time UNIX]\n"
+      "                [--import FILE] [--export FILE]\n"
       "       idle-sim --help | --version\n"
       "\n"
       "Loads DIR/save_data.json as the game does (or starts a new game), starts the main-stage\n"
@@ -144,6 +145,9 @@ std::string sim_help() {
       "                   replayed first, as the game does at start-up (up to the cap of\n"
       "                   the file's setting), and the summary gets an \"offline\" record\n"
       "  --start-time UNIX  the clock's Unix time at start-up (default: the system's)\n"
+      "  --import FILE    after loading, import FILE (an export text or a save file) as the\n"
+      "                   game's 导入存档 does: checked, an import restore point, then loaded\n"
+      "  --export FILE    after the final save, write the game's export text to FILE\n"
       "  --help           this text\n"
       "  --version        the version\n"
       "\n"
@@ -153,8 +157,8 @@ std::string sim_help() {
     s += fmt::format("  {:<27} {}\n", head, a.what);
   }
   s += "\n"
-       "Exit status: 0 after the run, 1 when the final save failed, 2 for a bad command line\n"
-       "or an unusable data folder.\n";
+       "Exit status: 0 after the run, 1 when the final save or the export failed, 2 for a bad\n"
+       "command line, an unusable data folder or a refused import (nothing is then written).\n";
   return s;
 }
 
@@ -189,6 +193,13 @@ SimArgs parse_sim_args(const std::vector<std::string>& args) {
       }
       o.data_dir = v;
       have_dir = true;
+    } else if (a == "--import" || a == "--export") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = fmt::format("{} is empty", a);
+        return r;
+      }
+      (a == "--import" ? o.import_file : o.export_file) = v;
     } else if (a == "--seconds") {
       if (!value(v)) return r;
       if (!parse_real(v, o.seconds) || o.seconds < 0) {

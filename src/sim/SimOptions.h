@@ -32,6 +32,8 @@ struct SimOptions {
   std::optional<double> start_time;
   bool trace = false;
   bool autosave = true;
+  std::string import_file;  // imported (checked, restore point, loaded) before the first frame
+  std::string export_file;  // the export text of the final state, written after the final save
   bool help = false;
   bool version = false;
   // Not on the command line: a test's eye on the run, called once the game has started,

@@ -95,6 +95,7 @@ class Run {
     if (const auto saved = g.save.loaded_save_time(); offline && saved)
       clock_->set(*saved + o_.offline);
     if (o_.autosave) g.save.start_auto_save();
+    g.save_manager.start();
     g.save.apply_pending_warehouse_items();
     if (offline) {
       // The game's own start-up: the time away replayed first, then one save.
@@ -105,6 +106,15 @@ class Run {
       g.start();  // the toggles restored, then the fight on the main stage
     }
     observe();
+    if (!o_.import_file.empty()) {
+      const ImportCheck check = g.save_manager.check_import_file(o_.import_file);
+      if (!check.ok) {
+        err_ << fmt::format("idle-sim: --import {}: {}\n", o_.import_file,
+                            SaveTransfer::refusal(check.reason));
+        return 2;
+      }
+      if (!g.save_manager.import_checked(check).ok) return 1;
+    }
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
@@ -123,6 +133,8 @@ class Run {
                           o_.actions[next].text, now_);
 
     const bool saved = g.save.save_game();
+    bool exported = true;
+    if (!o_.export_file.empty()) exported = g.save_manager.export_to_file(o_.export_file).ok;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     const bool in_run = g.dungeon.is_in_dungeon() || g.tower.is_in_tower();
@@ -156,9 +168,10 @@ class Run {
     summary["autosave"] = o_.autosave;
     summary["saved"] = saved;
     if (offline) summary["offline"] = offline_record(g.offline);
+    if (!o_.export_file.empty()) summary["exported"] = exported;
     out_ << line_of(summary) << '\n';
     out_.flush();
-    return saved ? 0 : 1;
+    return saved && exported ? 0 : 1;
   }
 
  private:

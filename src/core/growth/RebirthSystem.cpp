@@ -55,6 +55,7 @@ void RebirthSystem::perform_rebirth() {
   // fight's rebirth phase keeps a second request (the tower exit's refresh runs the
   // auto-rebirth check) from starting another rebirth on top of this one.
   if (!can_rebirth() || !game_.fight.allows(FightEntry::confirm_rebirth)) return;
+  rebirth_started.emit();  // the restore point: the game just before it starts over
   const FightPhase from = game_.fight.phase();
   game_.fight.enter(FightPhase::rebirth);
   _leave_runs(from);

@@ -72,6 +72,8 @@ class RebirthSystem {
   std::int64_t get_reset_used_count() const;
   void set_reset_used_count(std::int64_t value);
 
+  // Sent when a rebirth begins, before anything changes (the restore point is taken then).
+  Signal<> rebirth_started;
   Signal<> rebirth_completed;
   Signal<> rebirth_attrs_changed;
   Signal<> tower_data_refreshed;

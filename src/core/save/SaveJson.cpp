@@ -66,14 +66,17 @@ bool overflows_double(std::string_view token) {
 }
 
 // Rewrites the few faults that must not spoil the whole file; fails on those that do.
-bool guard_text(std::string_view t, std::string& out, bool& changed, std::string& error) {
+bool guard_text(std::string_view t, std::string& out, bool& changed, std::string& error,
+                std::string& repaired) {
   changed = false;
   std::size_t copied = 0;
-  const auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
+  const auto replace = [&](std::size_t from, std::size_t to, std::string_view with,
+                           const char* why) {
     out.append(t.substr(copied, from - copied));
     out.append(with);
     copied = to;
     changed = true;
+    if (repaired.empty()) repaired = why;
   };
   int depth = 0;
   for (std::size_t i = 0; i < t.size();) {
@@ -86,9 +89,9 @@ bool guard_text(std::string_view t, std::string& out, bool& changed, std::string
         std::size_t next = end;
         while (next < t.size() && is_blank(t[next])) ++next;
         if (next < t.size() && t[next] == ':') {
-          replace(i, end, "\"" + mend_utf8(body) + "\"");
+          replace(i, end, "\"" + mend_utf8(body) + "\"", REPAIR_UTF8);
         } else {
-          replace(i, end, "null");
+          replace(i, end, "null", REPAIR_UTF8);
         }
       }
       i = end;
@@ -99,7 +102,7 @@ bool guard_text(std::string_view t, std::string& out, bool& changed, std::string
           error = "nesting too deep";
           return false;
         }
-        replace(i, end, "null");
+        replace(i, end, "null", REPAIR_DEPTH);
         i = end;
       } else {
         ++depth;
@@ -111,7 +114,7 @@ bool guard_text(std::string_view t, std::string& out, bool& changed, std::string
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       std::size_t end = i;
       while (end < t.size() && is_number_char(t[end])) ++end;
-      if (overflows_double(t.substr(i, end - i))) replace(i, end, "null");
+      if (overflows_double(t.substr(i, end - i))) replace(i, end, "null", REPAIR_NUMBER);
       i = end;
     } else {
       ++i;
@@ -270,7 +273,7 @@ ParsedSave parse_save_text(std::string_view text) {
   }
   std::string guarded;
   bool changed = false;
-  if (!guard_text(text, guarded, changed, r.error)) return r;
+  if (!guard_text(text, guarded, changed, r.error, r.repaired)) return r;
   const std::string_view input = changed ? std::string_view(guarded) : text;
   try {
     r.value = parse_ordered(input);

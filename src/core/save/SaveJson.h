@@ -17,10 +17,16 @@ inline constexpr std::size_t MAX_SAVE_BYTES = 16u * 1024u * 1024u;
 // The deepest nesting we hand to the parser; a real save nests four levels.
 inline constexpr int MAX_SAVE_DEPTH = 64;
 
+// What the reader mends instead of refusing (ParsedSave::repaired names the first one).
+inline constexpr const char* REPAIR_UTF8 = "broken UTF-8";
+inline constexpr const char* REPAIR_DEPTH = "nesting too deep";
+inline constexpr const char* REPAIR_NUMBER = "number out of range";
+
 struct ParsedSave {
   bool ok = false;
-  ordered_json value;  // a JSON object, keys in file order, when ok
-  std::string error;   // why the text was refused, when not ok
+  ordered_json value;     // a JSON object, keys in file order, when ok
+  std::string error;      // why the text was refused, when not ok
+  std::string repaired;   // empty when the text needed no mending, else the first fault mended
 };
 
 // Parses save text into an object. Refuses text holding a NUL byte, text that is not a

@@ -61,6 +61,11 @@ void SaveSystem::load_game() {
   data_loaded.emit();
 }
 
+void SaveSystem::load_state(const ordered_json& data) {
+  apply_state(data);
+  if (_pending_migration) _start_migration_timer();
+}
+
 void SaveSystem::_start_migration_timer() {
   if (migration_timer_) game_.scheduler.cancel(migration_timer_);
   migration_timer_ = game_.scheduler.start_timer(MIGRATION_DELAY, [this] {

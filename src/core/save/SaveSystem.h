@@ -67,6 +67,9 @@ class SaveSystem {
   // Applies a parsed save object to the services, in the game's order. For load_game()
   // and the fuzzer; never throws.
   void apply_state(const ordered_json& data);
+  // apply_state() as loading does it, with the migration of an older file scheduled: for
+  // a save loaded into a game that is already running.
+  void load_state(const ordered_json& data);
 
   std::vector<ItemRecord> pending_warehouse_items;
   bool archive_loaded = false;

@@ -115,6 +115,13 @@ void BattleScene::subscribe() {
     attributes_->_refresh_all();
     game_.warehouse.warehouse_refresh_needed.emit();
   }));
+  // A restored or imported save replaced everything at once, the player number included.
+  connections_.emplace_back(game_.save_manager.game_restored.connect([this] {
+    refresh_pet();
+    refresh_player_id();
+    refresh_toggles();
+    tower_exit_->hide();
+  }));
   connections_.emplace_back(game_.scene_switch_requested.connect(
       [this](const std::string& name, auto&&...) { _switch_to(name); }));
 }

@@ -15,7 +15,8 @@ namespace idle::ui {
 
 namespace {
 constexpr Color GOLD{1, 0.84, 0};
-}
+constexpr Color SAVES_COLOR{0.55, 0.85, 1};
+}  // namespace
 
 SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent)
     : QWidget(parent), game_(game), scaler_(scaler), popup_host_(popup_host) {
@@ -89,6 +90,11 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   connect(number_wan_yi_, &QPushButton::clicked, this,
           [this] { _on_number_style_pressed(NumberStyle::wan_yi); });
   connect(statistics_, &QPushButton::clicked, this, [this] { open_statistics(); });
+  saves_ = new QPushButton(QStringLiteral("存档管理"), panel);
+  saves_->setObjectName(QStringLiteral("Btn_SaveManager"));
+  saves_->setFocusPolicy(Qt::NoFocus);
+  scaler.font(saves_, 44, true);
+  v->addWidget(saves_);
 
   tip_ =
       make_label(scaler, panel, QStringLiteral("💡 点击其他功能按钮关闭设置"), 34, {0.6, 0.6, 0.6});
@@ -116,10 +122,18 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
     if (stats_popup_) stats_popup_->set_scale(s);
     display_row->setSpacing(int(16 * s));
     style_number_buttons(s);
+    if (save_popup_) save_popup_->set_scale(s);
   });
 
   connect(rename_, &QPushButton::clicked, this, [this] { _on_rename_pressed(); });
   connect(vip_, &QPushButton::clicked, this, [this] { open_vip_overview(); });
+  connect(saves_, &QPushButton::clicked, this, [this] { open_save_manager(); });
+  // Another game was loaded: its name, rename cost and VIP level replace the old ones.
+  restored_conn_ = game_.save_manager.game_restored.connect([this] {
+    reset_rename();
+    set_vip_button();
+    apply_button_styles(scaler_.scale());
+  });
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& t) { _on_input_edited(t); });
 
   reset_rename();
@@ -130,6 +144,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
 SettingScene::~SettingScene() {
   if (overview_) overview_->on_closed = nullptr;
   if (stats_popup_) stats_popup_->on_closed = nullptr;
+  if (save_popup_) save_popup_->on_closed = nullptr;
 }
 
 void SettingScene::style_number_buttons(double s) {
@@ -176,18 +191,17 @@ void SettingScene::apply_button_styles(double s) {
   const QString style = QStringLiteral(
       "QPushButton, QPushButton:disabled { color: %1; background: %2; border: %3px solid %4; "
       "border-radius: %5px; min-height: %6px; } QPushButton:pressed { background: %7; }");
-  rename_->setStyleSheet(style.arg(css_rgb(rename_color_), QStringLiteral("rgb(48,54,80)"))
-                             .arg(std::max(1, int(3 * s)))
-                             .arg(css_rgb(rename_color_))
-                             .arg(int(16 * s))
-                             .arg(int(110 * s))
-                             .arg(QStringLiteral("rgb(30,34,52)")));
-  vip_->setStyleSheet(style.arg(css_rgb(vip_color_), QStringLiteral("rgb(56,44,70)"))
-                          .arg(std::max(1, int(3 * s)))
-                          .arg(css_rgb(vip_color_))
-                          .arg(int(16 * s))
-                          .arg(int(110 * s))
-                          .arg(QStringLiteral("rgb(36,28,46)")));
+  const auto paint = [&](QPushButton* b, const Color& c, const char* back, const char* pressed) {
+    b->setStyleSheet(style.arg(css_rgb(c), QString::fromLatin1(back))
+                         .arg(std::max(1, int(3 * s)))
+                         .arg(css_rgb(c))
+                         .arg(int(16 * s))
+                         .arg(int(110 * s))
+                         .arg(QString::fromLatin1(pressed)));
+  };
+  paint(rename_, rename_color_, "rgb(48,54,80)", "rgb(30,34,52)");
+  paint(vip_, vip_color_, "rgb(56,44,70)", "rgb(36,28,46)");
+  paint(saves_, SAVES_COLOR, "rgb(34,52,60)", "rgb(22,34,40)");
 }
 
 void SettingScene::reset_rename() {
@@ -237,6 +251,15 @@ void SettingScene::open_vip_overview() {
   overview_ = popup;
   popup->on_closed = [this, popup] {
     if (overview_ == popup) overview_ = nullptr;
+  };
+}
+
+void SettingScene::open_save_manager() {
+  if (save_popup_) save_popup_->close_popup();
+  auto* popup = new SaveManagerPopup(game_, popup_host_, scaler_.scale());
+  save_popup_ = popup;
+  popup->on_closed = [this, popup] {
+    if (save_popup_ == popup) save_popup_ = nullptr;
   };
 }
 

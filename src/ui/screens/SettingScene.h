@@ -10,7 +10,9 @@
 
 #include "core/Color.h"
 #include "core/feedback/NumberFormat.h"
+#include "platform/Signal.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/SaveManagerPopup.h"
 #include "ui/popups/StatisticsPopup.h"
 #include "ui/popups/VipOverviewPopup.h"
 
@@ -40,10 +42,13 @@ class SettingScene : public QWidget {
   }
   QPushButton* statistics_button() const { return statistics_; }
   StatisticsPopup* statistics_popup() const { return stats_popup_; }
+  QPushButton* save_manager_button() const { return saves_; }
+  SaveManagerPopup* save_manager() const { return save_popup_; }
   Color rename_text_color() const { return rename_color_; }
 
   void open_vip_overview();
   void open_statistics();
+  void open_save_manager();
 
  private:
   // The rename button and input from the rename cost and diamonds; empties the input.
@@ -63,6 +68,7 @@ class SettingScene : public QWidget {
   QPushButton* rename_;
   QLabel* status_;
   QPushButton* vip_;
+  QPushButton* saves_;
   QLabel* tip_;
   QPushButton* number_full_;
   QPushButton* number_wan_yi_;
@@ -71,6 +77,8 @@ class SettingScene : public QWidget {
   Color vip_color_;
   QPointer<VipOverviewPopup> overview_;
   QPointer<StatisticsPopup> stats_popup_;
+  QPointer<SaveManagerPopup> save_popup_;
+  ScopedConnection restored_conn_;
 };
 
 }  // namespace idle::ui

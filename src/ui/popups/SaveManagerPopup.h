@@ -1,0 +1,82 @@
+// The save-management popup of the settings screen: export to a file or the clipboard,
+// import from a file or the clipboard, and the snapshots newest first, each with what it
+// holds and "恢复" (a damaged one is marked and cannot be chosen). Every action is a core
+// operation of SaveManager; this popup asks for confirmation and shows the outcome.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
+
+#include "core/save/SaveManager.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/popups/DimmingPopup.h"
+
+namespace idle {
+class Game;
+}
+
+namespace idle::ui {
+
+class SaveManagerPopup : public DimmingPopup {
+  Q_OBJECT
+ public:
+  SaveManagerPopup(Game& game, QWidget* host, double scale);
+
+  // Asks for a file: `save` true for the export (with `suggested` as the default name),
+  // false for the import. Empty: cancelled. A standard Qt file dialog unless replaced.
+  std::function<QString(bool save, const QString& suggested)> pick_file;
+
+  QLabel* title_label() const { return title_; }
+  QLabel* status_label() const { return status_; }
+  QPushButton* export_button() const { return export_; }
+  QPushButton* copy_button() const { return copy_; }
+  QPushButton* import_button() const { return import_; }
+  QPushButton* paste_button() const { return paste_; }
+  // One row per snapshot, newest first: its text and its "恢复" button.
+  struct Row {
+    QLabel* text;
+    QPushButton* restore;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+  QLabel* empty_label() const { return empty_; }
+  ConfirmOverlay* confirmation() const { return confirm_; }
+
+  // Reads the snapshot folder again.
+  void rebuild_list();
+
+  // The buttons.
+  void _on_export_pressed();
+  void _on_copy_pressed();
+  void _on_import_pressed();
+  void _on_paste_pressed();
+  void _on_restore_pressed(std::size_t row);
+
+ private:
+  void _ask_import(const ImportCheck& check);
+  void _confirm(const QString& title, const std::vector<std::string>& lines,
+                const QString& confirm_text, std::function<void()> on_confirm);
+  void _show_outcome(const SaveOutcome& outcome);
+  QPushButton* _button(const QString& text, const char* name);
+
+  Game& game_;
+  QLabel* title_;
+  QLabel* status_;
+  QPushButton* export_;
+  QPushButton* copy_;
+  QPushButton* import_;
+  QPushButton* paste_;
+  QScrollArea* scroll_;
+  QWidget* list_ = nullptr;
+  QLabel* empty_ = nullptr;
+  std::vector<SaveManager::Entry> entries_;
+  std::vector<Row> rows_;
+  QPointer<ConfirmOverlay> confirm_;
+};
+
+}  // namespace idle::ui

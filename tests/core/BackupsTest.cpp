@@ -1,0 +1,153 @@
+// The snapshot folder: what a week of play leaves in it, and which files it owns.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "SaveTestSupport.h"
+#include "core/save/Backups.h"
+
+namespace idle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::SaveRun;
+using testing_support::TempDir;
+using testing_support::write_text;
+
+constexpr std::int64_t DAY = 86400;
+constexpr std::int64_t HOUR = 3600;
+
+// Days and hours are the player's local ones; pin them so the test means the same anywhere.
+struct UtcZone {
+  UtcZone() {
+    if (const char* tz = std::getenv("TZ")) old = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  ~UtcZone() {
+    if (old.empty()) {
+      unsetenv("TZ");
+    } else {
+      setenv("TZ", old.c_str(), 1);
+    }
+    tzset();
+  }
+  std::string old;
+};
+
+// (day, hour) of every snapshot of a kind, counted from `day0`.
+std::set<std::pair<std::int64_t, std::int64_t>> hours_of(const Backups& b, SnapshotKind kind,
+                                                         std::int64_t day0) {
+  std::set<std::pair<std::int64_t, std::int64_t>> out;
+  for (const SnapshotInfo& s : b.list())
+    if (s.kind == kind) out.insert({(s.time - day0) / DAY, (s.time - day0) % DAY / HOUR});
+  return out;
+}
+
+void frames(SaveRun& r, int n) {
+  for (int i = 0; i < n; ++i) {
+    r.clock->advance(1.0 / 60.0);
+    r.g().scheduler.tick(1.0 / 60.0);
+  }
+}
+
+// Nine days, each started afresh at 08:00 and played for 14 hours: two rebirths, two
+// imports and a restore a day.
+TEST(Backups, AWeekOfPlayKeepsTheHourlyTheDailyAndTheLatestRestorePoints) {
+  UtcZone utc;
+  TempDir dir;
+  const std::int64_t day0 = 1'800'000'000 / DAY * DAY;
+  for (std::int64_t day = 0; day < 9; ++day) {
+    SaveRun r(dir.path.string(), 7, static_cast<double>(day0 + day * DAY + 8 * HOUR));
+    Game& g = r.g();
+    r.load();
+    g.save_manager.start();
+    g.start();
+    if (day == 0) {
+      ASSERT_TRUE(g.save.save_game());
+    }
+    for (int minute = 1; minute <= 14 * 60; ++minute) {
+      r.clock->advance(60);
+      g.scheduler.tick(60);
+      if (minute == 120 || minute == 600) {
+        g.player.level = g.rebirth.get_required_level();
+        g.rebirth.perform_rebirth();
+        frames(r, 3);
+      } else if (minute == 300 || minute == 700) {
+        ASSERT_TRUE(
+            g.save_manager
+                .import_checked(g.save_manager.check_import_text(g.save_manager.export_text()))
+                .ok);
+      } else if (minute == 400) {
+        const auto list = g.save_manager.backups().list();
+        const auto it = std::find_if(list.begin(), list.end(), [](const SnapshotInfo& s) {
+          return s.kind == SnapshotKind::automatic;
+        });
+        ASSERT_NE(it, list.end());
+        ASSERT_TRUE(g.save_manager.restore_snapshot(it->path).ok);
+      }
+    }
+    ASSERT_TRUE(g.save.save_game());
+    const Backups b = g.save_manager.backups();
+    EXPECT_LE(hours_of(b, SnapshotKind::automatic, day0).size(), 24u + 7u) << day;
+    EXPECT_LE(hours_of(b, SnapshotKind::rebirth, day0).size(), 10u) << day;
+  }
+
+  const Backups b(dir.path.string());
+  // The newest 24: day 8 from its start at 08:00 (no start snapshot on the first day, a
+  // new game), and day 7 from 14:00; then the last one of days 2 to 6.
+  std::set<std::pair<std::int64_t, std::int64_t>> want_auto;
+  for (std::int64_t h = 8; h <= 22; ++h) want_auto.insert({8, h});
+  for (std::int64_t h = 14; h <= 22; ++h) want_auto.insert({7, h});
+  for (std::int64_t d = 2; d <= 6; ++d) want_auto.insert({d, 22});
+  EXPECT_EQ(hours_of(b, SnapshotKind::automatic, day0), want_auto);
+  // Ten of each kind of restore point, the newest; the nine restores are all kept.
+  std::set<std::pair<std::int64_t, std::int64_t>> want_rebirth, want_import, want_restore;
+  for (std::int64_t d = 4; d <= 8; ++d) {
+    want_rebirth.insert({d, 10});
+    want_rebirth.insert({d, 18});
+    want_import.insert({d, 13});
+    want_import.insert({d, 19});
+  }
+  for (std::int64_t d = 0; d <= 8; ++d) want_restore.insert({d, 14});
+  EXPECT_EQ(hours_of(b, SnapshotKind::rebirth, day0), want_rebirth);
+  EXPECT_EQ(hours_of(b, SnapshotKind::import, day0), want_import);
+  EXPECT_EQ(hours_of(b, SnapshotKind::restore, day0), want_restore);
+}
+
+TEST(Backups, TheFolderListsOnlyItsOwnSnapshotsAndKeepsTwoOfOneSecond) {
+  TempDir dir;
+  Backups b(dir.path.string());
+  const std::int64_t t = 1'800'000'000;
+  const auto first = b.write(SnapshotKind::rebirth, t, "{}");
+  const auto second = b.write(SnapshotKind::rebirth, t, "{\"a\":1}");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  const std::string folder = b.folder();
+  for (const char* stray : {"notes.txt", "auto-bad.json", "auto-20270115-080000-x.json",
+                            "rebirth-20270115-080000.json.tmp"})
+    write_text(folder + "/" + stray, "x");
+
+  const auto list = b.list();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].path, *second);  // the later write first
+  EXPECT_EQ(list[1].time, t);
+  b.clean_stale_temp();
+  EXPECT_FALSE(fs::exists(folder + "/rebirth-20270115-080000.json.tmp"));
+  EXPECT_TRUE(fs::exists(folder + "/notes.txt"));  // not ours to remove
+
+  // Snapshots dated ahead (a clock that was set back since) never push out the new one.
+  for (int i = 0; i < 30; ++i) b.write(SnapshotKind::automatic, t + 365 * DAY + i * HOUR, "{}");
+  const auto now_written = b.write(SnapshotKind::automatic, t, "{}");
+  ASSERT_TRUE(now_written);
+  EXPECT_TRUE(fs::exists(*now_written));
+
+  // Without a save folder there is no snapshot folder and nothing is written.
+  EXPECT_FALSE(Backups("").write(SnapshotKind::automatic, t, "{}").has_value());
+}
+
+}  // namespace
+}  // namespace idle
