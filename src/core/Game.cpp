@@ -29,7 +29,8 @@ Game::Game(GameOptions options)
       recycle(*this),
       rename(*this),
       automation(*this),
-      save(*this) {
+      save(*this),
+      notices(*this) {
   PetEggs::connect_sources(*this);
 }
 

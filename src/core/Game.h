@@ -31,6 +31,7 @@
 #include "platform/Rng.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
+#include "core/feedback/Notices.h"
 
 namespace idle {
 
@@ -77,7 +78,8 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
-  SaveSystem save;  // last: loading applies the file to every service above
+  SaveSystem save;  // loading applies the file to every service above
+  Notices notices;  // listens to the services above
 
   Rng& rng() { return *rng_; }
   Clock& clock() { return *clock_; }

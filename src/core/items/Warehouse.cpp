@@ -25,7 +25,10 @@ Color Warehouse::get_quality_color(std::string_view quality) {
 }
 
 bool Warehouse::add_item(ItemRecord item) {
-  if (get_item_count() >= max_slots) return false;
+  if (get_item_count() >= max_slots) {
+    item_refused.emit(item);
+    return false;
+  }
 
   if (is_stackable_name(item.name())) {
     item.set("stackable", true);

@@ -21,6 +21,7 @@ class DimmingOverlay : public QWidget {
 
   // The panel in the middle; a press inside it is the panel's own.
   void set_panel(QWidget* panel) { panel_ = panel; }
+  QWidget* panel_widget() const { return panel_; }
   std::function<void()> on_outside_press;
   Scaler& scaler() { return scaler_; }
 

@@ -20,7 +20,7 @@ RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("转生"), 64, TITLE_GOLD, true);
+  auto* title = make_label(scaler, this, QStringLiteral("转生"), SCREEN_TITLE_PX, TITLE_GOLD, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
 
@@ -121,8 +121,8 @@ void RebirthScene::_on_add_pressed(const std::string& key) {
 void RebirthScene::open_popup(const std::vector<std::string>& lines, const QString& confirm) {
   QStringList body;
   for (std::size_t i = 1; i < lines.size(); ++i) body << qs(lines[i]);
-  popup_ = new ConfirmOverlay(qs(lines.front()), body, confirm, QStringLiteral("取消"),
-                              popup_host_);
+  popup_ =
+      new ConfirmOverlay(qs(lines.front()), body, confirm, QStringLiteral("取消"), popup_host_);
   // The popup deletes itself later; it counts as closed the moment a button is pressed.
   popup_->on_cancel = [this] { popup_ = nullptr; };
 }
