@@ -37,26 +37,26 @@ TEST_F(UiTest, ToastKeepsClearOfTheOpenPopupAndThePressedControl) {
     EXPECT_DOUBLE_EQ(view->shown_opacity(), 1.0);
     return view->geometry();
   };
-  // Nothing in the way: just inside the top of the fight area, centred.
+  // Nothing in the way: over the attribute block, just above the function bar, centred.
   QRect g = toast_now();
   EXPECT_NEAR(g.center().x(), 540, 2);
-  EXPECT_EQ(g.top(), ToastView::FIGHT_TOP);
+  EXPECT_EQ(g.bottom() + 1, ToastView::ABOVE_FUNCTIONS);
   EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents));
   // In front of every screen and popup: the last child of the window.
   EXPECT_EQ(window->children().back(), view);
 
-  // A press on a button in that row: the toast goes down.
+  // A press on a button in that row: the toast goes up into the fight area.
   auto* button = new QPushButton(QStringLiteral("按钮"), scene);
-  button->setGeometry(390, 700, 300, 100);
+  button->setGeometry(390, 1880, 300, 100);
   button->show();
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10),
                     QPointF(button->mapToGlobal(QPoint(10, 10))), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(button, &press);
-  EXPECT_EQ(view->pressed_rect(), QRect(390, 700, 300, 100));
+  EXPECT_EQ(view->pressed_rect(), QRect(390, 1880, 300, 100));
   g = toast_now();
   EXPECT_FALSE(g.intersects(view->pressed_rect()));
-  EXPECT_EQ(g.bottom() + 1, ToastView::ABOVE_FUNCTIONS);
+  EXPECT_EQ(g.top(), ToastView::FIGHT_TOP);
 
   // A confirmation open in the middle of the screen: the toast stays off its panel.
   auto* confirm = new ConfirmOverlay(

@@ -108,19 +108,22 @@ TEST_F(UiTest, LockMarksAreGreyWhenOpenAndGoldWhenLocked) {
   game->warehouse.add_item(idle::test::divine(0, 1, 0));
   auto* refine = new RefinePopup(*game, game->warehouse.items[0].id(), 0, scene);
   frames(1);
-  auto* open = dynamic_cast<TintedGlyph*>(refine->lock_mark(0));
-  ASSERT_NE(open, nullptr);
   refine->lock_box(1)->click();
-  auto* locked = dynamic_cast<TintedGlyph*>(refine->lock_mark(1));
-  ASSERT_NE(locked, nullptr);
+  TintedGlyph* open = refine->lock_mark(0);
+  TintedGlyph* locked = refine->lock_mark(1);
   EXPECT_EQ(open->text(), QStringLiteral("🔓"));
   EXPECT_EQ(locked->text(), QStringLiteral("🔒"));
-  const QColor grey = mean_colour(open->tinted());
-  const QColor gold = mean_colour(locked->tinted());
-  ASSERT_TRUE(grey.isValid() && gold.isValid()) << "the marks are drawn";
-  EXPECT_LT(std::abs(grey.red() - grey.blue()), 12) << "grey has no hue";
-  EXPECT_GT(gold.red(), gold.blue() + 80) << "gold is warm";
-  EXPECT_GT(gold.green(), gold.blue() + 50);
+  // Also after a resize restyles the rows (a style sheet would reset a palette colour).
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    window->resize(size);
+    frames(1);
+    const QColor grey = mean_colour(open->tinted());
+    const QColor gold = mean_colour(locked->tinted());
+    ASSERT_TRUE(grey.isValid() && gold.isValid()) << "the marks are drawn";
+    EXPECT_LT(std::abs(grey.red() - grey.blue()), 12) << "grey has no hue";
+    EXPECT_GT(gold.red(), gold.blue() + 80) << "gold is warm";
+    EXPECT_GT(gold.green(), gold.blue() + 50);
+  }
   refine->cancel_button()->click();
 }
 
@@ -131,12 +134,23 @@ TEST_F(UiTest, BulletLinesOfAConfirmationShareOneLeftEdge) {
        QStringLiteral("• 仓库所有装备清空"), QStringLiteral("本次转生获得："),
        QStringLiteral("• 转生点: 1 个"), QStringLiteral("• 暴击伤害 +1%")},
       QStringLiteral("确认转生"), QStringLiteral("取消"), scene);
-  frames(1);
-  std::vector<int> lefts;
-  for (const QLabel* l : c->findChildren<QLabel*>())
-    if (l->text().startsWith(QStringLiteral("•"))) lefts.push_back(l->mapTo(c, QPoint(0, 0)).x());
-  ASSERT_EQ(lefts.size(), 4u);
-  for (int x : lefts) EXPECT_EQ(x, lefts.front());
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    window->resize(size);
+    frames(1);
+    std::vector<int> lefts;
+    int widest = 0;
+    for (const QLabel* l : c->findChildren<QLabel*>()) {
+      if (!l->text().startsWith(QStringLiteral("•"))) continue;
+      lefts.push_back(l->mapTo(c, QPoint(0, 0)).x());
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->text()));
+    }
+    ASSERT_EQ(lefts.size(), 4u);
+    for (int x : lefts) EXPECT_EQ(x, lefts.front()) << size.width();
+    // The block sits in the middle of the panel.
+    const QWidget* panel = c->cancel_button()->parentWidget();
+    const int left = lefts.front() - panel->mapTo(c, QPoint(0, 0)).x();
+    EXPECT_NEAR(left, (panel->width() - widest) / 2, size.width() / 40) << size.width();
+  }
   c->cancel_button()->click();
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr QChar WORD_JOINER(0x2060);
 // Past this many characters without a break, a run may break anyway: better a phrase cut
 // in two than a line that runs out of its label.
-constexpr int MAX_RUN = 10;
+constexpr int MAX_RUN = 16;
 
 bool breaks_after(QChar c) {
   static const QString marks = QStringLiteral("，。！？；：、|｜)）】」,.!?;:/");

@@ -9,9 +9,14 @@ namespace idle::ui {
 
 TintedGlyph::TintedGlyph(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
+void TintedGlyph::set_color(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+}
+
 TintedGlyph::Key TintedGlyph::key() const {
-  return {text(), palette().color(QPalette::WindowText).rgb(), font().pixelSize(),
-          devicePixelRatioF()};
+  return {text(), color_.rgb(), font().pixelSize(), devicePixelRatioF()};
 }
 
 QSize TintedGlyph::sizeHint() const {

@@ -1,6 +1,7 @@
-// A label for one mark ("🔒", "🔓") drawn in the label's own colour. Colour emoji ignore the
+// A label for one mark ("🔒", "🔓") drawn in a colour of its own. Colour emoji ignore the
 // font colour, so the glyph is painted once into a picture and recoloured: its shading is
-// kept as brightness and its outline as transparency. text() stays the mark as set.
+// kept as brightness and its outline as transparency. text() stays the mark as set. The
+// colour is kept here, not in the palette, which a parent's style sheet may reset.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,9 @@ class TintedGlyph : public QLabel {
   Q_OBJECT
  public:
   explicit TintedGlyph(QWidget* parent = nullptr);
+
+  void set_color(const QColor& color);
+  QColor color() const { return color_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,6 +34,7 @@ class TintedGlyph : public QLabel {
     bool operator==(const Key&) const = default;
   };
   Key key() const;
+  QColor color_ = Qt::white;
   mutable Key cached_key_;
   mutable QImage cached_;
 };

@@ -50,19 +50,19 @@ bool ToastView::eventFilter(QObject* watched, QEvent* e) {
 }
 
 QRect ToastView::popup_rect() const {
-  if (!parentWidget()) return {};
-  // The newest open popup is the one in front, and the one whose lines change.
-  const auto overlays = parentWidget()->findChildren<DimmingOverlay*>();
-  for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
-    const DimmingOverlay* o = *it;
-    if (!o->isVisible() || !o->panel_widget()) continue;
+  // Every open popup's panel: a refining popup stands on the detail popup it came from.
+  QRect all;
+  if (!parentWidget()) return all;
+  for (const DimmingOverlay* o : parentWidget()->findChildren<DimmingOverlay*>()) {
     const QWidget* panel = o->panel_widget();
-    return QRect(panel->mapTo(parentWidget(), QPoint(0, 0)), panel->size());
+    if (!o->isVisible() || !panel) continue;
+    all |= QRect(panel->mapTo(parentWidget(), QPoint(0, 0)), panel->size());
   }
-  return {};
+  return all;
 }
 
 void ToastView::set_canvas(const QRect& canvas, double scale) {
+  if (canvas != canvas_) pressed_ = QRect();  // a place on the old canvas means nothing now
   canvas_ = canvas;
   scale_ = scale;
   QFont f = font();
@@ -83,9 +83,8 @@ void ToastView::place() {
   const int h = text_box.height() + 2 * pad_y;
   const int x = canvas_.x() + (canvas_.width() - w) / 2;
   auto at = [&](double logical_y) { return canvas_.y() + static_cast<int>(logical_y * scale_); };
-  const std::array<QRect, 3> places{QRect(x, at(FIGHT_TOP), w, h),
-                                    QRect(x, at(ABOVE_FUNCTIONS) - h, w, h),
-                                    QRect(x, at(CANVAS_TOP), w, h)};
+  const std::array<QRect, 3> places{QRect(x, at(ABOVE_FUNCTIONS) - h, w, h),
+                                    QRect(x, at(FIGHT_TOP), w, h), QRect(x, at(CANVAS_TOP), w, h)};
   // The first place that covers neither; failing that, the one that covers least.
   const QRect popup = popup_rect();
   QRect best = places[0];

@@ -1,7 +1,8 @@
 // The toast: one banner across the canvas, in front of every screen and popup, on an
 // opaque dark rounded backdrop so gold and blue read on any background. It sits where it
-// hides neither the open popup's panel nor the control just pressed: near the top of the
-// fight area, else just above the function bar, else at the top of the canvas. The core
+// hides neither the open popup's panel nor the control just pressed: just above the
+// function bar (over the attribute block, clear of the fight and its rising numbers), else
+// near the top of the fight area, else at the top of the canvas. The core
 // toast model decides text, colour and opacity; this only paints it (painter opacity on a
 // small widget, no opacity effect) and lets clicks through.
 #pragma once
@@ -38,7 +39,8 @@ class ToastView : public QWidget {
   QString text() const { return text_; }
   QColor color() const { return color_; }
   double shown_opacity() const { return opacity_; }
-  // What the toast keeps clear of, in parent coordinates (empty when nothing).
+  // What the toast keeps clear of, in parent coordinates (empty when nothing): the last
+  // button pressed and the panels of the open popups.
   QRect pressed_rect() const { return pressed_; }
   QRect popup_rect() const;
 

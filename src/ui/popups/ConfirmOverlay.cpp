@@ -41,7 +41,9 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   }
   scaler.on_scale([bullets](double) {
     int widest = 0;
-    for (QLabel* l : bullets) widest = std::max(widest, l->sizeHint().width());
+    // From the text itself: a label's size hint may still hold the width fixed before.
+    for (QLabel* l : bullets)
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->text()) + 2);
     for (QLabel* l : bullets) l->setFixedWidth(widest);
   });
   auto* row = new QHBoxLayout;

@@ -6,7 +6,6 @@
 #include "core/items/Refining.h"
 #include "core/items/Warehouse.h"
 #include "ui/kit/PhraseText.h"
-#include "ui/kit/TintedGlyph.h"
 
 namespace idle::ui {
 
@@ -144,7 +143,7 @@ void RefinePopup::_on_lock_toggled(int i, bool on) {
   if (n >= locks_.size() || n >= marks_.size()) return;
   locks_[n] = on;
   set_text(marks_[n], qs(std::string(on ? Refining::LOCKED_MARK : Refining::UNLOCKED_MARK)));
-  set_label_color(marks_[n], on ? GOLD : GREY);
+  marks_[n]->set_color(to_qcolor(on ? GOLD : GREY));
 }
 
 void RefinePopup::_on_confirm_pressed() {
