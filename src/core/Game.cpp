@@ -33,7 +33,8 @@ Game::Game(GameOptions options)
       statistics(*this),
       offline(*this),
       save(*this),
-      save_manager(*this) {
+      save_manager(*this),
+      notices(*this) {
   PetEggs::connect_sources(*this);
   statistics.connect_sources();
 }

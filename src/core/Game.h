@@ -19,6 +19,7 @@
 #include "core/feedback/DisplaySettings.h"
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
+#include "core/feedback/Notices.h"
 #include "core/feedback/ToastSystem.h"
 #include "core/growth/PetSystem.h"
 #include "core/growth/RebirthSystem.h"
@@ -90,6 +91,7 @@ class Game {
   OfflineProgress offline;
   SaveSystem save;  // loading applies the file to every service above
   SaveManager save_manager;  // snapshots, restore, export and import over the save
+  Notices notices;  // listens to the services above
 
   Rng& rng() { return *rng_; }
   // The game's clock: the system's (or a test's), or the replay's while the time away is

@@ -147,3 +147,44 @@ TEST(AutoRebirth, NeedsAutoChallengesAndFollowsTheRefresh) {
 
 }  // namespace
 }  // namespace idle::test
+
+namespace idle::test {
+namespace {
+
+// The toggle shows the automatic challenge as it is, whoever switched it.
+TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
+  TestGame t;
+  t->start();
+  int changes = 0;
+  auto c = t->automation.changed.connect([&] { ++changes; });
+  ASSERT_FALSE(t->automation.auto_toggle_on());
+  t->player.level = t->rebirth.get_required_level();
+  t->rebirth.perform_rebirth();
+  t.run_frames(3);
+  ASSERT_EQ(t->player.rebirth_count, 1);
+  EXPECT_TRUE(t->auto_battle.is_active());
+  EXPECT_TRUE(t->automation.auto_toggle_on());
+  EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
+  EXPECT_GT(changes, 0) << "the view is told";
+
+  // Below VIP 1 with a countdown: three lost bosses switch the challenge off, and the
+  // toggle says so; the countdown runs on by its rule and shows the time a switch-on resumes.
+  t->automation._on_auto_toggled(false);
+  t->automation._on_auto_toggled(true);
+  for (int loss = 0; loss < 3; ++loss) {
+    t->progress.is_boss_available = true;
+    t->battle.challenge_boss();
+    t->player.hp = 0;
+    t->battle._on_player_died();
+  }
+  EXPECT_FALSE(t->auto_battle.is_active());
+  EXPECT_FALSE(t->automation.auto_toggle_on());
+  EXPECT_TRUE(t->automation.countdown_running());
+  t.run_seconds(30.05);
+  t->automation._on_auto_toggled(true);
+  EXPECT_TRUE(t->automation.auto_toggle_on());
+  EXPECT_NEAR(static_cast<double>(t->automation.countdown_remaining()), 570.0, 1.0);
+}
+
+}  // namespace
+}  // namespace idle::test

@@ -66,7 +66,7 @@ TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
   EXPECT_EQ(wh.items[2].get_string("desc"), "用于锻体强化");
 }
 
-TEST_F(DropsTest, AFullWarehouseLosesDropsSilentlyButStillDecomposesAndPays) {
+TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays) {
   while (wh.get_item_count() < 60) wh.add_item(test::plain("衣服", 1));
   g->player.auto_decompose_qualities["白"] = true;
   DropRecord d = with_piece("武器", "白");
@@ -76,9 +76,11 @@ TEST_F(DropsTest, AFullWarehouseLosesDropsSilentlyButStillDecomposesAndPays) {
   g->battle._add_drop_to_warehouse(d);
   g->battle._add_drop_to_warehouse(with_piece("武器", "绿"));
   EXPECT_EQ(wh.get_item_count(), 60);
-  // The decomposition line shows whatever the outcome; refused stacks and pieces say nothing.
+  // The decomposition line shows whatever the outcome; refused stacks and pieces have no
+  // line of their own, only one warehouse-full line for the burst.
   EXPECT_EQ(g.posted_texts(),
-            (std::vector<std::string>{"自动分解 白品 武器，获得 1个强化石", "获得钻石 x1"}));
+            (std::vector<std::string>{"仓库已满，掉落丢失", "自动分解 白品 武器，获得 1个强化石",
+                                      "获得钻石 x1"}));
   EXPECT_EQ(g->player.diamond, 1);
 }
 
@@ -97,9 +99,12 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   }
   EXPECT_EQ(full->warehouse.items, before);
   EXPECT_EQ(full->player.diamond, open->player.diamond);
-  // Only the lines that do not depend on storing: decomposition and diamonds.
+  // Only the lines that do not depend on storing: decomposition, diamonds and the notice
+  // that drops are being lost.
   for (const std::string& line : full.posted_texts())
-    EXPECT_TRUE(line.rfind("自动分解 绿品 ", 0) == 0 || line == "获得钻石 x1") << line;
+    EXPECT_TRUE(line.rfind("自动分解 绿品 ", 0) == 0 || line == "获得钻石 x1" ||
+                line == "仓库已满，掉落丢失")
+        << line;
   EXPECT_GT(open->warehouse.get_item_count(), 0);
 }
 

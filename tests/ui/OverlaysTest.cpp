@@ -1,9 +1,11 @@
 // The toast, the info line and the message bar as the player sees them.
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "UiFixture.h"
 #include "ui/kit/DanmakuView.h"
 #include "ui/kit/ToastView.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui::test {
 
@@ -27,17 +29,49 @@ TEST_F(UiTest, ASecondToastReplacesTheFirstAndShowsItsFullTime) {
   EXPECT_FALSE(view->isVisible());
 }
 
-TEST_F(UiTest, ToastSitsCentredAtAThirdOfTheWindowAndLetsClicksThrough) {
+TEST_F(UiTest, ToastKeepsClearOfTheOpenPopupAndThePressedControl) {
   ToastView* view = window->toast_view();
-  game->toasts.show_error("失败");
-  seconds(0.5);
-  EXPECT_DOUBLE_EQ(view->shown_opacity(), 1.0);
-  const QRect g = view->geometry();
+  auto toast_now = [&] {
+    game->toasts.show_error("失败", "第二行");
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(view->shown_opacity(), 1.0);
+    return view->geometry();
+  };
+  // Nothing in the way: over the attribute block, just above the function bar, centred.
+  QRect g = toast_now();
   EXPECT_NEAR(g.center().x(), 540, 2);
-  EXPECT_NEAR(g.center().y(), 780, 2);
+  EXPECT_EQ(g.bottom() + 1, ToastView::ABOVE_FUNCTIONS);
   EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents));
   // In front of every screen and popup: the last child of the window.
   EXPECT_EQ(window->children().back(), view);
+
+  // A press on a button in that row: the toast goes up into the fight area.
+  auto* button = new QPushButton(QStringLiteral("按钮"), scene);
+  button->setGeometry(390, 1880, 300, 100);
+  button->show();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10),
+                    QPointF(button->mapToGlobal(QPoint(10, 10))), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  EXPECT_EQ(view->pressed_rect(), QRect(390, 1880, 300, 100));
+  g = toast_now();
+  EXPECT_FALSE(g.intersects(view->pressed_rect()));
+  EXPECT_EQ(g.top(), ToastView::FIGHT_TOP);
+
+  // A confirmation open in the middle of the screen: the toast stays off its panel.
+  auto* confirm = new ConfirmOverlay(
+      QStringLiteral("⚠️ 确认转生"),
+      {QStringLiteral("转生后将重置以下内容："), QStringLiteral("• 等级重置为 1"),
+       QStringLiteral("• 经验重置为 0"), QStringLiteral("• 仓库所有装备清空"),
+       QStringLiteral("• 所有强化石清零"), QStringLiteral("本次转生获得："),
+       QStringLiteral("• 转生点: 1 个"), QStringLiteral("• 攻击 +500")},
+      QStringLiteral("确认转生"), QStringLiteral("取消"), scene);
+  frames(1);
+  g = toast_now();
+  EXPECT_FALSE(view->popup_rect().isEmpty());
+  EXPECT_FALSE(g.intersects(view->popup_rect()));
+  EXPECT_FALSE(g.intersects(view->pressed_rect()));
+  confirm->cancel_button()->click();
 }
 
 TEST_F(UiTest, InfoLineStaysTwoSecondsAfterTheLastText) {

@@ -145,7 +145,8 @@ TEST_F(PetSceneTest, TheOpenPopupFollowsExperienceAndLevelsLive) {
   EXPECT_EQ(popup->lines()[2]->text(), QStringLiteral("经验: 0/1600"));
   EXPECT_EQ(popup->lines()[4]->text(), QStringLiteral("攻击: 58"));
   EXPECT_EQ(s->pet_slot(0)->level_label()->text(), QStringLiteral("Lv.3"));
-  EXPECT_TRUE(toasted("🐾 宠物升级！\n暗影狼 Lv.2"));
+  // Both level-ups in one toast that ends on the new level.
+  EXPECT_FALSE(toasted("🐾 宠物升级！\n暗影狼 Lv.2"));
   EXPECT_EQ(toasts().back(), "🐾 宠物升级！\n暗影狼 Lv.3");
 }
 

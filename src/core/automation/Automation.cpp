@@ -24,7 +24,16 @@ std::string clock_caption(std::int64_t seconds) {
 }
 }  // namespace
 
+Automation::Automation(Game& game) : game_(game) {
+  // Whoever switches the challenge on or off (a click, a rebirth, the three-loss rule),
+  // the toggle follows.
+  started_ = game_.auto_battle.auto_battle_started.connect([this] { changed.emit(); });
+  stopped_ = game_.auto_battle.auto_battle_stopped.connect([this] { changed.emit(); });
+}
+
 void Automation::_save() { game_.save_game(); }
+
+bool Automation::auto_toggle_on() const { return game_.auto_battle.is_active(); }
 
 std::int64_t Automation::_stored_remaining() const {
   // A system clock set back would stretch the stored end time into hours of free
@@ -64,7 +73,6 @@ void Automation::_on_auto_toggled(bool on) {
     game_.info.set_info("自动挑战已关闭");
     game_.toasts.show_info("自动战斗已关闭");
     _stop_countdown();
-    auto_toggle_on_ = false;
     if (hero.get_vip_level() < 1) hero.auto_boss_end_time = 0;
     hero.btn_auto_pressed = false;
     changed.emit();
@@ -77,7 +85,6 @@ void Automation::_on_auto_toggled(bool on) {
     game_.info.set_info("自动挑战已开启（VIP永久）");
     game_.toasts.show_info("自动战斗已开启（VIP永久）");
     hero.set_auto_boss_enabled(-1);
-    auto_toggle_on_ = true;
     hero.btn_auto_pressed = true;
     changed.emit();
     _save();
@@ -92,7 +99,6 @@ void Automation::_on_auto_toggled(bool on) {
   game_.auto_battle.start();
   game_.info.set_info(fmt::format("自动挑战已开启（剩余{}分钟）", remaining / 60));
   game_.toasts.show_info("自动战斗已开启（10分钟）");
-  auto_toggle_on_ = true;
   _start_countdown(remaining);
   hero.btn_auto_pressed = true;
   changed.emit();
@@ -112,7 +118,6 @@ void Automation::_on_auto_boss_timer_tick() {
     remaining_ = 0;
     _stop_countdown();
     game_.auto_battle.stop();
-    auto_toggle_on_ = false;
     game_.info.set_info("自动挑战已结束");
     game_.toasts.show_info("自动挑战时间到");
     hero.auto_boss_end_time = 0;
@@ -176,13 +181,11 @@ void Automation::_check_auto_rebirth() {
 void Automation::restore() {
   PlayerData& hero = game_.player;
   _stop_countdown();
-  auto_toggle_on_ = hero.btn_auto_pressed;
-  if (auto_toggle_on_ && hero.get_vip_level() < 1) {
+  if (hero.btn_auto_pressed && hero.get_vip_level() < 1) {
     const std::int64_t remaining = _stored_remaining();
     if (remaining > 0) {
       _start_countdown(remaining);
     } else {
-      auto_toggle_on_ = false;
       game_.auto_battle.stop();
     }
   }

@@ -19,7 +19,7 @@ class Automation {
   static constexpr std::int64_t AUTO_BOSS_DURATION = 600;
   static constexpr double AUTO_CHALLENGE_DELAY = 0.3;
 
-  explicit Automation(Game& game) : game_(game) {}
+  explicit Automation(Game& game);
 
   // The player's clicks.
   void _on_auto_toggled(bool on);
@@ -34,8 +34,11 @@ class Automation {
   void restore();
 
   // --- what the toggles show ----------------------------------------------------------
-  bool auto_toggle_on() const { return auto_toggle_on_; }
-  // "自动挑战", or "自动({m}:{ss})" while a countdown runs.
+  // The automatic challenge as it is: also a rebirth switching it on or three lost boss
+  // fights switching it off show on the toggle at once.
+  bool auto_toggle_on() const;
+  // "自动挑战", or "自动({m}:{ss})" while a countdown runs (also when three lost boss fights
+  // switched the challenge off: switching it on again resumes the time left).
   std::string auto_caption() const;
   bool countdown_running() const { return countdown_timer_ != 0; }
   std::int64_t countdown_remaining() const { return remaining_; }
@@ -53,9 +56,9 @@ class Automation {
   std::int64_t _stored_remaining() const;
 
   Game& game_;
-  bool auto_toggle_on_ = false;
   std::int64_t remaining_ = 0;
   TimerId countdown_timer_ = 0;
+  ScopedConnection started_, stopped_;
 };
 
 }  // namespace idle

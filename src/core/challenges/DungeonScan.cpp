@@ -148,8 +148,10 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
                       Color{0.9, 0.9, 0.9});
     game_.toasts.show_info("自动分解", fmt::format("获得 {} 个强化石", r.decomposed_stones));
   }
-  if (wh != nullptr && r.temper_stone > 0) wh->add_item(stacks::temper_stones(r.temper_stone));
-  if (wh != nullptr && r.stone > 0) wh->add_item(stacks::enhance_stones(r.stone));
+  // The result popup lists what was stored: a stack a full warehouse refused is lost.
+  if (r.temper_stone > 0 && (wh == nullptr || !wh->add_item(stacks::temper_stones(r.temper_stone))))
+    r.temper_stone = 0;
+  if (r.stone > 0 && (wh == nullptr || !wh->add_item(stacks::enhance_stones(r.stone)))) r.stone = 0;
 }
 
 std::vector<ResultLine> DungeonSystem::scan_result_lines(const DungeonScanReward& r,

@@ -51,8 +51,8 @@ struct DungeonScanReward {
   std::int64_t total_exp = 0;
   std::int64_t attr_atk = 0, attr_hp = 0, attr_def = 0;
   std::vector<ItemRecord> equipment;
-  std::int64_t temper_stone = 0;
-  std::int64_t stone = 0;
+  std::int64_t temper_stone = 0;  // set to 0 when applying finds no room for the stack
+  std::int64_t stone = 0;         // likewise
   std::int64_t diamond = 0;
   // Filled in when the reward is applied.
   std::int64_t actual_equipment_count = 0;

@@ -55,15 +55,17 @@ TowerScanResult TowerSystem::scan_tower() {
     }
     if (rng.next_real() < TEMPER_STONE_DROP_RATE) ++r.temper_stone;
   }
-  r.divine_count = static_cast<std::int64_t>(pieces.size());
 
-  // A refused entry is lost without a message; the sweep still counts.
-  if (Warehouse* wh = _get_warehouse()) {
-    if (r.stone > 0) wh->add_item(stacks::divine_stones(r.stone));
-    if (r.wash_stone > 0) wh->add_item(stacks::wash_stones(r.wash_stone));
-    for (ItemRecord& piece : pieces) wh->add_item(std::move(piece));
-    if (r.temper_stone > 0) wh->add_item(stacks::temper_stones(r.temper_stone));
-  }
+  // A refused entry is lost (the warehouse's refusal tells the player); the sweep still
+  // counts, and the result holds only what was stored.
+  Warehouse* wh = _get_warehouse();
+  auto store = [wh](ItemRecord item) { return wh != nullptr && wh->add_item(std::move(item)); };
+  if (r.stone > 0 && !store(stacks::divine_stones(r.stone))) r.stone = 0;
+  if (r.wash_stone > 0 && !store(stacks::wash_stones(r.wash_stone))) r.wash_stone = 0;
+  r.divine_count = 0;
+  for (ItemRecord& piece : pieces)
+    if (store(std::move(piece))) ++r.divine_count;
+  if (r.temper_stone > 0 && !store(stacks::temper_stones(r.temper_stone))) r.temper_stone = 0;
 
   p.tower_total_scan_used_count = used + 1;
   _save();

@@ -24,7 +24,8 @@ struct TowerFoeStats {
   std::int64_t def = 0;
 };
 
-// What scan_tower returns.
+// What scan_tower returns. The counts are what the warehouse took: a full warehouse's
+// refusals are not among them.
 struct TowerScanResult {
   bool success = false;
   std::string reason;  // only when refused

@@ -25,6 +25,7 @@ void ToastSystem::show(const std::string& main_text, const std::string& sub_text
     game_.scheduler.cancel(end_timer_);
     is_showing_ = false;
   }
+  main_text_ = main_text;
   text_ = sub_text.empty() ? main_text : main_text + "\n" + sub_text;
   color_ = color;
   duration_ = duration;
@@ -36,6 +37,21 @@ void ToastSystem::show(const std::string& main_text, const std::string& sub_text
   end_timer_ =
       game_.scheduler.start_timer(FADE_IN + duration_ + FADE_OUT, [this] { _on_faded_out(); });
   toast_shown.emit(text_, color_);
+}
+
+void ToastSystem::show_collapsed(const std::string& main_text, const std::string& sub_text,
+                                 Color color, double quiet) {
+  if (is_showing_ && main_text_ == main_text && color_ == color) {
+    text_ = sub_text.empty() ? main_text : main_text + "\n" + sub_text;
+    history_.back().text = text_;  // the showing toast is always the latest record
+    toast_updated.emit(text_);
+    return;
+  }
+  const double now = game_.scheduler.now();
+  const auto last = collapsed_shown_at_.find(main_text);
+  if (last != collapsed_shown_at_.end() && now - last->second < quiet) return;
+  collapsed_shown_at_[main_text] = now;
+  show(main_text, sub_text, color);
 }
 
 void ToastSystem::_on_faded_out() {

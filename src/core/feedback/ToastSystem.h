@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "core/Color.h"
@@ -45,6 +46,12 @@ class ToastSystem {
   void show_error(const std::string& text, const std::string& sub = "") { show(text, sub, ERROR); }
   void show_info(const std::string& text, const std::string& sub = "") { show(text, sub, INFO); }
   void show_heal(const std::string& text, const std::string& sub = "") { show(text, sub, HEAL); }
+  // For news that comes in bursts (a pet levelling up kill after kill): while a toast with
+  // the same main line shows, only its second line changes, in place and without restarting
+  // its timeline; once it is gone, the next one waits until `quiet` seconds have passed
+  // since it was shown, and what comes in between is dropped.
+  void show_collapsed(const std::string& main_text, const std::string& sub_text, Color color,
+                      double quiet);
 
   // The current toast, as a view draws it now.
   bool is_showing() const { return is_showing_; }
@@ -63,6 +70,8 @@ class ToastSystem {
   void clear_history() { history_.clear(); }
 
   Signal<const std::string&, Color> toast_shown;
+  // The showing toast's text changed in place (show_collapsed).
+  Signal<const std::string&> toast_updated;
   Signal<> toast_hidden;
 
  private:
@@ -75,6 +84,8 @@ class ToastSystem {
   double duration_ = DEFAULT_DURATION;
   double shown_at_ = 0.0;
   TimerId end_timer_ = 0;
+  std::string main_text_;  // the main line of the showing toast
+  std::map<std::string, double, std::less<>> collapsed_shown_at_;
   std::deque<ToastRecord> history_;
   std::uint64_t shown_count_ = 0;
   bool quiet_ = false;

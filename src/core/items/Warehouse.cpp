@@ -25,7 +25,10 @@ Color Warehouse::get_quality_color(std::string_view quality) {
 }
 
 bool Warehouse::add_item(ItemRecord item) {
-  if (is_full()) return false;
+  if (is_full()) {
+    item_refused.emit();
+    return false;
+  }
 
   if (is_stackable_name(item.name())) {
     item.set("stackable", true);

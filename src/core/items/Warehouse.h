@@ -78,6 +78,8 @@ class Warehouse {
   Signal<> data_changed;
   Signal<std::int64_t, const ItemRecord&> item_updated;
   Signal<> warehouse_refresh_needed;
+  // add_item refused the item for lack of room: it is not stored anywhere.
+  Signal<> item_refused;
   // The grid should be redrawn (the view's _refresh).
   Signal<> refreshed;
 

@@ -30,6 +30,11 @@ void FloatingText::set_scale(double scale) {
   update();
 }
 
+void FloatingText::set_clip(const QRectF& logical) {
+  clip_ = logical;
+  update();
+}
+
 void FloatingText::set_enabled(bool enabled) {
   enabled_ = enabled;
   if (!enabled) clear_all();
@@ -61,6 +66,12 @@ void FloatingText::add(const QString& text, const QColor& color, int size, QPoin
   f.setPixelSize(size);
   f.setBold(true);
   const double width = QFontMetricsF(f).horizontalAdvance(text);
+  if (!clip_.isEmpty()) {
+    // A long critical hit near the foe's panel would lose its last digits at the edge.
+    const double shadow = 4.0;
+    const double right = clip_.right() - width - shadow;
+    start.setX(std::max(clip_.left(), std::min(start.x(), right)));
+  }
   items_.push_back({text, color, size, start, scheduler_.now(), width, std::move(layout)});
   update(pixel_rect(items_.back()));
 }
@@ -76,7 +87,14 @@ QRect FloatingText::pixel_rect(const Item& item) const {
   const QPointF p = position(item);
   const double w = item.width + 8.0;  // and the shadow
   const double h = item.size * 1.5;
-  return QRectF(p.x() * scale_ - 4, p.y() * scale_ - 4, w * scale_ + 8, h * scale_ + 8)
+  QRect r = QRectF(p.x() * scale_ - 4, p.y() * scale_ - 4, w * scale_ + 8, h * scale_ + 8)
+                .toAlignedRect();
+  return clip_.isEmpty() ? r : r & pixel_clip();
+}
+
+QRect FloatingText::pixel_clip() const {
+  return QRectF(clip_.x() * scale_, clip_.y() * scale_, clip_.width() * scale_,
+                clip_.height() * scale_)
       .toAlignedRect();
 }
 
@@ -94,6 +112,8 @@ void FloatingText::on_frame() {
 void FloatingText::paintEvent(QPaintEvent*) {
   if (items_.empty()) return;
   QPainter p(this);
+  // Never over the message bar above the fight or the attributes below it.
+  if (!clip_.isEmpty()) p.setClipRect(pixel_clip());
   int font_size = -1;
   for (const auto& item : items_) {
     if (item.size != font_size) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QRegion>
 #include <QStaticText>
 #include <QWidget>
@@ -38,6 +39,10 @@ class FloatingText : public QWidget {
   FloatingText(Scheduler& scheduler, QWidget* parent);
 
   void set_scale(double scale);
+  // The fight area in logical units: texts are drawn only inside it, and a text that would
+  // run past its left or right edge is moved in just enough to stay whole.
+  void set_clip(const QRectF& logical);
+  QRectF clip() const { return clip_; }
   // Off clears the layer at once; while off the show operations do nothing.
   void set_enabled(bool enabled);
   bool is_enabled() const { return enabled_; }
@@ -61,9 +66,11 @@ class FloatingText : public QWidget {
  private:
   void add(const QString& text, const QColor& color, int size, QPointF start);
   QRect pixel_rect(const Item& item) const;
+  QRect pixel_clip() const;
 
   Scheduler& scheduler_;
   double scale_ = 1.0;
+  QRectF clip_;  // empty: the whole layer
   bool enabled_ = true;
   std::vector<Item> items_;
   QRegion dirty_;  // what was painted last frame, to erase it

@@ -18,6 +18,8 @@ namespace idle::ui {
 
 inline constexpr int CANVAS_WIDTH = 1080;
 inline constexpr int CANVAS_HEIGHT = 2340;
+// Font size of every screen's heading ("转生", "♻️ 回收", "🏪 商城", ...).
+inline constexpr int SCREEN_TITLE_PX = 64;
 
 inline QColor to_qcolor(const Color& c, double alpha = 1.0) {
   return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),

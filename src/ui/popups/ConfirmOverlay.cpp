@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace idle::ui {
 
 ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
@@ -17,11 +20,27 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QStringList& lines,
   auto* t = make_label(scaler, panel, title, 52, {1, 0.84, 0}, true);
   t->setAlignment(Qt::AlignHCenter);
   v->addWidget(t);
+  // Bullet lines ("• 攻击 +500") share one left edge, as a block in the middle of the panel;
+  // centred one by one, their bullets would zigzag.
+  std::vector<QLabel*> bullets;
   for (const QString& line : lines) {
     auto* l = make_label(scaler, panel, line, 36, {0.95, 0.95, 0.95});
-    l->setAlignment(Qt::AlignHCenter);
-    v->addWidget(l);
+    const bool bullet = line.startsWith(QStringLiteral("•"));
+    l->setAlignment(bullet ? Qt::AlignLeft : Qt::AlignHCenter);
+    if (bullet) {
+      bullets.push_back(l);
+      v->addWidget(l, 0, Qt::AlignHCenter);
+    } else {
+      v->addWidget(l);
+    }
   }
+  scaler.on_scale([bullets](double) {
+    int widest = 0;
+    // From the text itself: a label's size hint may still hold the width fixed before.
+    for (QLabel* l : bullets)
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+    for (QLabel* l : bullets) l->setFixedWidth(widest);
+  });
   auto* row = new QHBoxLayout;
   confirm_ = new QPushButton(confirm_text, panel);
   cancel_ = new QPushButton(cancel_text, panel);

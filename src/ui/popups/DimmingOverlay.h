@@ -26,6 +26,7 @@ class DimmingOverlay : public QWidget {
   // Makes that panel: centred in the layer, in the gold frame of the game's popups on the
   // background `bg`, and registered with set_panel. Its contents are the caller's.
   QWidget* make_centered_panel(const QString& object_name, const Color& bg);
+  QWidget* panel_widget() const { return panel_; }
   std::function<void()> on_outside_press;
   Scaler& scaler() { return scaler_; }
 

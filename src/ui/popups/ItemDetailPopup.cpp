@@ -11,6 +11,7 @@
 #include "core/items/Refining.h"
 #include "core/items/Warehouse.h"
 #include "ui/popups/RefinePopup.h"
+#include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
@@ -129,9 +130,8 @@ void ItemDetailPopup::build(std::int64_t index) {
                 game_.player.level, game_.player.rebirth_count, game_.display.number_style())
           : detail_text::other_lines(item, game_.display.number_style());
   for (const TextLine& line : lines) {
-    auto* l = make_label(sc, panel, qs(line.text), 34, line.color);
+    auto* l = make_phrase_label(sc, panel, qs(line.text), 34, line.color);
     l->setObjectName(QStringLiteral("DetailLine"));
-    l->setWordWrap(true);
     v->addWidget(l);
   }
 

@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "core/items/Refining.h"
 #include "core/items/Warehouse.h"
+#include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
@@ -55,8 +56,7 @@ RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget
   v->addWidget(separator);
   rows_ = new QVBoxLayout;
   v->addLayout(rows_);
-  auto* cost = make_label(sc, panel_, qs(std::string(Refining::COST_LINE)), 30, LIGHT);
-  cost->setWordWrap(true);
+  auto* cost = make_phrase_label(sc, panel_, qs(std::string(Refining::COST_LINE)), 30, LIGHT);
   v->addWidget(cost);
   v->addWidget(make_label(sc, panel_, qs(std::string(Refining::WARNING)), 30, WARN));
 
@@ -125,7 +125,7 @@ void RefinePopup::rebuild_rows() {
     box->setObjectName(QStringLiteral("Lock_%1").arg(i));
     box->setFocusPolicy(Qt::NoFocus);
     box->setChecked(locks_[i]);
-    auto* mark = new QLabel(row);
+    auto* mark = new TintedGlyph(row);
     h->addWidget(box, 1);
     h->addWidget(mark);
     style_row(row, scaler().scale());
@@ -144,7 +144,7 @@ void RefinePopup::_on_lock_toggled(int i, bool on) {
   if (n >= locks_.size() || n >= marks_.size()) return;
   locks_[n] = on;
   set_text(marks_[n], qs(std::string(on ? Refining::LOCKED_MARK : Refining::UNLOCKED_MARK)));
-  set_label_color(marks_[n], on ? GOLD : GREY);
+  marks_[n]->set_color(to_qcolor(on ? GOLD : GREY));
 }
 
 void RefinePopup::_on_confirm_pressed() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/TintedGlyph.h"
 #include "ui/popups/DimmingOverlay.h"
 
 namespace idle {
@@ -28,7 +29,7 @@ class RefinePopup : public DimmingOverlay {
 
   const std::vector<bool>& locks() const { return locks_; }
   QCheckBox* lock_box(int i) const { return boxes_.at(static_cast<std::size_t>(i)); }
-  QLabel* lock_mark(int i) const { return marks_.at(static_cast<std::size_t>(i)); }
+  TintedGlyph* lock_mark(int i) const { return marks_.at(static_cast<std::size_t>(i)); }
   int row_count() const { return static_cast<int>(boxes_.size()); }
   QPushButton* confirm_button() const { return confirm_; }
   QPushButton* cancel_button() const { return cancel_; }
@@ -47,7 +48,7 @@ class RefinePopup : public DimmingOverlay {
   QWidget* panel_ = nullptr;
   QVBoxLayout* rows_ = nullptr;
   std::vector<QCheckBox*> boxes_;
-  std::vector<QLabel*> marks_;
+  std::vector<TintedGlyph*> marks_;
   std::vector<QWidget*> row_widgets_;
   QPushButton* confirm_ = nullptr;
   QPushButton* cancel_ = nullptr;

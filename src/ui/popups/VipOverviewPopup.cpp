@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "core/hero/VIPSystem.h"
+#include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
@@ -50,9 +51,8 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
       next_ = make_label(sc, panel(), QStringLiteral("🎉 已达最高VIP等级！"), 36, GOLD);
     v->addWidget(next_);
   } else {
-    current_ = make_label(sc, panel(),
-                          QStringLiteral("当前：无VIP（累计充值达到30元即可成为VIP1）"), 36, GREY);
-    current_->setWordWrap(true);
+    current_ = make_phrase_label(
+        sc, panel(), QStringLiteral("当前：无VIP（累计充值达到30元即可成为VIP1）"), 36, GREY);
     v->addWidget(current_);
   }
 
@@ -66,13 +66,11 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
   QStringList lines;
   for (const VipRow& row : VIPSystem::VIP_CONFIG)
     lines << qs(VIPSystem::get_benefit_line(row.level));
-  benefits_ = make_label(sc, panel(), lines.join(QLatin1Char('\n')), 32, {0.92, 0.92, 0.92});
-  benefits_->setWordWrap(true);
+  benefits_ = make_phrase_label(sc, panel(), lines.join(QLatin1Char('\n')), 32, {0.92, 0.92, 0.92});
   sc.on_scale([this](double s) { benefits_->setMinimumWidth(int(840 * s)); });
   v->addWidget(benefits_);
 
-  hint_ = make_label(sc, panel(), qs(VIPSystem::SPEND_HINT), 32, LIGHT_BLUE);
-  hint_->setWordWrap(true);
+  hint_ = make_phrase_label(sc, panel(), qs(VIPSystem::SPEND_HINT), 32, LIGHT_BLUE);
   v->addSpacing(sc.px(10));
   v->addWidget(hint_);
   show();

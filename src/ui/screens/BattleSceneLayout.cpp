@@ -118,6 +118,7 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   dungeon_ui_ = std::make_unique<DungeonUI>(game_);
   dungeon_ui_->setup(dungeon_label_, dungeon_box_);
   floating_.set_enabled(true);
+  floating_.set_clip(QRectF(0, TOP_MARGIN + STATUS_BAR + MESSAGE_BAR, CANVAS_WIDTH, FIGHT_AREA));
   build_function_bar(function_bar);
   refresh_pet();
   subscribe();
@@ -247,7 +248,7 @@ void BattleScene::build_dungeon_box(QWidget* parent) {
   auto* l = new QHBoxLayout(dungeon_box_);
   l->setContentsMargins(0, 0, 0, 0);
   dungeon_label_ =
-      make_label(scaler_, dungeon_box_, QStringLiteral("副本: 0/11"), 30, {0, 1, 1}, true);
+      make_label(scaler_, dungeon_box_, QStringLiteral("副本: 0/11"), 24, {0, 1, 1}, true);
   dungeon_label_->setAlignment(Qt::AlignCenter);
   l->addWidget(dungeon_label_);
   scaler_.on_scale([this](double s) {
@@ -257,7 +258,8 @@ void BattleScene::build_dungeon_box(QWidget* parent) {
             .arg(std::max(1, int(3 * s)))
             .arg(int(10 * s)));
   });
-  place(scaler_, dungeon_box_, 780, 4, 280, 60);
+  // Inside the top margin: lower, it would cover the ⚙️ button of the status bar.
+  place(scaler_, dungeon_box_, 760, 1, 300, TOP_MARGIN - 2);
   dungeon_box_->hide();
 }
 

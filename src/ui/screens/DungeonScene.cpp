@@ -39,7 +39,8 @@ DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidge
   outer->addWidget(panel_);
 
   auto* v = new QVBoxLayout(panel_);
-  auto* title = make_label(scaler_, panel_, QStringLiteral("选择副本"), 64, {1, 0.84, 0}, true);
+  auto* title =
+      make_label(scaler_, panel_, QStringLiteral("选择副本"), SCREEN_TITLE_PX, {1, 0.84, 0}, true);
   title->setAlignment(Qt::AlignHCenter);
   v->addWidget(title);
   scrolls_ = make_label(scaler_, panel_, QString(), 44, {0.95, 0.95, 0.95});
@@ -64,7 +65,7 @@ DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidge
 
   scaler_.on_scale([this, v](double s) {
     panel_->setStyleSheet(
-        QStringLiteral("#DungeonPanel { background: rgba(24, 28, 44, 250); border-top: %1px "
+        QStringLiteral("#DungeonPanel { background: rgb(24, 28, 44); border-top: %1px "
                        "solid rgb(255,214,0); border-top-left-radius: %2px; "
                        "border-top-right-radius: %2px; }")
             .arg(std::max(1, int(4 * s)))

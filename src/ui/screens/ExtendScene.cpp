@@ -15,7 +15,8 @@ ExtendScene::ExtendScene(Game& game, Scaler& scaler, QWidget* parent)
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("📦 拓展"), 60, {1, 0.84, 0}, true);
+  auto* title =
+      make_label(scaler, this, QStringLiteral("📦 拓展"), SCREEN_TITLE_PX, {1, 0.84, 0}, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
 

@@ -17,6 +17,8 @@ namespace idle::ui {
 namespace {
 
 constexpr int SLOT_SIZE = 160;
+// Seconds after a pet level-up toast before the next one may show.
+constexpr double LEVEL_UP_TOAST_QUIET = 10.0;
 constexpr Color GREY{0.6, 0.6, 0.6};
 constexpr Color EQUIPPED_MARK{0.3, 1, 0.5};
 constexpr Color OVERFLOW_HINT{1, 0.6, 0.2};
@@ -111,7 +113,7 @@ PetScene::PetScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* par
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("QWidget#PetScene { background: rgb(22, 26, 40); }"));
   auto* v = new QVBoxLayout(this);
-  title_ = make_label(scaler, this, QString(), 60, {1, 0.84, 0}, true);
+  title_ = make_label(scaler, this, QString(), SCREEN_TITLE_PX, {1, 0.84, 0}, true);
   title_->setAlignment(Qt::AlignHCenter);
   equipped_ = make_label(scaler, this, QString(), 40, GREY);
   equipped_->setAlignment(Qt::AlignHCenter);
@@ -160,7 +162,10 @@ void PetScene::subscribe() {
         rebuild_detail_if(id);
         const PetRecord* pet = game_.pets.get_pet(id);
         const std::string name = pet && !pet->name.empty() ? pet->name : "未知";
-        game_.toasts.show_success("🐾 宠物升级！", fmt::format("{} Lv.{}", name, level));
+        // A pet fed by fast kills levels up every few seconds: one toast tells it, and
+        // the next waits, so the news does not take over the screen.
+        game_.toasts.show_collapsed("🐾 宠物升级！", fmt::format("{} Lv.{}", name, level),
+                                    ToastSystem::SUCCESS, LEVEL_UP_TOAST_QUIET);
       }));
   connections_.emplace_back(p.pet_exp_changed.connect(
       [this](const std::string& id, std::int64_t, std::int64_t) { rebuild_detail_if(id); }));

@@ -20,7 +20,7 @@ RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("转生"), 64, TITLE_GOLD, true);
+  auto* title = make_label(scaler, this, QStringLiteral("转生"), SCREEN_TITLE_PX, TITLE_GOLD, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
 

@@ -17,7 +17,8 @@ RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("♻️ 回收"), 56, TITLE_GREEN, true);
+  auto* title =
+      make_label(scaler, this, QStringLiteral("♻️ 回收"), SCREEN_TITLE_PX, TITLE_GREEN, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
   points_ = make_label(scaler, this, QString(), 40, TITLE_GOLD, true);

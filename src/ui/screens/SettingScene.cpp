@@ -33,7 +33,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   outer->addStretch(2);
 
   auto* v = new QVBoxLayout(panel);
-  title_ = make_label(scaler, panel, QStringLiteral("⚙️ 设置"), 64, GOLD, true);
+  title_ = make_label(scaler, panel, QStringLiteral("⚙️ 设置"), SCREEN_TITLE_PX, GOLD, true);
   title_->setAlignment(Qt::AlignHCenter);
   v->addWidget(title_);
 

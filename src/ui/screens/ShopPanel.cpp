@@ -10,6 +10,7 @@
 #include "core/ImageManager.h"
 #include "core/items/Shop.h"
 #include "ui/kit/FighterPanels.h"
+#include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
@@ -46,7 +47,7 @@ ShopPanel::ShopPanel(Game& game, Scaler& scaler, QWidget* parent)
   outer->addStretch(1);
 
   auto* v = new QVBoxLayout(panel);
-  auto* title = make_label(scaler, panel, QStringLiteral("🏪 商城"), 60, GOLD, true);
+  auto* title = make_label(scaler, panel, QStringLiteral("🏪 商城"), SCREEN_TITLE_PX, GOLD, true);
   title->setAlignment(Qt::AlignHCenter);
   v->addWidget(title);
   diamonds_ = make_label(scaler, panel, QString(), 42, {0.4, 0.85, 1.0}, true);
@@ -59,10 +60,9 @@ ShopPanel::ShopPanel(Game& game, Scaler& scaler, QWidget* parent)
     grid->addWidget(build_card(i, panel), int(i / 2), int(i % 2));
   v->addLayout(grid);
 
-  status_ = make_label(scaler, panel, QString(), 36);
+  status_ = make_phrase_label(scaler, panel, QString(), 36);
   status_->setObjectName(QStringLiteral("ShopStatus"));
   status_->setAlignment(Qt::AlignHCenter);
-  status_->setWordWrap(true);
   v->addWidget(status_);
 
   close_ = new QPushButton(QStringLiteral("关闭商城"), panel);

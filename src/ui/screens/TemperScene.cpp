@@ -17,7 +17,7 @@ TemperScene::TemperScene(Game& game, Scaler& scaler, QWidget* parent)
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("锻体"), 64, TITLE_GOLD, true);
+  auto* title = make_label(scaler, this, QStringLiteral("锻体"), SCREEN_TITLE_PX, TITLE_GOLD, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
   stones_ = make_label(scaler, this, QString(), 42, STONE_PURPLE, true);

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "ui/popups/RunPopup.h"
+#include "ui/kit/PhraseText.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
@@ -45,7 +46,8 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
     v->addWidget(l);
     return l;
   };
-  centred(make_label(scaler_, panel_, QStringLiteral("🏰 千层塔"), 64, {1, 0.84, 0}, true));
+  centred(
+      make_label(scaler_, panel_, QStringLiteral("🏰 千层塔"), SCREEN_TITLE_PX, {1, 0.84, 0}, true));
   progress_ = centred(make_label(scaler_, panel_, QString(), 44, {0.95, 0.95, 0.95}));
   floor_ = centred(make_label(scaler_, panel_, QString(), 44, WHITE, true));
   foe_ = centred(make_label(scaler_, panel_, QString(), 40, {1, 0.55, 0.45}));
@@ -63,15 +65,14 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
   sweep_ = make_button("Btn_TowerSweep");
   reset_ = make_button("Btn_TowerReset");
 
-  auto* tip = make_label(scaler_, panel_,
-                         QStringLiteral("💡 进入后自动战斗，直到失败或通关，关闭界面返回主游戏"), 32,
-                         {0.7, 0.7, 0.75});
-  tip->setWordWrap(true);
+  auto* tip = make_phrase_label(
+      scaler_, panel_, QStringLiteral("💡 进入后自动战斗，直到失败或通关，关闭界面返回主游戏"), 32,
+      {0.7, 0.7, 0.75});
   centred(tip);
 
   scaler_.on_scale([this, v](double s) {
     panel_->setStyleSheet(
-        QStringLiteral("#TowerPanel { background: rgba(24, 28, 44, 250); border-top: %1px "
+        QStringLiteral("#TowerPanel { background: rgb(24, 28, 44); border-top: %1px "
                        "solid rgb(255,214,0); border-top-left-radius: %2px; "
                        "border-top-right-radius: %2px; }")
             .arg(std::max(1, int(4 * s)))

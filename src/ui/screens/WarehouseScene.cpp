@@ -135,7 +135,7 @@ WarehouseScene::WarehouseScene(Game& game, Scaler& scaler, QWidget* popup_host, 
   setStyleSheet(QStringLiteral("#WarehouseScene { background: rgb(22, 26, 40); }"));
 
   auto* v = new QVBoxLayout(this);
-  title_ = make_label(scaler, this, QString(), 56, GOLD, true);
+  title_ = make_label(scaler, this, QString(), SCREEN_TITLE_PX, GOLD, true);
   title_->setObjectName(QStringLiteral("WarehouseTitle"));
   title_->setAlignment(Qt::AlignCenter);
   v->addWidget(title_);

@@ -1,0 +1,50 @@
+// Messages the game volunteers when something goes wrong that no rule reports: a drop lost
+// to a full warehouse, and the stage walls where the foe's level multiplier steps up and the
+// boss beats the hero again and again. It only listens to the services' notifications.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Color.h"
+#include "platform/Signal.h"
+
+namespace idle {
+
+class Game;
+class ItemRecord;
+
+class Notices {
+ public:
+  static constexpr const char* WAREHOUSE_FULL = "仓库已满，掉落丢失";
+  static constexpr Color WAREHOUSE_FULL_COLOR{1, 0.4, 0.2};
+  // Game seconds between two warehouse-full lines: a burst of lost drops says it once.
+  static constexpr double WAREHOUSE_FULL_INTERVAL = 5.0;
+  // Boss losses in a row at a stage wall before the wall is explained.
+  static constexpr std::int64_t WALL_LOSSES = 3;
+  static constexpr Color WALL_COLOR{1, 0.6, 0.2};
+
+  explicit Notices(Game& game);
+
+  // The first stage of the multiplier step that `level` is in (1000 for 1000..1999).
+  static std::int64_t wall_start(std::int64_t level);
+  // "第1000关起敌人属性翻倍，提升等级或转生后再来", worded from the multiplier of `level`.
+  static std::string wall_text(std::int64_t level);
+
+  // Boss losses in a row at the current boss level (for tests and the trace).
+  std::int64_t boss_losses_in_a_row() const { return losses_; }
+
+ private:
+  void _on_item_refused();
+  void _on_player_died();
+  void _reset_streak();
+
+  Game& game_;
+  double last_full_line_ = -1.0;  // scheduler time of the last warehouse-full line
+  std::int64_t losses_ = 0;
+  std::int64_t loss_level_ = 0;
+  std::int64_t last_beaten_ = 0;  // level of the last boss beaten this run, 0 before one
+  ScopedConnection refused_, died_, boss_killed_, rebirth_;
+};
+
+}  // namespace idle
