@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -113,6 +114,9 @@ struct Scenario {
   std::function<void(Game&)> make_start;
   std::vector<TimedAction> actions;
 };
+
+// Test listings name the scenario rather than dumping its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 void fill_warehouse(Game& g) {
   SeededRng rng(99);
