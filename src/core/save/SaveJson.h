@@ -19,8 +19,9 @@ inline constexpr int MAX_SAVE_DEPTH = 64;
 
 struct ParsedSave {
   bool ok = false;
-  ordered_json value;  // a JSON object, keys in file order, when ok
-  std::string error;   // why the text was refused, when not ok
+  ordered_json value;     // a JSON object, keys in file order, when ok
+  std::string error;      // why the text was refused, when not ok
+  bool repaired = false;  // a value was spoilt to null (broken UTF-8, overflow, depth)
 };
 
 // Parses save text into an object. Refuses text holding a NUL byte, text that is not a
@@ -34,6 +35,12 @@ ParsedSave parse_save_text(std::string_view text);
 // of their UTF-8 text (which is code-point order). Broken UTF-8 in strings is written as
 // U+FFFD; NaN and infinities as null. Never throws.
 std::string dump_sorted(const ordered_json& value);
+
+// dump_sorted of an object without its top-level key `skip`. When `insert_at` is given
+// it receives the offset where an entry of that key would stand in the text: right
+// after the opening brace, or right after the entry that precedes it.
+std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
+                                std::size_t* insert_at = nullptr);
 
 // `s` with each broken UTF-8 sequence replaced by U+FFFD.
 std::string mend_utf8(std::string_view s);
