@@ -162,7 +162,9 @@ TEST_F(SaveGuardTest, DamagedOrMissingMainFileLoadsTheBackup) {
     EXPECT_EQ(a.g().save.loaded_from(),
               c.level == 30 ? SaveStore::Source::backup : SaveStore::Source::main)
         << c.name;
-    if (c.level == 30) EXPECT_TRUE(a.logged("已从备份")) << c.name;
+    if (c.level == 30) {
+      EXPECT_TRUE(a.logged("已从备份")) << c.name;
+    }
     // Two starts that only load and save keep the game, in the file and the backup.
     ASSERT_TRUE(a.g().save.save_game());
     SaveRun b(dir.path.string());
