@@ -175,6 +175,22 @@ TEST_F(SaveGuardTest, DamagedOrMissingMainFileLoadsTheBackup) {
   }
 }
 
+// With no usable backup, a file whose only fault is its checksum is still the best game
+// left: it loads (kept aside as found, too) rather than a new game starting.
+TEST_F(SaveGuardTest, AChecksumFailureWithoutABackupLoadsAsALastResort) {
+  std::string text = saved_game(31, 500);
+  fs::remove(bak_file());
+  text.replace(text.find("\"diamond\":500"), 13, "\"diamond\":600");
+  write_text(main_file(), text);
+  SaveRun a(dir.path.string());
+  a.load();
+  EXPECT_EQ(a.g().player.level, 31);
+  EXPECT_EQ(a.g().player.diamond, 600);
+  EXPECT_FALSE(a.g().save.loaded_cleanly());
+  EXPECT_EQ(files_with(".corrupt-").size(), 1u);
+  EXPECT_TRUE(a.logged("载入校验未通过的存档"));
+}
+
 // A file that needed repairs is played on, but the backup it found is kept: first left
 // in place, then set aside under its own time instead of being replaced.
 TEST_F(SaveGuardTest, ARepairedLoadKeepsTheBackup) {

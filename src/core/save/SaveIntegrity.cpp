@@ -50,12 +50,12 @@ CheckedSave read_save_text(std::string_view text) {
   }
   r.repaired = parsed.repaired;
   r.check = verify_save(parsed.value);
+  parsed.value.erase(std::string(CHECKSUM_KEY));
+  r.value = std::move(parsed.value);
   if (r.check == SaveCheck::damaged) {
     r.error = "checksum mismatch";
     return r;
   }
-  parsed.value.erase(std::string(CHECKSUM_KEY));
-  r.value = std::move(parsed.value);
   r.ok = true;
   return r;
 }

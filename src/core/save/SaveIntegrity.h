@@ -34,8 +34,10 @@ struct CheckedSave {
   bool ok = false;  // parsed into an object and not found damaged
   SaveCheck check = SaveCheck::unstamped;
   bool repaired = false;  // the reader had to spoil a value (see parse_save_text)
-  ordered_json value;     // the object without its checksum key, when ok
-  std::string error;      // why the text was refused, when not ok
+  // The object without its checksum key: when ok, and also when only the checksum
+  // failed (for a last resort when nothing better is left).
+  ordered_json value;
+  std::string error;  // why the text was refused, when not ok
 };
 CheckedSave read_save_text(std::string_view text);
 

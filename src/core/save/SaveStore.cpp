@@ -128,6 +128,9 @@ SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
   const std::string main = path();
   ReadResult read = read_regular(main);
   CheckedSave got;
+  // A main file whose JSON reads but whose checksum does not match, kept as the last
+  // resort: a game from a file that may be damaged beats a new game.
+  ordered_json last_resort;
   if (read.status == ReadStatus::missing) {
     // Moved aside by an earlier start, deleted, or a dangling link: the backup may
     // still hold the game.
@@ -143,13 +146,13 @@ SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
     loaded_cleanly_ = out.clean;
     return out;
   } else {
+    if (got.check == SaveCheck::damaged) last_resort = std::move(got.value);
     out.moved_to = set_aside(main, now_unix);
   }
 
   const std::string backup = backup_path();
   ReadResult bread = read_regular(backup);
-  if (bread.status == ReadStatus::missing) return out;
-  if (try_read(backup, bread, got)) {
+  if (bread.status != ReadStatus::missing && try_read(backup, bread, got)) {
     log(fmt::format("[SaveSystem] 已从备份 {} 恢复", backup));
     out.source = Source::backup;
     out.data = std::move(got.value);
@@ -159,7 +162,14 @@ SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
     return out;
   }
   // A bad backup would be replaced by the next save's backup: keep it for inspection.
-  set_aside(backup, now_unix);
+  if (bread.status != ReadStatus::missing) set_aside(backup, now_unix);
+  if (last_resort.is_object()) {
+    log(fmt::format("[SaveSystem] 没有可用的备份，载入校验未通过的存档（原文件保留在 {}）",
+                    out.moved_to));
+    out.source = Source::main;
+    out.data = std::move(last_resort);
+    // Not clean: the backup slot is kept aside and the file never becomes a backup.
+  }
   return out;
 }
 
