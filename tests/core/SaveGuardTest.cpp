@@ -68,6 +68,14 @@ TEST(SaveIntegrity, TheStampSitsWhereTheSortedWriterPutsItAndVerifies) {
     EXPECT_FALSE(back.value.contains(std::string(CHECKSUM_KEY)));
   }
   EXPECT_EQ(read_save_text(R"({"level":3})").check, SaveCheck::unstamped);
+  // A hit on the key's own name: the content still matches the checksum it carries.
+  std::string hit = stamp_save_text({{"level", 3}});
+  hit[hit.find("save_checksum") + 2] = 'X';
+  const CheckedSave misnamed = read_save_text(hit);
+  ASSERT_TRUE(misnamed.ok);
+  EXPECT_EQ(misnamed.check, SaveCheck::verified);
+  EXPECT_TRUE(misnamed.repaired);
+  EXPECT_EQ(dump_sorted(misnamed.value), R"({"level":3})");
   EXPECT_FALSE(read_save_text(R"({"level":3,"save_checksum":12})").ok);
 }
 
@@ -90,15 +98,10 @@ TEST_F(SaveGuardTest, EveryOneByteChangeOfARealSaveIsCaught) {
         ++caught;
         continue;
       }
-      // Only a change the checksum cannot cover loads: one in the checksum's own key
-      // name, which leaves an unknown key beside the game's unchanged state.
-      ordered_json game = r.value;
-      for (const auto& [k, v] : r.value.items()) {
-        if (original.value.contains(k)) continue;
-        EXPECT_TRUE(v.is_string() && v.get<std::string>().size() == 8) << "byte " << i;
-        game.erase(k);
-      }
-      EXPECT_EQ(dump_sorted(game), original_text) << "byte " << i;
+      // Only a change that leaves the content as it was loads: one in the checksum's own
+      // key name (found by its value), or a real's last digit that reads as the same
+      // number.
+      EXPECT_EQ(dump_sorted(r.value), original_text) << "byte " << i;
     }
   }
   EXPECT_GT(caught, good.size());

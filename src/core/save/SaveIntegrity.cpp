@@ -41,6 +41,28 @@ SaveCheck verify_save(const ordered_json& object) {
                                                                        : SaveCheck::damaged;
 }
 
+namespace {
+
+bool looks_like_checksum(const ordered_json& v) {
+  if (!v.is_string()) return false;
+  const std::string& t = v.get_ref<const std::string&>();
+  return t.size() == 8 && t.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// A file without the checksum key may be a stamped file whose key name itself was
+// damaged: the content then still matches the checksum under the damaged name. Returns
+// that name, or empty.
+std::string misnamed_checksum_key(const ordered_json& object) {
+  for (const auto& [k, v] : object.items()) {
+    if (looks_like_checksum(v) &&
+        v.get_ref<const std::string&>() == save_checksum(dump_sorted_without(object, k)))
+      return k;
+  }
+  return {};
+}
+
+}  // namespace
+
 CheckedSave read_save_text(std::string_view text) {
   CheckedSave r;
   ParsedSave parsed = parse_save_text(text);
@@ -50,6 +72,15 @@ CheckedSave read_save_text(std::string_view text) {
   }
   r.repaired = parsed.repaired;
   r.check = verify_save(parsed.value);
+  if (r.check == SaveCheck::unstamped) {
+    if (const std::string k = misnamed_checksum_key(parsed.value); !k.empty()) {
+      // The content is intact; only the key's name was hit. Not written back as an
+      // unknown key, and the file counts as repaired.
+      parsed.value.erase(k);
+      r.check = SaveCheck::verified;
+      r.repaired = true;
+    }
+  }
   parsed.value.erase(std::string(CHECKSUM_KEY));
   r.value = std::move(parsed.value);
   if (r.check == SaveCheck::damaged) {

@@ -29,7 +29,9 @@ std::string stamp_save_text(const ordered_json& state);
 // Checks a parsed save object against the checksum it carries.
 SaveCheck verify_save(const ordered_json& object);
 
-// Save text read the way the loader reads it: parse_save_text, then verify_save.
+// Save text read the way the loader reads it: parse_save_text, then verify_save. A
+// checksum found under a damaged key name that still matches the content counts as
+// verified (with `repaired` set), and that key is dropped.
 struct CheckedSave {
   bool ok = false;  // parsed into an object and not found damaged
   SaveCheck check = SaveCheck::unstamped;
