@@ -1,4 +1,5 @@
-// Byte encodings for text a player copies around: base64 and a CRC-32 checksum.
+// Byte encodings for text a player copies around: base64 (its checksum is crc32 of
+// platform/Checksum.h).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,5 @@ std::string base64_encode(std::string_view bytes);
 // Strict decoding: only the standard alphabet, a length that is a multiple of four and
 // correct padding; anything else is refused (nullopt), never guessed at.
 std::optional<std::string> base64_decode(std::string_view text);
-
-// CRC-32 (the polynomial of zip and PNG) of `bytes`.
-std::uint32_t crc32(std::string_view bytes);
 
 }  // namespace idle

@@ -17,17 +17,20 @@ std::string folder_of(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-bool fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + std::strerror(errno);
+bool fail(std::string* error, int* error_code, const std::string& what) {
+  const int code = errno;
+  if (error_code) *error_code = code;
+  if (error) *error = what + ": " + std::strerror(code);
   return false;
 }
 
 }  // namespace
 
-bool write_file_atomic(const std::string& path, std::string_view data, std::string* error) {
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* error,
+                       int* error_code) {
   const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, "open " + tmp);
+  if (fd < 0) return fail(error, error_code, "open " + tmp);
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
@@ -38,7 +41,7 @@ bool write_file_atomic(const std::string& path, std::string_view data, std::stri
       ::close(fd);
       ::unlink(tmp.c_str());
       errno = saved;
-      return fail(error, "write " + tmp);
+      return fail(error, error_code, "write " + tmp);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -48,19 +51,19 @@ bool write_file_atomic(const std::string& path, std::string_view data, std::stri
     ::close(fd);
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail(error, "fsync " + tmp);
+    return fail(error, error_code, "fsync " + tmp);
   }
   if (::close(fd) != 0) {
     const int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail(error, "close " + tmp);
+    return fail(error, error_code, "close " + tmp);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail(error, "rename " + tmp);
+    return fail(error, error_code, "rename " + tmp);
   }
   // Make the rename itself durable.
   const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,8 +11,10 @@ namespace idle {
 // Writes `data` to `path` so that a crash or power loss at any moment leaves either the
 // old file or the new one: a temp file in the same folder is written, flushed to disk,
 // renamed over the target, and the folder is flushed. On failure the old file is left
-// byte for byte, the temp file is removed, and the reason goes to *error.
-bool write_file_atomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+// byte for byte, the temp file is removed, the reason goes to *error and the errno value
+// of the failed step to *error_code.
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* error = nullptr,
+                       int* error_code = nullptr);
 
 enum class ReadStatus { ok, missing, too_large, error };
 

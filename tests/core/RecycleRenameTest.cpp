@@ -96,6 +96,63 @@ TEST(Rename, LengthCountsCharactersAndBadNamesAreRefused) {
   EXPECT_EQ(r.press_rename("  ").text, "⚠️ 请输入新名字");
 }
 
+// Names a person would not accept as a name: nothing visible, or characters that break the
+// one line it is shown on. Each is refused with its reason and spends nothing.
+TEST(Rename, InvisibleNamesAndLineBreakingCharactersAreRefused) {
+  const struct {
+    const char* name;
+    const char* toast;
+  } refused[] = {
+      {"\u2003\u2003", "名字不能为空"},                      // em spaces
+      {"\u200B", "名字不能为空"},                            // zero-width space
+      {"\uFEFF \u2060", "名字不能为空"},                     // BOM, word joiner
+      {"\u2028", "名字不能为空"},                            // a line separator alone is blank
+      {"勇者\n", "名字不能包含换行、控制字符或文字方向符"},  // a pasted line break
+      {"勇\n者", "名字不能包含换行、控制字符或文字方向符"},
+      {"勇\u2028者", "名字不能包含换行、控制字符或文字方向符"},
+      {"勇\x01者", "名字不能包含换行、控制字符或文字方向符"},
+      {"\u202E者勇", "名字不能包含换行、控制字符或文字方向符"},  // right-to-left override
+      {"a\u2066b\u2069", "名字不能包含换行、控制字符或文字方向符"},
+  };
+  for (const auto& c : refused) {
+    TestGame t;
+    EXPECT_FALSE(t->rename.perform_rename(c.name)) << c.name;
+    EXPECT_EQ(t.toast_texts().back(), c.toast) << c.name;
+    EXPECT_FALSE(t->player.has_renamed) << c.name;
+    EXPECT_EQ(t->player.player_name, "勇者");
+  }
+  // Invisible characters at the ends go like blanks; what is left is the name.
+  TestGame t;
+  ASSERT_TRUE(t->rename.perform_rename("\u200B\u3000小明\uFEFF "));
+  EXPECT_EQ(t->player.player_name, "小明");
+  // The screen's path asks for a name instead of spending the free rename.
+  TestGame u;
+  EXPECT_EQ(u->rename.press_rename("\u2003\u200B").text, "⚠️ 请输入新名字");
+  EXPECT_FALSE(u->player.has_renamed);
+}
+
+// The limit counts what a person sees as one character.
+TEST(Rename, EightCharactersAreEightAsSeen) {
+  const struct {
+    const char* name;
+    bool fits;
+  } cases[] = {
+      {"👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦👨‍👩‍👧‍👦"
+       "👨‍👩‍👧‍👦",
+       true},                      // 8 families of 7 code points each
+      {"🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳", true},  // 8 flags
+      {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+       true},                                                      // é with a combining mark
+      {"⚙️⚙️⚙️⚙️⚙️⚙️⚙️⚙️", true},  // emoji + variation selector
+      {"🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳", false},
+      {"一二三四五六七八九", false},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    EXPECT_EQ(t->rename.perform_rename(c.name), c.fits) << c.name;
+  }
+}
+
 TEST(Diamonds, SpendingThemRaisesTheRechargeTotal) {
   TestGame t;
   t->player.diamond = 1000;

@@ -154,7 +154,7 @@ std::vector<Scenario> scenarios() {
                  [](Game& g) {
                    g.player.level = 300;
                    g.player.rebirth_count = 10;
-                   g.player.rebirth_attrs["aspd"] = 40;
+                   g.player.rebirth_attrs["aspd"] = 10;  // the cap a save may hold
                    g.player.add_recharge(100);
                    g.monster.spawn(150);
                    g.monster.normal_level = 150;

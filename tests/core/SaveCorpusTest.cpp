@@ -1,5 +1,5 @@
-// Saves written by earlier builds (the fuzzer's seeds) keep loading, play on, and write
-// back as they read.
+// Saves written by earlier builds (the fuzzer's seeds, one of them stamped with its
+// checksum) keep loading, play on, and write back as they read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,9 @@ TEST(SaveCorpus, EverySeedLoadsAndRoundTrips) {
       SaveRun a(dir.path.string());
       a.load();
       EXPECT_EQ(a.g().save.loaded_from(), SaveStore::Source::main) << e.path();
+      // Nothing needed repair, and a stamped seed still matches its checksum: the
+      // canonical text a checksum covers must not change between versions.
+      EXPECT_TRUE(a.g().save.loaded_cleanly()) << e.path();
       a.g().start();
       a.run_seconds(1);
       ASSERT_TRUE(a.g().save.save_game()) << e.path();

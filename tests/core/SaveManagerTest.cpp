@@ -30,10 +30,12 @@ ordered_json file_state_of(Game& g) {
   return s;
 }
 
+// A file's state without the clock and the checksum that seals it.
 ordered_json file_state(const std::string& path) {
   ParsedSave p = parse_save_text(read_text(path));
   EXPECT_TRUE(p.ok) << path << ": " << p.error;
   p.value.erase("save_time");
+  p.value.erase("save_checksum");
   return p.value;
 }
 

@@ -1,9 +1,11 @@
 // The save file on disk: backup, setting aside damaged files, failed and interrupted writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +204,105 @@ TEST_F(SaveStoreTest, KilledWriterAlwaysLeavesALoadableFile) {
     EXPECT_NE(r.source, SaveStore::Source::none) << "round " << round;
     EXPECT_TRUE(corrupt_files().empty()) << "round " << round;
   }
+}
+
+TEST_F(SaveStoreTest, MissingMainFileLoadsTheBackup) {
+  spit(store.backup_path(), R"({"n":7})");
+  for (const bool dangling_link : {false, true}) {
+    if (dangling_link) {
+      ASSERT_EQ(::symlink((dir / "gone").c_str(), store.path().c_str()), 0);
+    }
+    lines.clear();
+    const auto r = store.load(5);
+    EXPECT_EQ(r.source, SaveStore::Source::backup) << dangling_link;
+    EXPECT_EQ(r.data["n"], 7);
+    EXPECT_TRUE(r.clean);
+    bool told = false;
+    for (const auto& l : lines) told |= l.find("已从备份") != std::string::npos;
+    EXPECT_TRUE(told);
+  }
+  // Two saves later the backup holds the game that was loaded from it, carried on.
+  ASSERT_TRUE(store.write(R"({"n":8})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":7})");
+  ASSERT_TRUE(store.write(R"({"n":9})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":8})");
+}
+
+std::vector<std::string> names_with(const fs::path& dir, const std::string& part) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(part) != std::string::npos)
+      out.push_back(e.path().filename().string());
+  return out;
+}
+
+// A run that did not start from a clean load never overwrites the backup: it is kept
+// under its own time the first time a save would replace it.
+TEST_F(SaveStoreTest, BackupOfAGameNotLoadedCleanlyIsKeptAside) {
+  struct Case {
+    const char* name;
+    bool repaired;  // loaded, then the game reported repairs
+  };
+  for (const Case c : {Case{"new game", false}, Case{"repaired load", true}}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.repaired) spit(store.path(), R"({"n":1})");
+    const auto r = store.load(10);
+    if (c.repaired) store.mark_repaired();
+    EXPECT_FALSE(store.loaded_cleanly()) << c.name;
+    // A backup that holds a game (here: one that appeared after loading).
+    spit(store.backup_path(), R"({"n":"old game"})");
+    ASSERT_TRUE(store.write(R"({"n":2})"));
+    EXPECT_EQ(slurp(store.backup_path()), R"({"n":"old game"})") << c.name;
+    ASSERT_TRUE(store.write(R"({"n":3})"));
+    EXPECT_EQ(slurp(store.backup_path()), R"({"n":2})") << c.name;
+    const auto kept = names_with(dir, ".bak-");
+    ASSERT_EQ(kept.size(), 1u) << c.name;
+    EXPECT_EQ(slurp((dir / kept[0]).string()), R"({"n":"old game"})");
+    // Only once per run.
+    ASSERT_TRUE(store.write(R"({"n":4})"));
+    EXPECT_EQ(names_with(dir, ".bak-").size(), 1u);
+    (void)r;
+  }
+  // A clean load rotates the backup as always.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  spit(store.path(), R"({"n":1})");
+  spit(store.backup_path(), R"({"n":0})");
+  store.load(10);
+  EXPECT_TRUE(store.loaded_cleanly());
+  ASSERT_TRUE(store.write(R"({"n":2})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":1})");
+  EXPECT_TRUE(names_with(dir, ".bak-").empty());
+}
+
+TEST_F(SaveStoreTest, ARepairedFileNeverBecomesTheBackup) {
+  spit(store.path(), R"({"n":"repaired"})");
+  spit(store.backup_path(), R"({"n":"good"})");
+  store.load(10);
+  store.mark_repaired();
+  ASSERT_TRUE(store.write(R"({"n":1})"));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":"good"})");
+}
+
+TEST_F(SaveStoreTest, StaleTempFilesAreRemovedAtStartUp) {
+  spit(store.path() + ".tmp", "half a save");
+  spit(store.backup_path() + ".tmp", "");
+  spit((dir / "other.tmp").string(), "not ours");
+  fs::create_directory(dir / "save_data.json.dir.tmp");
+  store.load(1);
+  EXPECT_FALSE(fs::exists(store.path() + ".tmp"));
+  EXPECT_FALSE(fs::exists(store.backup_path() + ".tmp"));
+  EXPECT_TRUE(fs::exists(dir / "other.tmp"));
+  EXPECT_TRUE(fs::is_directory(dir / "save_data.json.dir.tmp"));
+}
+
+TEST_F(SaveStoreTest, ATextTheLoaderWouldRefuseIsNeverWritten) {
+  ASSERT_TRUE(store.write(R"({"n":1})"));
+  EXPECT_FALSE(store.write(std::string(MAX_SAVE_BYTES + 1, ' ')));
+  EXPECT_EQ(store.last_error(), EFBIG);
+  EXPECT_FALSE(store.write(""));
+  EXPECT_EQ(slurp(store.path()), R"({"n":1})");
 }
 
 }  // namespace

@@ -150,11 +150,12 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(p.drop_percent_atk, q.drop_percent_atk);
   EXPECT_EQ(p.def, q.def);
 
-  // Saving again writes the same bytes but for the time.
+  // Saving again writes the same bytes but for the time (and so the checksum).
   ordered_json again = b.g().save.collect_state();
   ordered_json first = read_save();
   again.erase("save_time");
   first.erase("save_time");
+  first.erase("save_checksum");
   EXPECT_EQ(dump_sorted(again), dump_sorted(first));
 
   // Identities are never reused after a reload.
@@ -357,11 +358,11 @@ TEST_F(SaveSystemTest, HostileValuesTakeTheirDefaultAndTheRestLoads) {
       {"null", "null", 0},
       {"bool", "true", 0},
       {"real", "12.9", 12},
-      {"negative real", "-12.9", -12},
+      {"negative real", "-12.9", 0},  // a count of diamonds is never below 0
       {"1e400", "1e400", 0},
       {"beyond 64 bits", "123456789012345678901234567890", std::int64_t{1} << 53},
       {"beyond int64, within uint64", "18446744073709551615", std::int64_t{1} << 53},
-      {"-1e300", "-1e300", -(std::int64_t{1} << 53)},
+      {"-1e300", "-1e300", 0},
       {"deep", std::string(100000, '[') + std::string(100000, ']'), 0},
       {"broken utf-8", "\"\xFF\"", 0},
   };

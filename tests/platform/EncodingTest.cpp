@@ -1,3 +1,4 @@
+#include "platform/Checksum.h"
 #include "platform/Encoding.h"
 
 #include <gtest/gtest.h>

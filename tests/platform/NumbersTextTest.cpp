@@ -15,7 +15,7 @@ TEST(Numbers, TruncateAndRoundTable) {
     double v;
     std::int64_t trunc, round;
   } cases[] = {
-      {-2.5, -2, -3}, {2.5, 2, 3},   {3.5999, 3, 4}, {17.5, 17, 18}, {0.49, 0, 0},
+      {-2.5, -2, -3}, {2.5, 2, 3},    {3.5999, 3, 4},   {17.5, 17, 18},    {0.49, 0, 0},
       {-0.5, 0, -1},  {1e-300, 0, 0}, {99.99, 99, 100}, {-17.5, -17, -18}, {4.0, 4, 4},
   };
   for (const Case& c : cases) {
@@ -71,10 +71,10 @@ TEST(Numbers, DecimalTexts) {
 TEST(Rng, ChanceAndProbabilityFollowTheStrictBelowRule) {
   ScriptedRng rng;
   rng.push_reals({0.899, 0.9, 0.0, 0.999999, 0.25, 0.25});
-  EXPECT_TRUE(rng.chance(90));    // 89.9 < 90
-  EXPECT_FALSE(rng.chance(90));   // 90 is not below 90
-  EXPECT_FALSE(rng.chance(0));    // 0 never succeeds
-  EXPECT_TRUE(rng.chance(100));   // 100 always does
+  EXPECT_TRUE(rng.chance(90));   // 89.9 < 90
+  EXPECT_FALSE(rng.chance(90));  // 90 is not below 90
+  EXPECT_FALSE(rng.chance(0));   // 0 never succeeds
+  EXPECT_TRUE(rng.chance(100));  // 100 always does
   EXPECT_FALSE(rng.probability(0.25));
   EXPECT_TRUE(rng.probability(0.2500001));
 }
@@ -131,6 +131,41 @@ TEST(Text, TrimBlanks) {
   EXPECT_EQ(trim_blanks("   "), "");
   EXPECT_EQ(trim_blanks(""), "");
   EXPECT_EQ(trim_blanks("a"), "a");
+}
+
+TEST(Text, TrimBlanksTakesEveryUnicodeBlankAndInvisibleCharacter) {
+  EXPECT_EQ(trim_blanks("\u2003\u200B勇者\u2028\uFEFF"), "勇者");
+  EXPECT_EQ(trim_blanks("\u00A0\u2060\u180E"), "");
+  EXPECT_EQ(trim_blanks("⚙️"), "⚙️");  // the variation selector stays with its gear
+  EXPECT_EQ(trim_blanks(" 勇 者 "), "勇 者");  // blanks inside stay
+}
+
+TEST(Text, GraphemeClusters) {
+  const struct {
+    const char* text;
+    std::size_t count;
+    const char* first_two;
+  } cases[] = {
+      {"勇者", 2, "勇者"},
+      {"👨‍👩‍👧‍👦🐾x", 3, "👨‍👩‍👧‍👦🐾"},
+      {"🇨🇳🇯🇵🇰🇷", 3, "🇨🇳🇯🇵"},
+      {"e\u0301a", 2, "e\u0301a"},
+      {"⚙️⚙️⚙️", 3, "⚙️⚙️"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(grapheme_count(c.text), c.count) << c.text;
+    EXPECT_EQ(grapheme_prefix(c.text, 2), c.first_two) << c.text;
+  }
+  EXPECT_EQ(grapheme_prefix("abc", 10), "abc");
+}
+
+TEST(Text, ControlAndBidiCharacters) {
+  for (const char* bad : {"a\nb", "a\tb", "\x7F", "\xC2\x85", "a\u2028", "a\u2029", "\u202E",
+                          "\u202A", "\u2066", "\u200F"})
+    EXPECT_TRUE(has_control_or_bidi(bad)) << bad;
+  for (const char* fine : {"勇者", "👨‍👩‍👧‍👦", "a b", "⚙️", ""})
+    EXPECT_FALSE(has_control_or_bidi(fine)) << fine;
 }
 
 }  // namespace

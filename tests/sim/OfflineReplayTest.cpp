@@ -51,6 +51,7 @@ Played play(const TempDir& dir, SimOptions o) {
   Played p;
   p.file = load_file(dir);
   p.file.erase("save_time");
+  p.file.erase("save_checksum");  // it seals save_time too
   // The one figure a replay adds: how much of the play time was granted offline.
   if (p.file.contains("statistics")) p.file["statistics"].erase("offline_seconds");
   std::string last;

@@ -6,8 +6,8 @@
 
 #include "UiFixture.h"
 #include "core/hero/VIPSystem.h"
-#include "ui/screens/SettingScene.h"
 #include "ui/popups/VipOverviewPopup.h"
+#include "ui/screens/SettingScene.h"
 
 namespace idle::ui::test {
 
@@ -113,6 +113,12 @@ TEST_F(SettingSceneTest, TheInputHoldsAtMostEightCharacters) {
       // Emoji take two UTF-16 units each; the limit counts characters.
       {QStringLiteral("🐾🐾🐾🐾🐾🐾🐾🐾🐾"), QStringLiteral("🐾🐾🐾🐾🐾🐾🐾🐾")},
       {QStringLiteral("勇者"), QStringLiteral("勇者")},
+      // A family emoji is one character of seven code points: never cut in half.
+      {QString::fromUtf8("一二三四五六七👨‍👩‍👧‍👦"),
+       QString::fromUtf8("一二三四五六七👨‍👩‍👧‍👦")},
+      {QString::fromUtf8("一二三四五六七八👨‍👩‍👧‍👦"),
+       QStringLiteral("一二三四五六七八")},
+      {QString::fromUtf8("🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳"), QString::fromUtf8("🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳")},
   };
   for (const auto& [typed, kept] : cases) {
     input->clear();

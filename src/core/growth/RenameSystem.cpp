@@ -25,7 +25,14 @@ bool RenameSystem::perform_rename(std::string_view new_name) {
     game_.toasts.show_error("名字包含无效字符");
     return false;
   }
-  if (utf8_length(new_name) > MAX_NAME_LENGTH) {
+  // A name is one line that reads the same everywhere: no control characters (a pasted
+  // newline or tab), no line separators, no bidirectional overrides that would turn the
+  // text around it.
+  if (has_control_or_bidi(new_name)) {
+    game_.toasts.show_error("名字不能包含换行、控制字符或文字方向符");
+    return false;
+  }
+  if (grapheme_count(new_name) > MAX_NAME_LENGTH) {
     game_.toasts.show_error("名字不能超过8个字符");
     return false;
   }

@@ -15,7 +15,9 @@ class Game;
 class RenameSystem {
  public:
   static constexpr std::int64_t RENAME_COST = 50;
-  static constexpr std::size_t MAX_NAME_LENGTH = 8;  // code points
+  // Counted as a person sees characters (grapheme clusters): 8 Chinese characters, or 8
+  // emoji however many code points each is written with.
+  static constexpr std::size_t MAX_NAME_LENGTH = 8;
 
   explicit RenameSystem(Game& game) : game_(game) {}
 

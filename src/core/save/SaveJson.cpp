@@ -184,27 +184,38 @@ void write_real(double d, std::string& out) {
   if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
+void write_sorted(const ordered_json& v, std::string& out);
+
+// An object with its keys in code-point order. The key `skip` is left out; `insert_at`,
+// when given, receives the offset where an entry of that key would stand.
+void write_object(const ordered_json& v, std::string& out, std::string_view skip = {},
+                  std::size_t* insert_at = nullptr) {
+  std::vector<const ordered_json::object_t::value_type*> entries;
+  entries.reserve(v.size());
+  for (const auto& kv : v.get_ref<const ordered_json::object_t&>()) entries.push_back(&kv);
+  // std::string compares its bytes as unsigned char, which for UTF-8 is code-point order.
+  std::sort(entries.begin(), entries.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  out.push_back('{');
+  if (insert_at) *insert_at = out.size();
+  bool first = true;
+  for (const auto* kv : entries) {
+    if (!skip.empty() && kv->first == skip) continue;
+    if (!first) out.push_back(',');
+    first = false;
+    write_string(kv->first, out);
+    out.push_back(':');
+    write_sorted(kv->second, out);
+    if (insert_at && !skip.empty() && kv->first < skip) *insert_at = out.size();
+  }
+  out.push_back('}');
+}
+
 void write_sorted(const ordered_json& v, std::string& out) {
   switch (v.type()) {
-    case ordered_json::value_t::object: {
-      std::vector<const ordered_json::object_t::value_type*> entries;
-      entries.reserve(v.size());
-      for (const auto& kv : v.get_ref<const ordered_json::object_t&>()) entries.push_back(&kv);
-      // std::string compares its bytes as unsigned char, which for UTF-8 is code-point order.
-      std::sort(entries.begin(), entries.end(),
-                [](const auto* a, const auto* b) { return a->first < b->first; });
-      out.push_back('{');
-      bool first = true;
-      for (const auto* kv : entries) {
-        if (!first) out.push_back(',');
-        first = false;
-        write_string(kv->first, out);
-        out.push_back(':');
-        write_sorted(kv->second, out);
-      }
-      out.push_back('}');
+    case ordered_json::value_t::object:
+      write_object(v, out);
       break;
-    }
     case ordered_json::value_t::array: {
       out.push_back('[');
       bool first = true;
@@ -303,6 +314,19 @@ std::string dump_sorted(const ordered_json& value) {
     write_sorted(value, out);
   } catch (const std::exception&) {
     // Only allocation can fail here; an empty text is refused by the writer's caller.
+    out.clear();
+  }
+  return out;
+}
+
+std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
+                                std::size_t* insert_at) {
+  if (!object.is_object()) return dump_sorted(object);
+  std::string out;
+  try {
+    out.reserve(64 * 1024);
+    write_object(object, out, skip, insert_at);
+  } catch (const std::exception&) {
     out.clear();
   }
   return out;

@@ -41,6 +41,12 @@ ParsedSave parse_save_text(std::string_view text);
 // U+FFFD; NaN and infinities as null. Never throws.
 std::string dump_sorted(const ordered_json& value);
 
+// dump_sorted of an object without its top-level key `skip`. When `insert_at` is given
+// it receives the offset where an entry of that key would stand in the text: right
+// after the opening brace, or right after the entry that precedes it.
+std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
+                                std::size_t* insert_at = nullptr);
+
 // `s` with each broken UTF-8 sequence replaced by U+FFFD.
 std::string mend_utf8(std::string_view s);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/save/SaveIntegrity.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
@@ -50,7 +51,8 @@ void SaveManager::_on_loaded() {
 bool SaveManager::take_snapshot(SnapshotKind kind) {
   std::string text;
   try {
-    text = dump_sorted(game_.save.collect_state());
+    // Stamped like the main save, so that a damaged snapshot is shown as damaged.
+    text = stamp_save_text(game_.save.collect_state());
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveManager] 备份失败: {}", e.what()));
     return false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/save/SaveIntegrity.h"
 #include "platform/Files.h"
 
 namespace idle {
@@ -66,12 +67,20 @@ bool SaveStore::folder_usable(std::string* why) const {
   return true;
 }
 
-std::string SaveStore::set_aside(const std::string& file, std::int64_t now_unix) {
-  // Never replace an earlier casualty: add a counter when the name is taken.
-  std::string target = fmt::format("{}{}{}", path(), CORRUPT_SUFFIX, now_unix);
+std::string SaveStore::rename_aside(const std::string& file, const std::string& target_base) {
+  // Never replace an earlier one: add a counter when the name is taken.
+  std::string target = target_base;
   for (int n = 1; file_exists(target) && n < 1000; ++n)
-    target = fmt::format("{}{}{}-{}", path(), CORRUPT_SUFFIX, now_unix, n);
-  if (::rename(file.c_str(), target.c_str()) != 0) {
+    target = fmt::format("{}-{}", target_base, n);
+  if (::rename(file.c_str(), target.c_str()) != 0) return {};
+  return target;
+}
+
+std::string SaveStore::set_aside(const std::string& file, std::int64_t now_unix) {
+  // Both files are set aside under the main file's name, so one listing shows them all.
+  const std::string target =
+      rename_aside(file, fmt::format("{}{}{}", path(), CORRUPT_SUFFIX, now_unix));
+  if (target.empty()) {
     log(fmt::format("[SaveSystem] 无法移走损坏的存档 {}: {}", file, std::strerror(errno)));
     return {};
   }
@@ -79,49 +88,116 @@ std::string SaveStore::set_aside(const std::string& file, std::int64_t now_unix)
   return target;
 }
 
+void SaveStore::remove_stale_temp_files() {
+  // A write killed before its rename leaves its temp file; the file it was meant to
+  // replace is still whole, so the leftover is only clutter (and a stale .bak.tmp would
+  // make the next backup step fail for ever on a file system without hard links).
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < TEMP_SUFFIX.size() || !name.starts_with(FILE_NAME) ||
+        !name.ends_with(TEMP_SUFFIX))
+      continue;
+    std::error_code kind_ec;
+    if (entry.is_directory(kind_ec)) continue;
+    if (::unlink(entry.path().c_str()) == 0)
+      log(fmt::format("[SaveSystem] 已清理残留的临时文件 {}", entry.path().string()));
+  }
+}
+
 SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
   Loaded out;
   main_is_good_ = false;
+  keep_backup_aside_ = true;
+  loaded_cleanly_ = false;
   if (folder_.empty()) return out;
+  remove_stale_temp_files();
+
+  // One file: read, parse, check. False (with the reason logged) when it is damaged.
+  const auto try_read = [this](const std::string& file, ReadResult& read, CheckedSave& got) {
+    if (read.status != ReadStatus::ok) {
+      log(fmt::format("[SaveSystem] 存档无法读取 {}: {}", file,
+                      read.status == ReadStatus::too_large ? "file too large" : "read error"));
+      return false;
+    }
+    got = read_save_text(read.data);
+    if (!got.ok) log(fmt::format("[SaveSystem] 存档无法解析 {}: {}", file, got.error));
+    return got.ok;
+  };
+
   const std::string main = path();
   ReadResult read = read_regular(main);
-  if (read.status == ReadStatus::missing) return out;
-  if (read.status == ReadStatus::ok) {
-    ParsedSave parsed = parse_save_text(read.data);
-    if (parsed.ok) {
-      main_is_good_ = true;
-      out.source = Source::main;
-      out.data = std::move(parsed.value);
-      return out;
-    }
-    log(fmt::format("[SaveSystem] 存档无法解析: {}", parsed.error));
+  CheckedSave got;
+  // A main file whose JSON reads but whose checksum does not match, kept as the last
+  // resort: a game from a file that may be damaged beats a new game.
+  ordered_json last_resort;
+  if (read.status == ReadStatus::missing) {
+    // Moved aside by an earlier start, deleted, or a dangling link: the backup may
+    // still hold the game.
+    struct stat st {};
+    if (::lstat(backup_path().c_str(), &st) == 0)
+      log(fmt::format("[SaveSystem] 存档 {} 不存在，尝试备份", main));
+  } else if (try_read(main, read, got)) {
+    out.source = Source::main;
+    out.data = std::move(got.value);
+    out.clean = !got.repaired;
+    main_is_good_ = out.clean;
+    keep_backup_aside_ = !out.clean;
+    loaded_cleanly_ = out.clean;
+    return out;
   } else {
-    log(fmt::format("[SaveSystem] 存档无法读取: {}",
-                    read.status == ReadStatus::too_large ? "file too large" : "read error"));
+    if (got.check == SaveCheck::damaged) last_resort = std::move(got.value);
+    out.moved_to = set_aside(main, now_unix);
   }
-  out.moved_to = set_aside(main, now_unix);
 
   const std::string backup = backup_path();
   ReadResult bread = read_regular(backup);
-  if (bread.status == ReadStatus::missing) return out;
-  if (bread.status == ReadStatus::ok) {
-    ParsedSave parsed = parse_save_text(bread.data);
-    if (parsed.ok) {
-      log(fmt::format("[SaveSystem] 已从备份 {} 恢复", backup));
-      out.source = Source::backup;
-      out.data = std::move(parsed.value);
-      return out;
-    }
+  if (bread.status != ReadStatus::missing && try_read(backup, bread, got)) {
+    log(fmt::format("[SaveSystem] 已从备份 {} 恢复", backup));
+    out.source = Source::backup;
+    out.data = std::move(got.value);
+    out.clean = !got.repaired;
+    keep_backup_aside_ = !out.clean;
+    loaded_cleanly_ = out.clean;
+    return out;
   }
   // A bad backup would be replaced by the next save's backup: keep it for inspection.
-  set_aside(backup, now_unix);
+  if (bread.status != ReadStatus::missing) set_aside(backup, now_unix);
+  if (last_resort.is_object()) {
+    log(fmt::format("[SaveSystem] 没有可用的备份，载入校验未通过的存档（原文件保留在 {}）",
+                    out.moved_to));
+    out.source = Source::main;
+    out.data = std::move(last_resort);
+    // Not clean: the backup slot is kept aside and the file never becomes a backup.
+  }
   return out;
+}
+
+void SaveStore::mark_repaired() {
+  main_is_good_ = false;
+  keep_backup_aside_ = true;
+  loaded_cleanly_ = false;
 }
 
 void SaveStore::keep_backup() {
   const std::string main = path();
   const std::string backup = backup_path();
-  const std::string tmp = backup + ".tmp";
+  if (keep_backup_aside_) {
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) == 0) {
+      // The backup may be the last good copy of a game this run did not load cleanly:
+      // keep it under its own time instead of replacing it.
+      const std::string kept = rename_aside(
+          backup, fmt::format("{}{}{}", backup, KEPT_BACKUP_INFIX, std::int64_t{st.st_mtime}));
+      if (kept.empty()) {
+        log(fmt::format("[SaveSystem] 无法保留旧备份 {}: {}", backup, std::strerror(errno)));
+        return;  // never replace a backup we could not keep
+      }
+      log(fmt::format("[SaveSystem] 已将旧备份 {} 保留为 {}", backup, kept));
+    }
+    keep_backup_aside_ = false;
+  }
+  const std::string tmp = backup + std::string(TEMP_SUFFIX);
   // A second name for the old file's data: nothing is copied, and the data is already on
   // disk. The rename over the backup is atomic; the folder is flushed by the write that
   // follows.
@@ -137,8 +213,13 @@ void SaveStore::keep_backup() {
 
 bool SaveStore::write(std::string_view text) {
   if (folder_.empty()) return false;
-  if (text.empty()) {
+  if (text.empty() || text.size() > MAX_SAVE_BYTES) {
+    // The loader would refuse it and start a new game: keep the old file instead.
+    last_error_ = text.empty() ? ENOMEM : EFBIG;
     log("[SaveSystem] 保存失败");
+    if (!text.empty())
+      log(fmt::format("[SaveSystem] 存档 {} 字节，超过上限 {} 字节，未写入", text.size(),
+                      MAX_SAVE_BYTES));
     return false;
   }
   // The per-user data folder may not exist yet on a first run.
@@ -146,11 +227,14 @@ bool SaveStore::write(std::string_view text) {
   if (!std::filesystem::exists(folder_, ec)) std::filesystem::create_directories(folder_, ec);
   if (main_is_good_ && file_exists(path())) keep_backup();
   std::string error;
-  if (!write_file_atomic(path(), text, &error)) {
+  int code = 0;
+  if (!write_file_atomic(path(), text, &error, &code)) {
+    last_error_ = code;
     log("[SaveSystem] 保存失败");
     log(fmt::format("[SaveSystem] {}", error));
     return false;
   }
+  last_error_ = 0;
   main_is_good_ = true;
   return true;
 }

@@ -3,7 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+
 #include "core/Game.h"
+#include "core/save/SaveIntegrity.h"
 
 namespace idle {
 
@@ -32,17 +35,69 @@ bool SaveSystem::auto_save_running() const {
   return auto_save_timer_ != 0 && game_.scheduler.is_active(auto_save_timer_);
 }
 
+namespace {
+
+// What the player reads after "⚠️ 存档失败：".
+std::string save_failure_reason(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "磁盘空间不足";
+    case EDQUOT:
+      return "磁盘配额已满";
+    case EACCES:
+    case EPERM:
+      return "没有写入权限";
+    case EROFS:
+      return "存档文件夹只读";
+    case EFBIG:
+      return "存档过大";
+    case ENOMEM:
+      return "内存不足";
+    case EIO:
+      return "磁盘读写错误";
+    default:
+      return "无法写入存档文件";
+  }
+}
+
+}  // namespace
+
 bool SaveSystem::save_game() {
   if (writes_held_) return true;
   std::string text;
   try {
-    text = dump_sorted(collect_state());
+    text = stamp_save_text(collect_state());
+    if (text.size() > MAX_SAVE_BYTES && !foreign_keys_.empty()) {
+      // The loader would refuse the file: what the game owns comes first.
+      game_.log(
+          fmt::format("[SaveSystem] 存档将超过上限，丢弃 {} 个未知的存档键", foreign_keys_.size()));
+      foreign_keys_ = ordered_json::object();
+      text = stamp_save_text(collect_state());
+    }
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveSystem] 收集存档数据失败: {}", e.what()));
     text.clear();
   }
-  // An empty text is refused by the store, which logs the failure.
-  return store_.write(text);
+  // An empty or oversized text is refused by the store, which logs the failure.
+  const bool ok = store_.write(text);
+  _report_save_result(ok);
+  return ok;
+}
+
+void SaveSystem::_report_save_result(bool ok) {
+  if (store_.folder().empty()) return;  // a game without a save folder saves nothing
+  if (!ok) {
+    if (save_failing_) return;
+    save_failing_ = true;
+    const std::string line =
+        fmt::format("⚠️ 存档失败：{}", save_failure_reason(store_.last_error()));
+    game_.add_danmaku(line, ToastSystem::ERROR);
+    game_.toasts.show_error(line, "进度尚未保存，游戏会继续尝试");
+  } else if (save_failing_) {
+    save_failing_ = false;
+    game_.add_danmaku("✅ 存档已恢复正常", Color{0, 1, 0.5});
+    game_.toasts.show_success("✅ 存档已恢复正常");
+  }
 }
 
 void SaveSystem::load_game() {
@@ -55,6 +110,16 @@ void SaveSystem::load_game() {
     _pending_migration = false;
   } else {
     apply_state(loaded.data);
+    if (!load_repairs_.empty()) {
+      // Kept as the game, but never as the backup.
+      store_.mark_repaired();
+      std::string keys;
+      for (std::size_t i = 0; i < load_repairs_.size() && i < 8; ++i)
+        keys += (i ? ", " : "") + load_repairs_[i];
+      if (load_repairs_.size() > 8) keys += ", …";
+      game_.log(
+          fmt::format("[SaveSystem] 存档中有 {} 处数值已修正: {}", load_repairs_.size(), keys));
+    }
     if (_pending_migration) _start_migration_timer();
   }
   archive_loaded = true;

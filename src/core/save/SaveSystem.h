@@ -45,8 +45,10 @@ class SaveSystem {
   void stop_auto_save();
   bool auto_save_running() const;
 
-  // Collects the state and writes the file. False (and "[SaveSystem] 保存失败" logged)
-  // when the file could not be written; the old file then stays as it was.
+  // Collects the state and writes the file, stamped with its checksum. False (and
+  // "[SaveSystem] 保存失败" logged) when the file could not be written; the old file then
+  // stays as it was. The first failure of a streak is told to the player (a red
+  // message-bar line and a toast with the reason), and so is the first success after it.
   bool save_game();
   // While held, a save is deferred: nothing is collected or written (the file on disk
   // stays the one loaded) and the caller is told it succeeded; whoever holds the writes
@@ -81,11 +83,20 @@ class SaveSystem {
   std::optional<double> loaded_save_time() const { return loaded_save_time_; }
   // Where this run's load came from.
   SaveStore::Source loaded_from() const { return loaded_from_; }
+  // True when this run loaded a file that needed no repair at all: only such a file
+  // becomes the next backup.
+  bool loaded_cleanly() const { return store_.loaded_cleanly(); }
+  // The values apply_state() had to mend (out of bounds, wrong kind), by key.
+  const std::vector<std::string>& load_repairs() const { return load_repairs_; }
+  // True while saves fail; the player was told when the streak began.
+  bool save_failing() const { return save_failing_; }
 
  private:
   void _start_migration_timer();
   Sequence _run_migration();
   void _apply_warehouse_entries();
+  // Tells the player once when saves begin to fail, and once when they work again.
+  void _report_save_result(bool ok);
   ordered_json _collect_warehouse_entries() const;
 
   Game& game_;
@@ -100,6 +111,8 @@ class SaveSystem {
   // Top-level keys of the loaded file that no service here owns (a newer game's, or a
   // service that is not built yet): written back as they were read.
   ordered_json foreign_keys_ = ordered_json::object();
+  std::vector<std::string> load_repairs_;
+  bool save_failing_ = false;
 };
 
 }  // namespace idle

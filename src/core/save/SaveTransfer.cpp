@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/Game.h"
+#include "core/save/SaveIntegrity.h"
+#include "platform/Checksum.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 
@@ -124,6 +126,10 @@ ImportCheck check_text(std::string_view text) {
   ParsedSave parsed = parse_save_text(json);
   if (!parsed.ok) return refuse(reader_reason(parsed));
   if (!parsed.repaired.empty()) return refuse(repair_reason(parsed.repaired));
+  // A save the game wrote carries its own checksum: a changed byte that still reads as
+  // JSON is caught here as in the loader. Older saves without one pass as they are.
+  if (verify_save(parsed.value) == SaveCheck::damaged) return refuse("校验码不符，存档已损坏");
+  parsed.value.erase(std::string(CHECKSUM_KEY));
   const ordered_json& data = parsed.value;
   if (!data.contains("level") || !data.contains("player_name")) return refuse("不是挂机勇者的存档");
 

@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/growth/RenameSystem.h"
 #include "core/hero/VIPSystem.h"
+#include "platform/Text.h"
 #include "ui/kit/OfflineCapRow.h"
 #include "ui/popups/VipOverviewPopup.h"
 
@@ -234,13 +235,12 @@ void SettingScene::_on_rename_pressed() {
   set_label_color(status_, status.color);
 }
 
-// The input holds at most 8 characters, counted as the rename rule counts them (code
-// points, so 8 Chinese characters or 8 emoji fit).
+// The input holds at most 8 characters, counted as the rename rule counts them (as a
+// person sees them, so 8 Chinese characters or 8 emoji fit and no emoji is cut in half).
 void SettingScene::_on_input_edited(const QString& text) {
-  const QList<uint> points = text.toUcs4();
-  if (points.size() <= static_cast<qsizetype>(RenameSystem::MAX_NAME_LENGTH)) return;
-  const QString clamped = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
-                                            static_cast<qsizetype>(RenameSystem::MAX_NAME_LENGTH));
+  const std::string typed = text.toStdString();
+  if (grapheme_count(typed) <= RenameSystem::MAX_NAME_LENGTH) return;
+  const QString clamped = qs(grapheme_prefix(typed, RenameSystem::MAX_NAME_LENGTH));
   input_->setText(clamped);
   input_->setCursorPosition(static_cast<int>(clamped.size()));
 }
