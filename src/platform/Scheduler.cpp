@@ -58,7 +58,11 @@ void Scheduler::tick(double real_dt) {
   for (auto h : resuming_) h.resume();
   resuming_.clear();
 
-  const std::int64_t target = now_ + to_units(real_dt);
+  if (real_dt != last_dt_) {
+    last_dt_ = real_dt;
+    last_dt_units_ = to_units(real_dt);
+  }
+  const std::int64_t target = now_ + last_dt_units_;
   while (!timers_.empty() && timers_.top().due <= target) {
     Entry e = timers_.top();
     timers_.pop();

@@ -119,6 +119,10 @@ class Scheduler {
 
   std::int64_t now_ = 0;  // in units
   std::uint64_t frames_ = 0;
+  // The last frame time and its units: frames almost always last the same, and the
+  // conversion is the costliest step of an idle frame.
+  double last_dt_ = 0.0;
+  std::int64_t last_dt_units_ = 0;
   std::uint64_t next_order_ = 1;
   TimerId next_id_ = 1;
   std::vector<std::coroutine_handle<>> frame_waiters_;
