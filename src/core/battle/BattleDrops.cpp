@@ -16,14 +16,6 @@ namespace {
 
 constexpr Color kGrey{0.9, 0.9, 0.9};
 
-// Whether the warehouse can take one more entry. A full one turns the drop away before it
-// is built, and says so as add_item would.
-bool room(Warehouse& wh) {
-  if (!wh.is_full()) return true;
-  wh.item_refused.emit();
-  return false;
-}
-
 // One piece of quality q and type t: decomposed into `stones` "强化石" when its quality is
 // set for that, else stored as make_piece() builds it.
 template <class MakePiece>
@@ -35,12 +27,11 @@ void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_
   const auto& flags = game.player.auto_decompose_qualities;
   const auto flag = flags.find(std::string(q));
   if (flag != flags.end() && flag->second) {
-    if (room(wh)) wh.add_item(stacks::enhance_stones(stones));
+    if (wh.has_room()) wh.add_item(stacks::enhance_stones(stones));
     // Shown whatever the warehouse did with the stones.
     game.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, stones), kGrey);
-    game.statistics.count_decomposed();
     game.battle.piece_decomposed.emit(q, stones);
-  } else if (room(wh) && wh.add_item(make_piece())) {
+  } else if (wh.has_room() && wh.add_item(make_piece())) {
     game.add_danmaku(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));
   }
 }
@@ -49,11 +40,11 @@ void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_
 void store_materials(Game& game, std::int64_t stone, std::int64_t scroll, std::int64_t temper_stone,
                      std::int64_t diamond) {
   Warehouse& wh = game.get_warehouse();
-  if (stone > 0 && room(wh) && wh.add_item(stacks::enhance_stones(stone)))
+  if (stone > 0 && wh.has_room() && wh.add_item(stacks::enhance_stones(stone)))
     game.add_danmaku(fmt::format("获得 {}个强化石", stone), kGrey);
-  if (scroll > 0 && room(wh) && wh.add_item(stacks::dungeon_scrolls(scroll)))
+  if (scroll > 0 && wh.has_room() && wh.add_item(stacks::dungeon_scrolls(scroll)))
     game.add_danmaku(fmt::format("获得 {}个副本卷轴", scroll), {0.7, 0.3, 1.0});
-  if (temper_stone > 0 && room(wh) && wh.add_item(stacks::temper_stones(temper_stone))) {
+  if (temper_stone > 0 && wh.has_room() && wh.add_item(stacks::temper_stones(temper_stone))) {
     const std::string text = fmt::format("获得锻体石 x{}", temper_stone);
     game.add_danmaku(text, {0.3, 0.9, 0.5});
     game.toasts.show_success(text);

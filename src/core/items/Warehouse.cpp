@@ -24,11 +24,14 @@ Color Warehouse::get_quality_color(std::string_view quality) {
   return EquipmentData::get_quality_color(quality);
 }
 
+bool Warehouse::has_room() {
+  if (!is_full()) return true;
+  item_refused.emit();
+  return false;
+}
+
 bool Warehouse::add_item(ItemRecord item) {
-  if (is_full()) {
-    item_refused.emit();
-    return false;
-  }
+  if (!has_room()) return false;
 
   if (is_stackable_name(item.name())) {
     item.set("stackable", true);

@@ -48,6 +48,9 @@ class Warehouse {
   std::int64_t get_item_count() const { return static_cast<std::int64_t>(items.size()); }
   // add_item refuses everything now.
   bool is_full() const { return get_item_count() >= max_slots; }
+  // Whether one more entry fits. A full warehouse announces the refusal (item_refused),
+  // so a source that builds nothing it cannot store is turned away as add_item would be.
+  bool has_room();
   std::int64_t get_free_slots() const;
   std::int64_t get_item_count_by_name(std::string_view name) const;
   void clear_all();

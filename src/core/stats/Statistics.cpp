@@ -29,7 +29,7 @@ std::int64_t read_count(const ordered_json& record, const char* key) {
   return it == record.end() ? 0 : read_count(*it);
 }
 
-std::size_t quality_index(const std::string& quality) {
+std::size_t quality_index(std::string_view quality) {
   const auto& q = Statistics::QUALITIES;
   return static_cast<std::size_t>(
       std::find_if(q.begin(), q.end(), [&](const char* s) { return quality == s; }) - q.begin());
@@ -90,6 +90,8 @@ void Statistics::connect_sources() {
   c.emplace_back(g.tower.tower_scanned.connect([this](const TowerScanResult& r) {
     if (r.success) _bump(drops[quality_index("神器")], r.divine_count);
   }));
+  // A main-stage drop decomposed on the spot; the dungeon and the warehouse count theirs.
+  c.emplace_back(g.battle.piece_decomposed.connect([this](auto&&...) { count_decomposed(); }));
   c.emplace_back(g.rebirth.rebirth_completed.connect([this] { _bump(rebirths); }));
   c.emplace_back(
       g.player.diamonds_gained.connect([this](std::int64_t n) { _bump(diamonds_earned, n); }));
@@ -103,7 +105,7 @@ void Statistics::add_offline_seconds(std::int64_t seconds) { _bump(offline_secon
 void Statistics::count_drop(const ItemRecord& piece) { count_drop(piece.quality()); }
 
 void Statistics::count_drop(std::string_view quality) {
-  const std::size_t i = quality_index(std::string(quality));
+  const std::size_t i = quality_index(quality);
   if (i < drops.size()) _bump(drops[i]);
 }
 
