@@ -5,12 +5,15 @@ namespace idle {
 std::int64_t Rng::range(std::int64_t a, std::int64_t b) {
   if (b <= a) return a;
   const std::uint64_t span = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a) + 1;
-  // Rejection sampling over 64 random bits keeps every value equally likely.
-  const std::uint64_t draws = span == 0 ? 0 : (~std::uint64_t{0} / span) * span;
+  // Rejection sampling over 64 random bits keeps every value equally likely: a draw at or
+  // above the largest multiple of span is drawn again. That multiple is above
+  // 2^64 - 1 - span, so a draw at or below that is taken without working the multiple out.
+  constexpr std::uint64_t all = ~std::uint64_t{0};
   for (;;) {
     const std::uint64_t r = (static_cast<std::uint64_t>(next_u32()) << 32) | next_u32();
     if (span == 0) return static_cast<std::int64_t>(r);
-    if (r < draws) return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + r % span);
+    if (r <= all - span || r < (all / span) * span)
+      return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + r % span);
   }
 }
 

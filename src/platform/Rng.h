@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <random>
+
+#include "platform/Mt19937.h"
 
 namespace idle {
 
@@ -26,15 +27,15 @@ class Rng {
   std::int64_t choice(std::int64_t n) { return n < 1 ? 0 : range(0, n - 1); }
 };
 
-// The game's source: a seeded mt19937.
+// The game's source: a seeded mt19937 (its draws are std::mt19937's).
 class SeededRng : public Rng {
  public:
   explicit SeededRng(std::uint32_t seed) : engine_(seed) {}
-  std::uint32_t next_u32() override { return static_cast<std::uint32_t>(engine_()); }
+  std::uint32_t next_u32() override { return engine_(); }
   double next_real() override { return next_u32() * (1.0 / 4294967296.0); }
 
  private:
-  std::mt19937 engine_;
+  Mt19937 engine_;
 };
 
 // For tests: queued reals and whole numbers come first, then a seeded fallback.

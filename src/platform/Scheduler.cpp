@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace idle {
 
@@ -15,9 +16,60 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 
 Scheduler::~Scheduler() { clear(); }
 
+namespace detail {
+
+namespace {
+// Frames are kept in classes of 64 bytes up to 4 KiB; a larger one goes straight to the
+// heap. A game has a handful of live sequences, so the pool stays a few kilobytes; the
+// blocks are reused for the life of the thread and never handed back. The pool is trivially
+// destructible, so a scheduler that outlives it at exit still finds it intact.
+constexpr std::size_t FRAME_GRANULE = 64;
+constexpr std::size_t FRAME_CLASSES = 64;
+struct FreeFrame {
+  FreeFrame* next;
+};
+thread_local FreeFrame* free_frames[FRAME_CLASSES] = {};
+
+// ASan watches every frame's life on its own only when each one is a fresh allocation.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOL_FRAMES = false;
+#else
+constexpr bool POOL_FRAMES = true;
+#endif
+
+std::size_t frame_class(std::size_t size) { return (size + FRAME_GRANULE - 1) / FRAME_GRANULE; }
+}  // namespace
+
+void* sequence_frame_alloc(std::size_t size) {
+  const std::size_t c = frame_class(size);
+  if (!POOL_FRAMES || c >= FRAME_CLASSES) return ::operator new(size);
+  if (FreeFrame* f = free_frames[c]) {
+    free_frames[c] = f->next;
+    return f;
+  }
+  return ::operator new(c * FRAME_GRANULE);
+}
+
+void sequence_frame_free(void* frame, std::size_t size) noexcept {
+  const std::size_t c = frame_class(size);
+  if (!POOL_FRAMES || c >= FRAME_CLASSES) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = free_frames[c];
+  free_frames[c] = f;
+}
+
+}  // namespace detail
+
 namespace {
 // About thirty years: far beyond any wait of the game, and a sum of two stays in range.
 constexpr double MAX_DELAY_SECONDS = 1e9;
+
+constexpr TimerId make_id(std::uint32_t index, std::uint32_t generation) {
+  return (static_cast<TimerId>(generation) << 32) | (static_cast<TimerId>(index) + 1);
+}
 }  // namespace
 
 std::int64_t Scheduler::to_units(double seconds) {
@@ -26,79 +78,126 @@ std::int64_t Scheduler::to_units(double seconds) {
   return std::llround(seconds * static_cast<double>(UNITS_PER_SECOND));
 }
 
-void Scheduler::push_timer(double delay, double period, std::function<void()> fn,
-                           std::coroutine_handle<> h) {
+Scheduler::Slot* Scheduler::find_slot(TimerId id) {
+  return const_cast<Slot*>(std::as_const(*this).find_slot(id));
+}
+
+const Scheduler::Slot* Scheduler::find_slot(TimerId id) const {
+  const std::uint64_t index = (id & 0xffffffffu) - 1;  // id 0 wraps to no index
+  if (index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[index];
+  return slot.live && slot.generation == (id >> 32) ? &slot : nullptr;
+}
+
+void Scheduler::free_slot(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  slot.fn = nullptr;
+  slot.live = false;
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;  // an id is never 0
+  free_slots_.push_back(index);
+  --live_slots_;
+}
+
+TimerId Scheduler::push_timer(double delay, double period, std::function<void()> fn,
+                              std::coroutine_handle<> h) {
   TimerId id = 0;
   if (!h) {
-    id = next_id_++;
-    callbacks_.emplace(id, Callback{std::move(fn), to_units(period)});
+    std::uint32_t index;
+    if (!free_slots_.empty()) {
+      index = free_slots_.back();
+      free_slots_.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots_.size());
+      slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.fn = std::move(fn);
+    slot.period = to_units(period);
+    slot.live = true;
+    ++live_slots_;
+    id = make_id(index, slot.generation);
   }
   timers_.push(Entry{now_ + to_units(delay), next_order_++, id, h});
+  return id;
 }
 
 TimerId Scheduler::start_timer(double delay, std::function<void()> fn) {
-  push_timer(delay, 0.0, std::move(fn), {});
-  return next_id_ - 1;
+  return push_timer(delay, 0.0, std::move(fn), {});
 }
-
 TimerId Scheduler::start_repeating(double period, std::function<void()> fn) {
   // A period of zero would fire forever inside one tick.
   const double p = period > 1e-6 ? period : 1e-6;
-  push_timer(p, p, std::move(fn), {});
-  return next_id_ - 1;
+  return push_timer(p, p, std::move(fn), {});
 }
 
-bool Scheduler::cancel(TimerId id) { return callbacks_.erase(id) != 0; }
+bool Scheduler::cancel(TimerId id) {
+  if (!find_slot(id)) return false;
+  free_slot(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
+  return true;
+}
 
 void Scheduler::tick(double real_dt) {
   ++frames_;
   // Waiters that start waiting while this batch resumes belong to the next frame.
-  resuming_.clear();
-  resuming_.swap(frame_waiters_);
-  for (auto h : resuming_) h.resume();
-  resuming_.clear();
-
+  // Two lists take turns, so the batch is neither copied nor moved.
+  std::vector<std::coroutine_handle<>>& batch = frame_waiters_[waiting_];
+  waiting_ ^= 1;
+  if (!batch.empty()) {
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].resume();
+    batch.clear();
+  }
   if (real_dt != last_dt_) {
     last_dt_ = real_dt;
     last_dt_units_ = to_units(real_dt);
   }
   const std::int64_t target = now_ + last_dt_units_;
+  if (!timers_.empty() && timers_.top().due <= target) fire_due(target);
+  now_ = target;
+}
+
+void Scheduler::fire_due(std::int64_t target) {
   while (!timers_.empty() && timers_.top().due <= target) {
-    Entry e = timers_.top();
+    const Entry e = timers_.top();
     timers_.pop();
     now_ = std::max(now_, e.due);
     if (e.handle) {
       e.handle.resume();
       continue;
     }
-    auto it = callbacks_.find(e.id);
-    if (it == callbacks_.end()) continue;  // cancelled
-    if (it->second.period > 0) {
-      timers_.push(Entry{e.due + it->second.period, next_order_++, e.id, {}});
-      // Copy: the callback may cancel its own timer.
-      auto fn = it->second.fn;
+    Slot* slot = find_slot(e.id);
+    if (!slot) continue;  // cancelled
+    const auto index = static_cast<std::uint32_t>((e.id & 0xffffffffu) - 1);
+    // The callback runs from a local: it may cancel its own timer or start others, which
+    // can move the slot table.
+    std::function<void()> fn = std::move(slot->fn);
+    if (slot->period > 0) {
+      timers_.push(Entry{e.due + slot->period, next_order_++, e.id, {}});
       fn();
+      // Still the same timer unless the callback cancelled it: hand the callback back.
+      if (Slot* again = find_slot(e.id)) again->fn = std::move(fn);
     } else {
-      auto fn = std::move(it->second.fn);
-      callbacks_.erase(it);
+      free_slot(index);
       fn();
     }
   }
-  now_ = target;
 }
 
 void Scheduler::clear() {
   // Destroying a frame may run destructors that start new waits; loop until quiet.
-  while (!frame_waiters_.empty() || !timers_.empty() || !callbacks_.empty()) {
-    auto frames = std::move(frame_waiters_);
-    frame_waiters_.clear();
-    for (auto h : frames) h.destroy();
+  while (pending_frame_waiters() != 0 || !timers_.empty() || live_slots_ != 0) {
+    for (auto& list : frame_waiters_) {
+      auto frames = std::move(list);
+      list.clear();
+      for (auto h : frames) h.destroy();
+    }
     while (!timers_.empty()) {
       Entry e = timers_.top();
       timers_.pop();
       if (e.handle) e.handle.destroy();
     }
-    callbacks_.clear();
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].live) free_slot(i);
   }
 }
 

@@ -17,22 +17,36 @@
 // capturing lambda, whose captures would die first). `Game` calls clear() before any
 // service dies, which destroys every suspended sequence without resuming it, so no
 // sequence can outlive the service whose `this` it holds.
+//
+// Nothing here reaches the heap once the game has warmed up: a finished sequence's frame
+// and a fired timer's slot are kept for the next, so starting a fight, a revival or a
+// toast's timeline on the frame path allocates nothing.
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 namespace idle {
 
 class Scheduler;
 
+namespace detail {
+// Frames of finished sequences, kept per size for the next sequences of that size.
+void* sequence_frame_alloc(std::size_t size);
+void sequence_frame_free(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 // The return type of a fire-and-forget sequence.
 struct Sequence {
   struct promise_type {
+    static void* operator new(std::size_t size) { return detail::sequence_frame_alloc(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::sequence_frame_free(frame, size);
+    }
     Sequence get_return_object() noexcept { return {}; }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
@@ -67,7 +81,9 @@ class Scheduler {
   struct FrameAwaiter {
     Scheduler& scheduler;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { scheduler.frame_waiters_.push_back(h); }
+    void await_suspend(std::coroutine_handle<> h) {
+      scheduler.frame_waiters_[scheduler.waiting_].push_back(h);
+    }
     void await_resume() const noexcept {}
   };
   struct TimeAwaiter {
@@ -90,12 +106,14 @@ class Scheduler {
   TimerId start_repeating(double period, std::function<void()> fn);
   // Cancels a timer; false when it had already fired (one-shot) or was cancelled.
   bool cancel(TimerId id);
-  bool is_active(TimerId id) const { return callbacks_.count(id) != 0; }
+  bool is_active(TimerId id) const { return find_slot(id) != nullptr; }
 
   // Destroys every suspended sequence without resuming it and drops every timer.
   void clear();
 
-  std::size_t pending_frame_waiters() const { return frame_waiters_.size(); }
+  std::size_t pending_frame_waiters() const {
+    return frame_waiters_[0].size() + frame_waiters_[1].size();
+  }
   std::size_t pending_timers() const { return timers_.size(); }
 
  private:
@@ -110,12 +128,23 @@ class Scheduler {
       return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
   };
-  struct Callback {
+  // A timer's callback. A TimerId names its slot (low half, plus one) and the slot's
+  // generation (high half), which moves on whenever the slot is freed: a cancelled or
+  // fired id never names the slot's next timer.
+  struct Slot {
     std::function<void()> fn;
-    std::int64_t period;  // in units; 0 for one-shot
+    std::int64_t period = 0;  // in units; 0 for one-shot
+    std::uint32_t generation = 1;
+    bool live = false;
   };
 
-  void push_timer(double delay, double period, std::function<void()> fn, std::coroutine_handle<> h);
+  TimerId push_timer(double delay, double period, std::function<void()> fn,
+                     std::coroutine_handle<> h);
+  Slot* find_slot(TimerId id);
+  const Slot* find_slot(TimerId id) const;
+  void free_slot(std::uint32_t index);
+  // Fires the timers and seconds() waits that fall due by `target`, in due order.
+  void fire_due(std::int64_t target);
 
   std::int64_t now_ = 0;  // in units
   std::uint64_t frames_ = 0;
@@ -124,11 +153,14 @@ class Scheduler {
   double last_dt_ = 0.0;
   std::int64_t last_dt_units_ = 0;
   std::uint64_t next_order_ = 1;
-  TimerId next_id_ = 1;
-  std::vector<std::coroutine_handle<>> frame_waiters_;
-  std::vector<std::coroutine_handle<>> resuming_;
+  // Sequences waiting for the next frame: frame_waiters_[waiting_] takes new waits while
+  // the other list is the batch being resumed.
+  std::vector<std::coroutine_handle<>> frame_waiters_[2];
+  int waiting_ = 0;
   std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
-  std::unordered_map<TimerId, Callback> callbacks_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::size_t live_slots_ = 0;
 };
 
 }  // namespace idle

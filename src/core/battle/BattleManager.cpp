@@ -64,6 +64,9 @@ Sequence BattleManager::_battle_loop() {
   auto replaced = [this, my_id] { return !is_fighting || _battle_loop_id != my_id; };
   PlayerData& hero = game_.player;
   MonsterData& foe = game_.monster;
+  // The hero's strike interval, worked out again only when the attack speed changes: a
+  // division is the costliest step of a frame without a strike.
+  double interval_aspd = 0.0, interval = 0.0;
 
   while (!replaced()) {
     // 1. Boss hand-over: an unlocked boss with automatic challenges on.
@@ -100,7 +103,10 @@ Sequence BattleManager::_battle_loop() {
     // strikes (a negative interval would never drain the timer).
     _player_timer += STEP;
     if (hero.aspd > 0.0) {
-      const double interval = 1.0 / hero.aspd;
+      if (hero.aspd != interval_aspd) {
+        interval_aspd = hero.aspd;
+        interval = 1.0 / interval_aspd;
+      }
       while (_player_timer >= interval && !foe.is_dead()) {
         _player_timer -= interval;
         game_.battle.player_attack_monster();
