@@ -72,6 +72,11 @@ class Signal {
   Signal() : state_(std::make_shared<State>()) {}
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
+  // A subscriber may destroy the signal's owner in the middle of an emit: the state then
+  // holds itself until that emit is over.
+  ~Signal() {
+    if (state_->emitting > 0) state_->keep_alive = state_;
+  }
 
   Connection connect(Slot fn) {
     auto& s = *state_;
@@ -81,16 +86,24 @@ class Signal {
   }
 
   void emit(Args... args) const {
-    // Hold the state: a subscriber may destroy the signal's owner.
-    std::shared_ptr<State> keep = state_;
-    State& s = *keep;
-    ++s.emitting;
+    // Not through the shared pointer: copying it is two atomic operations, dearer than
+    // the whole emit of a signal with one subscriber (see ~Signal for the owner's death).
+    State& s = *state_;
     const std::size_t n = s.slots.size();  // slots added now wait for the next emit
+    if (n == 0) return;
+    ++s.emitting;
     for (std::size_t i = 0; i < n; ++i) {
       Entry* e = s.slots[i].get();  // entries never move while emitting
       if (e->active) e->fn(args...);
     }
-    if (--s.emitting == 0 && s.dirty) s.compact();
+    if (--s.emitting == 0) {
+      if (s.keep_alive) {
+        // The owner died during this emit; the state goes now.
+        std::shared_ptr<State> last = std::move(s.keep_alive);
+        return;
+      }
+      if (s.dirty) s.compact();
+    }
   }
   void operator()(Args... args) const { emit(std::forward<Args>(args)...); }
 
@@ -116,6 +129,7 @@ class Signal {
     std::uint64_t next_id = 1;
     int emitting = 0;
     bool dirty = false;
+    std::shared_ptr<State> keep_alive;  // set only while an emit outlives the signal
 
     void disconnect(std::uint64_t id) override {
       for (auto& e : slots) {
