@@ -73,7 +73,7 @@ void Game::set_feedback_quiet(bool quiet) {
   messages.set_quiet(quiet);
 }
 
-void Game::add_danmaku(std::string text, Color color) { messages.add(std::move(text), color); }
+void Game::add_danmaku(std::string_view text, Color color) { messages.add(text, color); }
 
 void Game::force_refresh_ui() {
   ui_refresh_requested.emit();

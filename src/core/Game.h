@@ -120,7 +120,7 @@ class Game {
   std::string num(std::int64_t n) const { return display.num(n); }
 
   // A message-bar line.
-  void add_danmaku(std::string text, Color color = {0, 1, 0.53});
+  void add_danmaku(std::string_view text, Color color = {0, 1, 0.53});
 
   // Asks every view to redraw what it shows, then runs the automatic-rebirth check.
   void force_refresh_ui();

@@ -5,9 +5,11 @@
 
 namespace idle {
 
-void MessageBar::add(std::string text, Color color) {
-  queue_.push_back({std::move(text), color});
-  while (queue_.size() > MAX_COUNT) queue_.pop_front();
+void MessageBar::add(std::string_view text, Color color) {
+  // Written into the oldest line's buffer, which soon fits any message: no allocation.
+  MessageLine& line = queue_.push();
+  line.text.assign(text);
+  line.color = color;
   if (quiet_) {
     changed_while_quiet_ = true;
     return;

@@ -1,10 +1,11 @@
 // The message bar's queue: the five latest game messages, each with its colour.
 #pragma once
 
-#include <deque>
 #include <string>
+#include <string_view>
 
 #include "core/Color.h"
+#include "platform/RecentList.h"
 #include "platform/Signal.h"
 
 namespace idle {
@@ -24,9 +25,9 @@ class MessageBar {
   static constexpr Color DEFAULT_COLOR{0, 1, 0.53};
 
   // Appends the line and drops the oldest beyond five.
-  void add(std::string text, Color color = DEFAULT_COLOR);
+  void add(std::string_view text, Color color = DEFAULT_COLOR);
   // Oldest first; a view shows the last one on its bottom line.
-  const std::deque<MessageLine>& lines() const { return queue_; }
+  const RecentList<MessageLine>& lines() const { return queue_; }
   void clear();
   // While quiet the lines are kept without a notification each; leaving quiet notifies
   // once, so a view shows the last lines as after any long play.
@@ -35,7 +36,7 @@ class MessageBar {
   Signal<> changed;
 
  private:
-  std::deque<MessageLine> queue_;
+  RecentList<MessageLine> queue_{MAX_COUNT};
   bool quiet_ = false;
   bool changed_while_quiet_ = false;
 };

@@ -14,9 +14,14 @@ namespace {
 double ease_sine(double t) { return -(std::cos(std::numbers::pi * t) - 1.0) / 2.0; }
 }  // namespace
 
-ToastSystem::ToastSystem(Game& game) : game_(game) {}
+ToastSystem::ToastSystem(Game& game) : game_(game) {
+  // Room for a toast's two lines in every record: the history never allocates as it fills.
+  history_.prepare([](ToastRecord& r) { r.text.reserve(TEXT_ROOM); });
+  main_text_.reserve(TEXT_ROOM);
+  text_.reserve(TEXT_ROOM);
+}
 
-void ToastSystem::show(const std::string& main_text, const std::string& sub_text, Color color,
+void ToastSystem::show(std::string_view main_text, std::string_view sub_text, Color color,
                        double duration) {
   if (quiet_) return;
   if (!(duration >= 0.0)) duration = 0.0;  // also NaN
@@ -25,15 +30,19 @@ void ToastSystem::show(const std::string& main_text, const std::string& sub_text
     game_.scheduler.cancel(end_timer_);
     is_showing_ = false;
   }
-  main_text_ = main_text;
-  text_ = sub_text.empty() ? main_text : main_text + "\n" + sub_text;
+  // Every text is written into a buffer kept from the toasts before, so a toast shown on
+  // the frame path (a boss challenge, a defeat) allocates nothing once the game is warm.
+  main_text_.assign(main_text);
+  _compose(text_, main_text, sub_text);
   color_ = color;
   duration_ = duration;
   shown_at_ = game_.scheduler.now();
   is_showing_ = true;
   ++shown_count_;
-  history_.push_back({text_, color_, shown_at_});
-  if (history_.size() > HISTORY_LIMIT) history_.pop_front();
+  ToastRecord& record = history_.push();
+  record.text.assign(text_);
+  record.color = color_;
+  record.time = shown_at_;
   end_timer_ =
       game_.scheduler.start_timer(FADE_IN + duration_ + FADE_OUT, [this] { _on_faded_out(); });
   toast_shown.emit(text_, color_);
@@ -42,8 +51,8 @@ void ToastSystem::show(const std::string& main_text, const std::string& sub_text
 void ToastSystem::show_collapsed(const std::string& main_text, const std::string& sub_text,
                                  Color color, double quiet) {
   if (is_showing_ && main_text_ == main_text && color_ == color) {
-    text_ = sub_text.empty() ? main_text : main_text + "\n" + sub_text;
-    history_.back().text = text_;  // the showing toast is always the latest record
+    _compose(text_, main_text, sub_text);
+    history_.back().text.assign(text_);  // the showing toast is always the latest record
     toast_updated.emit(text_);
     return;
   }
@@ -52,6 +61,14 @@ void ToastSystem::show_collapsed(const std::string& main_text, const std::string
   if (last != collapsed_shown_at_.end() && now - last->second < quiet) return;
   collapsed_shown_at_[main_text] = now;
   show(main_text, sub_text, color);
+}
+
+void ToastSystem::_compose(std::string& out, std::string_view main_text,
+                           std::string_view sub_text) {
+  out.assign(main_text);
+  if (sub_text.empty()) return;
+  out += '\n';
+  out += sub_text;
 }
 
 void ToastSystem::_on_faded_out() {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/Color.h"
+#include "platform/RecentList.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
@@ -35,17 +36,17 @@ class ToastSystem {
   static constexpr Color HEAL{0, 1, 0};
   // The record keeps this many of the latest toasts (shown_count() counts them all).
   static constexpr std::size_t HISTORY_LIMIT = 1000;
+  // Bytes kept for each toast's text: the longest toasts of the game have about 60.
+  static constexpr std::size_t TEXT_ROOM = 80;
 
   explicit ToastSystem(Game& game);
 
-  void show(const std::string& main_text, const std::string& sub_text = "", Color color = SUCCESS,
+  void show(std::string_view main_text, std::string_view sub_text = {}, Color color = SUCCESS,
             double duration = DEFAULT_DURATION);
-  void show_success(const std::string& text, const std::string& sub = "") {
-    show(text, sub, SUCCESS);
-  }
-  void show_error(const std::string& text, const std::string& sub = "") { show(text, sub, ERROR); }
-  void show_info(const std::string& text, const std::string& sub = "") { show(text, sub, INFO); }
-  void show_heal(const std::string& text, const std::string& sub = "") { show(text, sub, HEAL); }
+  void show_success(std::string_view text, std::string_view sub = {}) { show(text, sub, SUCCESS); }
+  void show_error(std::string_view text, std::string_view sub = {}) { show(text, sub, ERROR); }
+  void show_info(std::string_view text, std::string_view sub = {}) { show(text, sub, INFO); }
+  void show_heal(std::string_view text, std::string_view sub = {}) { show(text, sub, HEAL); }
   // For news that comes in bursts (a pet levelling up kill after kill): while a toast with
   // the same main line shows, only its second line changes, in place and without restarting
   // its timeline; once it is gone, the next one waits until `quiet` seconds have passed
@@ -65,7 +66,7 @@ class ToastSystem {
   void set_quiet(bool quiet) { quiet_ = quiet; }
   bool quiet() const { return quiet_; }
 
-  const std::deque<ToastRecord>& history() const { return history_; }
+  const RecentList<ToastRecord>& history() const { return history_; }
   std::uint64_t shown_count() const { return shown_count_; }
   void clear_history() { history_.clear(); }
 
@@ -76,6 +77,8 @@ class ToastSystem {
 
  private:
   void _on_faded_out();
+  // The toast's text: the main line, or the main line, a line break and the second line.
+  static void _compose(std::string& out, std::string_view main_text, std::string_view sub_text);
 
   Game& game_;
   bool is_showing_ = false;
@@ -86,7 +89,7 @@ class ToastSystem {
   TimerId end_timer_ = 0;
   std::string main_text_;  // the main line of the showing toast
   std::map<std::string, double, std::less<>> collapsed_shown_at_;
-  std::deque<ToastRecord> history_;
+  RecentList<ToastRecord> history_{HISTORY_LIMIT};
   std::uint64_t shown_count_ = 0;
   bool quiet_ = false;
 };

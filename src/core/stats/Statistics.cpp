@@ -57,6 +57,8 @@ constexpr std::pair<const char*, std::int64_t Statistics::*> COUNTERS[] = {
 
 Statistics::Statistics(Game& game) : game_(game) {
   play_timer_ = game_.scheduler.start_repeating(1.0, [this] { _on_play_second(); });
+  // The one sample beyond the limit that a thinning follows: sampling never allocates.
+  history_.reserve(MAX_SAMPLES + 1);
   history_.push_back({0, 1, 1});
 }
 
@@ -138,10 +140,10 @@ void Statistics::_sample() {
 void Statistics::_thin() {
   while (history_.size() > MAX_SAMPLES) {
     // Keep the first point and every second one after it: the chart keeps its start.
-    std::vector<Sample> kept;
-    kept.reserve(history_.size() / 2 + 1);
-    for (std::size_t i = 0; i < history_.size(); i += 2) kept.push_back(history_[i]);
-    history_ = std::move(kept);
+    // In place, so the history keeps its storage.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < history_.size(); i += 2) history_[kept++] = history_[i];
+    history_.resize(kept);
     sample_period_ = sat_mul(sample_period_, 2);
   }
 }
