@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "ItemFixtures.h"
 
 namespace idle::test {
 namespace {
@@ -317,6 +318,31 @@ TEST(DungeonKill, FullWarehouseLosesThePieceSilentlyButDiamondsArrive) {
     EXPECT_NE(l, "获得锻体石 x1");
   }
   EXPECT_TRUE(tg->dungeon.is_in_dungeon());  // the run goes on
+}
+
+// Pieces a full warehouse refuses are never built, yet every draw is made: a run into a
+// full warehouse draws the same numbers as one into an open warehouse, kill after kill.
+TEST(DungeonKill, AFullWarehouseMakesEveryDrawOfAnOpenOne) {
+  TestGame full{RngKind::seeded, 21};
+  TestGame open{RngKind::seeded, 21};
+  for (TestGame* g : {&full, &open}) {
+    (*g)->start();
+    g->run_frames(1);
+    give_dungeon_scrolls(*g, 1);
+    ASSERT_TRUE((*g)->dungeon.enter_dungeon());
+    g->run_frames(2);
+  }
+  while (full->warehouse.get_item_count() < Warehouse::max_slots)
+    full->warehouse.add_item(plain("衣服", 1));
+  const std::vector<ItemRecord> before = full->warehouse.items;
+  for (int kill = 0; kill < 8; ++kill) {
+    kill_foe(full);
+    kill_foe(open);
+    ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
+  }
+  EXPECT_EQ(full->warehouse.items, before);
+  EXPECT_EQ(full->player.diamond, open->player.diamond);
+  EXPECT_TRUE(full->dungeon.is_in_dungeon());
 }
 
 }  // namespace

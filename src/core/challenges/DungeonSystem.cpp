@@ -211,24 +211,24 @@ void DungeonSystem::on_current_monster_died() {
 
 void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
   // Only equipment, temper stones and diamonds count: a dungeon kill never yields a
-  // scroll, and enhancement stones only through automatic decomposition.
-  const DropRecord drop = EquipmentDrop::process_drop(boss_foe ? "副本BOSS" : "副本小怪", level,
-                                                      game_.rng(), game_.clock());
+  // scroll, and enhancement stones only through automatic decomposition. A piece is built
+  // only for a warehouse that takes it; into a full one every draw still happens.
+  const DropRoll drop = EquipmentDrop::roll_drop(boss_foe ? "副本BOSS" : "副本小怪", level,
+                                                 game_.rng(), game_.clock());
   Warehouse* wh = _warehouse();
   auto& p = game_.player;
-  if (drop.equipment && !drop.equipment->empty() && wh != nullptr) {
-    const ItemRecord& piece = *drop.equipment;
-    const std::string q = piece.quality();
-    const std::string type = piece.get_string("type");
-    game_.statistics.count_drop(piece);
-    auto it = p.auto_decompose_qualities.find(q);
+  if (const EquipmentRoll& piece = drop.equipment; piece.valid() && wh != nullptr) {
+    const std::string_view q = piece.quality->name;
+    const std::string_view type = piece.type->name;
+    game_.statistics.count_drop(q);
+    auto it = p.auto_decompose_qualities.find(std::string(q));
     if (it != p.auto_decompose_qualities.end() && it->second) {
-      const std::int64_t n = EquipmentData::decompose_equipment(piece);
+      const std::int64_t n = piece.quality->stone;
       wh->add_item(stacks::enhance_stones(n));
       game_.statistics.count_decomposed();
       game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
       game_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
-    } else if (wh->add_item(piece)) {
+    } else if (wh->has_room() && wh->add_item(EquipmentData::build_equipment(piece))) {
       game_.add_danmaku(fmt::format("获得 {}品 {}", q, type), EquipmentData::get_quality_color(q));
       game_.toasts.show_success(fmt::format("获得 {}品 {}", q, type));
     }
