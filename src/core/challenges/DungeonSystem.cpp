@@ -221,7 +221,7 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     const std::string_view q = piece.quality->name;
     const std::string_view type = piece.type->name;
     game_.statistics.count_drop(q);
-    auto it = p.auto_decompose_qualities.find(std::string(q));
+    auto it = p.auto_decompose_qualities.find(q);
     if (it != p.auto_decompose_qualities.end() && it->second) {
       const std::int64_t n = piece.quality->stone;
       wh->add_item(stacks::enhance_stones(n));

@@ -138,7 +138,7 @@ std::int64_t RebirthSystem::get_max_addable(std::string_view key) const {
 }
 
 std::int64_t RebirthSystem::get_attr_level(std::string_view key) const {
-  return PlayerData::level_of(game_.player.rebirth_attrs, std::string(key));
+  return PlayerData::level_of(game_.player.rebirth_attrs, key);
 }
 
 std::int64_t RebirthSystem::get_attr_max(std::string_view key) const {

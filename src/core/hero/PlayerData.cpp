@@ -44,7 +44,7 @@ PlayerData::PlayerData(Game& game) : game_(game) {
   reset();
 }
 
-std::int64_t PlayerData::level_of(const LevelMap& map, const std::string& key) {
+std::int64_t PlayerData::level_of(const LevelMap& map, std::string_view key) {
   auto it = map.find(key);
   return it == map.end() ? 0 : it->second;
 }

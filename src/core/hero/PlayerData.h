@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,8 @@ class PlayerData {
   static constexpr std::int64_t HP_PER_LEVEL = 50;
   static constexpr std::int64_t BASE_EXP_NEEDED = 20;
 
-  using LevelMap = std::map<std::string, std::int64_t>;
+  // Keyed by attribute name; looked up by a name's view without building a string.
+  using LevelMap = std::map<std::string, std::int64_t, std::less<>>;
 
   explicit PlayerData(Game& game);
 
@@ -74,7 +76,7 @@ class PlayerData {
   std::int64_t recycle_used_count = 0;
   LevelMap recycle_attrs;
 
-  std::map<std::string, bool> auto_decompose_qualities;
+  std::map<std::string, bool, std::less<>> auto_decompose_qualities;
   bool auto_decompose_enabled = false;
 
   std::int64_t tower_highest_floor = 0;
@@ -157,7 +159,7 @@ class PlayerData {
   void mark_pet_data_stale() { pet_data_stale_ = true; }
 
   // A level of one of the three level maps; a key that is missing counts as 0.
-  static std::int64_t level_of(const LevelMap& map, const std::string& key);
+  static std::int64_t level_of(const LevelMap& map, std::string_view key);
 
   // Point-reset allowance of the rebirth screen: 1 + the VIP level free resets for life,
   // then 20 diamonds each (the reset itself is RebirthSystem::confirm_reset).

@@ -159,10 +159,18 @@ ItemRecord EquipmentData::generate_equipment(std::string_view equip_type, std::s
 
 EquipmentRoll EquipmentData::roll_equipment(std::string_view equip_type, std::string_view quality,
                                             std::int64_t level, Rng& rng, const Clock& clock) {
+  const EquipTypeConfig* t = find_type(equip_type);
+  const QualityConfig* q = find_quality(quality);
+  if (t == nullptr || q == nullptr) return {};
+  return roll_equipment(*t, *q, level, rng, clock);
+}
+
+EquipmentRoll EquipmentData::roll_equipment(const EquipTypeConfig& type,
+                                            const QualityConfig& quality, std::int64_t level,
+                                            Rng& rng, const Clock& clock) {
   EquipmentRoll roll;
-  roll.type = find_type(equip_type);
-  roll.quality = find_quality(quality);
-  if (!roll.valid()) return {};
+  roll.type = &type;
+  roll.quality = &quality;
   roll.level = level;
   // The affixes first, then the id's random part.
   roll.affix_count = _roll_affixes(roll.quality->affix_count, rng, roll.affixes);

@@ -140,6 +140,9 @@ struct EquipmentData {
   // roll and no draw for a type or quality not in the tables), then the record.
   static EquipmentRoll roll_equipment(std::string_view equip_type, std::string_view quality,
                                       std::int64_t level, Rng& rng, const Clock& clock);
+  // The same for a type and a quality of the tables, already looked up.
+  static EquipmentRoll roll_equipment(const EquipTypeConfig& type, const QualityConfig& quality,
+                                      std::int64_t level, Rng& rng, const Clock& clock);
   static ItemRecord build_equipment(const EquipmentRoll& roll);
   // A new divine piece of random type; its strength is capped by the rebirth count.
   static ItemRecord generate_divine_equipment(std::int64_t player_level, std::int64_t rebirth_count,

@@ -31,19 +31,20 @@ DropRoll EquipmentDrop::roll_drop(std::string_view monster_type, std::int64_t mo
   if (rates) {
     const double r = rng.next_real();
     double sum = 0.0;
-    std::string_view chosen;
+    const QualityRate* chosen = nullptr;
     for (const QualityRate& q : rates->equipment) {
       if (q.rate <= 0) continue;
       sum += q.rate;
       if (r <= sum) {
-        chosen = q.quality;
+        chosen = &q;
         break;
       }
     }
-    if (!chosen.empty()) {
+    if (chosen != nullptr) {
       const auto& types = EquipmentData::EQUIP_TYPE_CONFIG;
       const auto& t = types[static_cast<std::size_t>(rng.choice(types.size())) % types.size()];
-      drop.equipment = EquipmentData::roll_equipment(t.name, chosen, monster_level, rng, clock);
+      if (const QualityConfig* q = EquipmentData::find_quality(chosen->quality))
+        drop.equipment = EquipmentData::roll_equipment(t, *q, monster_level, rng, clock);
     }
   }
 

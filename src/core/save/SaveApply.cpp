@@ -179,7 +179,7 @@ void SaveSystem::apply_state(const ordered_json& d) {
   p.recycle_used_count = r.whole(d, "recycle_used_count", 0, 0);
   p.recycle_attrs = read_levels(r, RECYCLE_KEYS, find_key(d, "recycle_attrs"), recycle_cap);
   {
-    std::map<std::string, bool> q;
+    decltype(p.auto_decompose_qualities) q;
     for (const char* k : DECOMPOSE_QUALITIES) q[k] = false;
     if (const ordered_json* saved = find_key(d, "auto_decompose_qualities");
         saved && saved->is_object()) {
