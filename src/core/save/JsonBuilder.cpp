@@ -3,6 +3,11 @@
 // its load there. This builder appends keys, and looks a key up (to treat a repeated key
 // as the library does: first place, last value) through an index once an object has
 // grown large.
+//
+// An open object's members wait in a list of their own and move into the object when it
+// closes. The ordered object keeps its keys const, so it cannot move its members when it
+// grows: it copies them, with everything they hold, which cost a large save another
+// quarter of its parse.
 #include "core/save/JsonBuilder.h"
 
 #include <cstdint>
@@ -22,12 +27,6 @@ using Object = Json::object_t;
 // Below this many keys a linear search is cheaper than an index.
 constexpr std::size_t INDEX_FROM = 64;
 
-// Entry i of an object (the ordered map's own [] takes a key).
-template <class Obj>
-auto& entry(Obj& obj, std::size_t i) {
-  return *(obj.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
 class Builder {
  public:
   bool null() { return put(Json(nullptr)); }
@@ -44,17 +43,20 @@ class Builder {
   }
   bool key(std::string& k) {
     Open& o = stack_.back();
-    Object& obj = o.node->get_ref<Object&>();
-    if (const std::size_t at = find(o, obj, k); at < obj.size()) {
-      o.slot = &entry(obj, at).second;  // a repeated key keeps its place; its last value wins
+    if (const std::size_t at = find(o, k); at < o.members.size()) {
+      o.slot = at;  // a repeated key keeps its place; its last value wins
       return true;
     }
-    if (o.index) o.index->emplace(k, obj.size());
-    obj.Object::Container::emplace_back(std::move(k), nullptr);
-    o.slot = &obj.back().second;
+    if (o.index) o.index->emplace(k, o.members.size());
+    o.slot = o.members.size();
+    o.members.emplace_back(std::move(k), nullptr);
     return true;
   }
   bool end_object() {
+    Open& o = stack_.back();
+    Object& obj = o.node->get_ref<Object&>();
+    obj.reserve(o.members.size());
+    for (auto& [k, v] : o.members) obj.Object::Container::emplace_back(std::move(k), std::move(v));
     stack_.pop_back();
     return true;
   }
@@ -77,25 +79,28 @@ class Builder {
   }
 
  private:
+  using Members = std::vector<std::pair<std::string, Json>>;
   struct Open {
     Json* node;
-    Json* slot = nullptr;  // where an object's next value goes (after its key)
+    Members members;        // an object's members while it is open
+    std::size_t slot = 0;   // the member whose value comes next (after its key)
     std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
   };
 
-  // The place of key k in obj, or obj.size().
-  static std::size_t find(Open& o, const Object& obj, const std::string& k) {
-    if (!o.index && obj.size() >= INDEX_FROM) {
+  // The place of key k among o's members, or their count.
+  static std::size_t find(Open& o, const std::string& k) {
+    const Members& m = o.members;
+    if (!o.index && m.size() >= INDEX_FROM) {
       o.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-      for (std::size_t i = 0; i < obj.size(); ++i) o.index->emplace(entry(obj, i).first, i);
+      for (std::size_t i = 0; i < m.size(); ++i) o.index->emplace(m[i].first, i);
     }
     if (o.index) {
       const auto it = o.index->find(k);
-      return it == o.index->end() ? obj.size() : it->second;
+      return it == o.index->end() ? m.size() : it->second;
     }
-    for (std::size_t i = 0; i < obj.size(); ++i)
-      if (entry(obj, i).first == k) return i;
-    return obj.size();
+    for (std::size_t i = 0; i < m.size(); ++i)
+      if (m[i].first == k) return i;
+    return m.size();
   }
 
   // Stores a value where it belongs; the pointer stays valid while it is open, since a
@@ -110,14 +115,15 @@ class Builder {
       o.node->get_ref<Json::array_t&>().push_back(std::move(v));
       return &o.node->get_ref<Json::array_t&>().back();
     }
-    *o.slot = std::move(v);
-    return o.slot;
+    Json& slot = o.members[o.slot].second;
+    slot = std::move(v);
+    return &slot;
   }
   bool put(Json&& v) {
     place(std::move(v));
     return true;
   }
-  void open(Json&& container) { stack_.push_back({place(std::move(container)), nullptr, nullptr}); }
+  void open(Json&& container) { stack_.push_back({place(std::move(container)), {}, 0, nullptr}); }
 
   Json root_;
   std::vector<Open> stack_;
