@@ -103,7 +103,7 @@ void BM_LoadGame(benchmark::State& state) {
     // What load_game does, without its once-per-run guard.
     idle::ReadResult r = idle::read_file(path, idle::MAX_SAVE_BYTES);
     idle::ParsedSave p = idle::parse_save_text(r.data);
-    g->save.apply_state(p.value);
+    g->save.apply_state(std::move(p.value));
     benchmark::DoNotOptimize(g->warehouse.items.data());
   }
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));

@@ -94,7 +94,17 @@ std::int64_t best_pet_value(Field field) {
 
 }  // namespace
 
-void SaveSystem::apply_state(const ordered_json& d) {
+void SaveSystem::apply_state(const ordered_json& d) { _apply_state(d, nullptr); }
+
+void SaveSystem::apply_state(ordered_json&& d) {
+  // The pet records are the bulk of a long-played save: moved out, not copied.
+  ordered_json pets;
+  if (const auto pd = d.find("pet_data"); pd != d.end() && pd->is_object())
+    if (const auto it = pd->find("pets"); it != pd->end()) pets = std::move(*it);
+  _apply_state(d, pets.is_null() ? nullptr : &pets);
+}
+
+void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   load_repairs_.clear();
   if (!d.is_object()) return;
   PlayerData& p = game_.player;
@@ -246,21 +256,23 @@ void SaveSystem::apply_state(const ordered_json& d) {
 
   // 8. The pets, each of the three parts only when present.
   if (const ordered_json* pd = find_key(d, "pet_data"); pd && pd->is_object()) {
-    // Only the parts present go over; the service keeps its own for the others.
+    // Only the parts present go over; the service keeps its own for the others. Room for
+    // all three first: an ordered object copies its members, pets and all, when it grows.
     ordered_json box = ordered_json::object();
-    if (const ordered_json* pets = find_key(*pd, "pets"); pets && pets->is_object()) {
+    box.get_ref<ordered_json::object_t&>().reserve(3);
+    const ordered_json* pets = taken_pets ? taken_pets : find_key(*pd, "pets");
+    if (pets && pets->is_object()) {
       static const std::int64_t max_aspd = best_pet_value(&PetQualityRow::aspd);
       static const std::int64_t max_exp_rate = best_pet_value(&PetQualityRow::exp_rate);
       ordered_json kept = ordered_json::object();
       // The keys of a parsed object are unique: append without a lookup per key.
       auto& records = kept.get_ref<ordered_json::object_t&>();
       records.reserve(pets->size());
-      for (const auto& [id, pet] : pets->items()) {
-        if (!pet.is_object()) {
+      auto keep = [&](const std::string& id, ordered_json rec) {
+        if (!rec.is_object()) {
           r.note("pet_data.pets");
-          continue;
+          return;
         }
-        ordered_json rec = pet;
         r.make_whole(
             rec, {"base_atk", "base_def", "base_hp", "hit", "dodge", "reduce", "crit", "crit_dmg"});
         r.make_whole(rec, {"level"}, 1, MAX_HERO_LEVEL);
@@ -271,6 +283,11 @@ void SaveSystem::apply_state(const ordered_json& d) {
         r.make_whole(rec, {"aspd"}, 0, max_aspd);
         r.make_whole(rec, {"exp_rate"}, 0, max_exp_rate);
         records.ordered_json::object_t::Container::emplace_back(id, std::move(rec));
+      };
+      if (taken_pets) {
+        for (auto& [id, pet] : taken_pets->items()) keep(id, std::move(pet));
+      } else {
+        for (const auto& [id, pet] : pets->items()) keep(id, pet);
       }
       box["pets"] = std::move(kept);
     }

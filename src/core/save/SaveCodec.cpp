@@ -7,6 +7,9 @@ namespace idle {
 
 namespace {
 
+// At least the number of keys collect_state() writes of its own.
+constexpr std::size_t KEY_ROOM = 72;
+
 template <class Map>
 ordered_json to_object(const Map& m) {
   ordered_json o = ordered_json::object();
@@ -21,6 +24,9 @@ ordered_json SaveSystem::collect_state() const {
   const MonsterData& m = game_.monster;
   const ProgressSystem& pr = game_.progress;
   ordered_json d = ordered_json::object();
+  // Room for every key first: an ordered object copies its members (the warehouse's entries
+  // and all) each time it grows.
+  d.get_ref<ordered_json::object_t&>().reserve(KEY_ROOM + foreign_keys_.size());
   d["save_version"] = SAVE_VERSION;
   d["level"] = p.level;
   d["exp"] = p.exp;

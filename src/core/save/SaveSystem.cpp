@@ -109,7 +109,7 @@ void SaveSystem::load_game() {
   if (loaded.source == SaveStore::Source::none) {
     _pending_migration = false;
   } else {
-    apply_state(loaded.data);
+    apply_state(std::move(loaded.data));
     if (!load_repairs_.empty()) {
       // Kept as the game, but never as the backup.
       store_.mark_repaired();

@@ -69,6 +69,8 @@ class SaveSystem {
   // Applies a parsed save object to the services, in the game's order. For load_game()
   // and the fuzzer; never throws.
   void apply_state(const ordered_json& data);
+  // The same, taking the pets' records over instead of copying them.
+  void apply_state(ordered_json&& data);
   // apply_state() as loading does it, with the migration of an older file scheduled: for
   // a save loaded into a game that is already running.
   void load_state(const ordered_json& data);
@@ -92,6 +94,8 @@ class SaveSystem {
   bool save_failing() const { return save_failing_; }
 
  private:
+  // apply_state(), with the pets' records already taken out of `data` when not null.
+  void _apply_state(const ordered_json& data, ordered_json* taken_pets);
   void _start_migration_timer();
   Sequence _run_migration();
   void _apply_warehouse_entries();
