@@ -164,6 +164,37 @@ TEST(Scheduler, RepeatingTimerMayCancelItselfAndInterleavesWithOthers) {
   EXPECT_EQ(order, (std::vector<std::string>{"r1", "r2", "once", "r3"}));
 }
 
+// Timers reuse the slots of fired and cancelled ones: an old id must never reach the
+// timer that now holds its slot, even when the new one starts from the old one's callback.
+TEST(Scheduler, AnOldTimerIdNeverNamesItsSlotsNextTimer) {
+  Scheduler s;
+  int first = 0, second = 0;
+  const TimerId a = s.start_timer(1.0, [&] { ++first; });
+  EXPECT_TRUE(s.cancel(a));
+  const TimerId b = s.start_timer(1.0, [&] { ++second; });  // a's slot
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(s.is_active(a));
+  EXPECT_FALSE(s.cancel(a));
+  EXPECT_TRUE(s.is_active(b));
+  s.tick(1.5);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+
+  // A repeating timer that cancels itself and starts a successor, which takes its slot
+  // while its callback still runs: the successor keeps its own callback.
+  std::vector<std::string> order;
+  TimerId r = 0, next = 0;
+  r = s.start_repeating(1.0, [&] {
+    order.push_back("old");
+    s.cancel(r);
+    next = s.start_repeating(1.0, [&] { order.push_back("new"); });
+  });
+  s.tick(3.5);
+  EXPECT_EQ(order, (std::vector<std::string>{"old", "new", "new"}));
+  EXPECT_FALSE(s.is_active(r));
+  EXPECT_TRUE(s.is_active(next));
+}
+
 struct Guard {
   int* destroyed;
   ~Guard() { ++*destroyed; }
