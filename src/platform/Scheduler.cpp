@@ -31,8 +31,15 @@ struct FreeFrame {
 thread_local FreeFrame* free_frames[FRAME_CLASSES] = {};
 
 // ASan watches every frame's life on its own only when each one is a fresh allocation.
+// (GCC says it builds with ASan by a macro, clang by a feature test.)
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool POOL_FRAMES = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool POOL_FRAMES = false;
+#else
+constexpr bool POOL_FRAMES = true;
+#endif
 #else
 constexpr bool POOL_FRAMES = true;
 #endif
