@@ -77,6 +77,8 @@ constexpr double MAX_DELAY_SECONDS = 1e9;
 constexpr TimerId make_id(std::uint32_t index, std::uint32_t generation) {
   return (static_cast<TimerId>(generation) << 32) | (static_cast<TimerId>(index) + 1);
 }
+// The slot an id names; id 0 (a sequence's wait) wraps to an index beyond every table.
+constexpr std::uint64_t slot_index(TimerId id) { return (id & 0xffffffffu) - 1; }
 }  // namespace
 
 std::int64_t Scheduler::to_units(double seconds) {
@@ -90,7 +92,7 @@ Scheduler::Slot* Scheduler::find_slot(TimerId id) {
 }
 
 const Scheduler::Slot* Scheduler::find_slot(TimerId id) const {
-  const std::uint64_t index = (id & 0xffffffffu) - 1;  // id 0 wraps to no index
+  const std::uint64_t index = slot_index(id);
   if (index >= slots_.size()) return nullptr;
   const Slot& slot = slots_[index];
   return slot.live && slot.generation == (id >> 32) ? &slot : nullptr;
@@ -140,7 +142,7 @@ TimerId Scheduler::start_repeating(double period, std::function<void()> fn) {
 
 bool Scheduler::cancel(TimerId id) {
   if (!find_slot(id)) return false;
-  free_slot(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
+  free_slot(static_cast<std::uint32_t>(slot_index(id)));
   return true;
 }
 
@@ -174,7 +176,6 @@ void Scheduler::fire_due(std::int64_t target) {
     }
     Slot* slot = find_slot(e.id);
     if (!slot) continue;  // cancelled
-    const auto index = static_cast<std::uint32_t>((e.id & 0xffffffffu) - 1);
     // The callback runs from a local: it may cancel its own timer or start others, which
     // can move the slot table.
     std::function<void()> fn = std::move(slot->fn);
@@ -184,7 +185,7 @@ void Scheduler::fire_due(std::int64_t target) {
       // Still the same timer unless the callback cancelled it: hand the callback back.
       if (Slot* again = find_slot(e.id)) again->fn = std::move(fn);
     } else {
-      free_slot(index);
+      free_slot(static_cast<std::uint32_t>(slot_index(e.id)));
       fn();
     }
   }

@@ -1,8 +1,6 @@
 // The message-bar queue.
 #include "core/feedback/MessageBar.h"
 
-#include <utility>
-
 namespace idle {
 
 void MessageBar::add(std::string_view text, Color color) {

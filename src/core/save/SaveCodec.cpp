@@ -7,7 +7,8 @@ namespace idle {
 
 namespace {
 
-// At least the number of keys collect_state() writes of its own.
+// About the number of keys collect_state() writes of its own (67 now): a few more keys
+// than this cost one more copy as the object grows, nothing else.
 constexpr std::size_t KEY_ROOM = 72;
 
 template <class Map>
