@@ -47,6 +47,7 @@ if(IDLE_BUILD_UI)
   # The data folder mirrors assets/: the game looks its pictures up there (Qt's
   # AppDataLocation) when none lie beside the program.
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/images DESTINATION ${IDLE_DATA_DIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds DESTINATION ${IDLE_DATA_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon.png DESTINATION ${IDLE_DATA_DIR})
   install(FILES ${IDLE_GENERATED}/${IDLE_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

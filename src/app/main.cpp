@@ -2,8 +2,9 @@
 //   idle-hero                        plays, with the save in the per-user data folder
 //   idle-hero --data-dir DIR         plays with the save in DIR
 //   idle-hero --frame-stats SECONDS  plays that long, then prints the median and 99th
-//                                    percentile CPU time per frame, the frame rate and the
-//                                    pictures loaded
+//                                    percentile CPU time per frame (also apart for the
+//                                    seconds with sound on and off, which alternate), the
+//                                    frame rate, the pictures and the sounds loaded
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include "ui/CommandLine.h"
 #include "ui/MainUI.h"
 #include "ui/kit/UiKit.h"
+#include "ui/sound/SoundBoard.h"
 
 namespace {
 
@@ -72,16 +74,44 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall,
-                       const char* icon) {
+// Which recorded frames ran with the sound on: the measurement switches it off every other
+// second (without touching the player's preferences), so both halves see the same game.
+struct SoundSplit {
+  std::vector<std::size_t> switches;  // frame counts at which the sound flipped, on first
+  std::vector<double> frames(const std::vector<double>& cpu, bool on) const {
+    std::vector<double> out;
+    bool state = true;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < cpu.size(); ++i) {
+      while (next < switches.size() && switches[next] <= i) {
+        state = !state;
+        ++next;
+      }
+      if (state == on) out.push_back(cpu[i]);
+    }
+    return out;
+  }
+};
+
+void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall, const char* icon,
+                       const SoundSplit& split) {
   const auto& cpu = window.frame_cpu_seconds();
   std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(),
               wall.nsecsElapsed() / 1e9, window.recorded_fps());
   std::printf("CPU per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
               percentile(cpu, 0.5) * 1e3, percentile(cpu, 0.99) * 1e3, percentile(cpu, 1.0) * 1e3);
+  for (const bool on : {true, false}) {
+    const std::vector<double> part = split.frames(cpu, on);
+    std::printf("CPU per frame, sound %s: median %.3f ms, p99 %.3f ms (%zu frames)\n",
+                on ? "on " : "off", percentile(part, 0.5) * 1e3, percentile(part, 0.99) * 1e3,
+                part.size());
+  }
   const idle::ui::PictureCounts pictures = idle::ui::picture_counts();
   std::printf("pictures: %d loaded, %d missing; window icon: %s\n", pictures.loaded,
               pictures.missing, icon);
+  const idle::ui::SoundBoard& sound = window.sound();
+  std::printf("sounds: %d loaded, %d missing; audio output: %s\n", sound.library().loaded(),
+              sound.library().missing(), sound.output_name());
   std::fflush(stdout);
 }
 
@@ -139,11 +169,19 @@ int main(int argc, char** argv) {
   window.show();
 
   QElapsedTimer wall;
+  SoundSplit split;
+  QTimer sound_switch;
   if (args.frame_stats > 0.0) {
     window.record_frame_stats(true);
     wall.start();
+    sound_switch.callOnTimeout(&window, [&] {
+      split.switches.push_back(window.frame_cpu_seconds().size());
+      window.sound().set_suspended(split.switches.size() % 2 == 1);
+    });
+    sound_switch.start(1000);
     QTimer::singleShot(static_cast<int>(args.frame_stats * 1000), &window, [&] {
-      print_frame_stats(window, wall, icon);
+      sound_switch.stop();
+      print_frame_stats(window, wall, icon, split);
       window.close();
     });
   }

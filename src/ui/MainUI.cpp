@@ -9,13 +9,14 @@
 #include <ctime>
 
 #include "core/Game.h"
-#include "ui/popups/OfflineProgressView.h"
-#include "ui/popups/RunPopup.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/OfflineProgressView.h"
+#include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
+#include "ui/sound/SoundBoard.h"
 
 namespace idle::ui {
 
@@ -35,6 +36,7 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
   toast_ = new ToastView(game_, this);
+  sound_ = new SoundBoard(game_, *this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
   resize(CANVAS_WIDTH, CANVAS_HEIGHT);
   layout_canvas();
@@ -107,12 +109,19 @@ void MainUI::run_frame(double real_dt) {
   floating_->on_frame();
   toast_->on_frame();
   keyboard_->on_frame();
+  sound_->on_frame();
 }
 
 bool MainUI::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (keyboard_->handle_key(k->key(), k->modifiers(), k->isAutoRepeat())) {
+      e->accept();
+      return true;
+    }
+    if (k->key() == Qt::Key_M && battle_scene_ && !k->isAutoRepeat() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      sound_->toggle_mute();
       e->accept();
       return true;
     }
@@ -162,6 +171,7 @@ void MainUI::build_main_screen() {
   floating_->raise();
   toast_->raise();
   keyboard_->set_scene(battle_scene_);
+  sound_->set_active(true);
 }
 
 RunPopup* MainUI::offline_summary() const { return open_or_null(summary_); }

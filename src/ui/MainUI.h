@@ -24,6 +24,7 @@ class FloatingText;
 class OfflineProgressView;
 class RunPopup;
 class KeyboardControl;
+class SoundBoard;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -56,6 +57,8 @@ class MainUI : public QWidget {
     progress_after_ms_ = progress_after_ms;
   }
   KeyboardControl& keyboard() const { return *keyboard_; }
+  // The game's sound (key M mutes it).
+  SoundBoard& sound() const { return *sound_; }
 
   // Runs when the window is asked to close, before it quits (the game saves here).
   std::function<void()> on_close;
@@ -88,6 +91,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene_ = nullptr;
   FloatingText* floating_ = nullptr;
   ToastView* toast_ = nullptr;
+  SoundBoard* sound_ = nullptr;
   bool game_started_ = false;
   bool in_replay_ = false;
   QElapsedTimer replay_clock_;
