@@ -321,6 +321,22 @@ TEST_F(SoundTest, TheSettingsRowShowsAndSavesThePreferencesAtOnce) {
   EXPECT_FALSE(save.readAll().contains("sound")) << "the save file knows nothing of sound";
 }
 
+TEST_F(SoundTest, TheSettingsRowFitsItsPanelAtHalfSize) {
+  window->resize(540, 1170);
+  SoundRow* row = open_sound_row();
+  ASSERT_NE(row, nullptr);
+  snapshot(QStringLiteral("sound_settings_540"));
+  const QRect panel = row->parentWidget()->rect();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{row->on_button(), row->off_button(), row->volume_slider(),
+                                       row->volume_label(), row->background_button()}) {
+    const QRect r(w->mapTo(row->parentWidget(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(panel.contains(r)) << w->objectName().toStdString();
+    EXPECT_GT(r.width(), 10) << w->objectName().toStdString();
+  }
+  EXPECT_GE(row->volume_label()->width(), row->volume_label()->sizeHint().width());
+}
+
 TEST_F(SoundTest, RestoreAndImportLeaveThePreferencesAlone) {
   board().set_volume(35);
   board().set_background_mute(false);
