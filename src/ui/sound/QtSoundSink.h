@@ -1,19 +1,22 @@
-// The speakers, through Qt Multimedia: one QSoundEffect per effect, loaded when the sink
-// is made (Qt reads the files off the game's thread) and started from the frame.
+// The speakers, through Qt Multimedia: one QSoundEffect per effect, living on a thread of
+// its own. Starting an effect costs the sound server a round trip (about half a
+// millisecond, several for the first): the frame only posts the request and goes on.
 #pragma once
 
-#include <QSoundEffect>
+#include <QThread>
 
 #include <array>
-#include <memory>
 
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/SoundSink.h"
+
+class QSoundEffect;
 
 namespace idle::ui {
 
 class QtSoundSink final : public SoundSink {
  public:
+  // Loads every effect of `library` on the sound thread.
   explicit QtSoundSink(const SoundLibrary& library);
   ~QtSoundSink() override;
 
@@ -25,7 +28,10 @@ class QtSoundSink final : public SoundSink {
   static bool device_available();
 
  private:
-  std::array<std::unique_ptr<QSoundEffect>, SOUND_KIND_COUNT> effects_;
+  QThread thread_;
+  QObject* home_;  // lives on thread_; parent of the effects
+  // Touched only on thread_.
+  std::array<QSoundEffect*, SOUND_KIND_COUNT> effects_{};
 };
 
 }  // namespace idle::ui
