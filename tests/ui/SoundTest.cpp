@@ -437,15 +437,7 @@ TEST_F(SoundTest, AHiddenWindowIsSilentUnlessTheBackgroundMuteIsOff) {
 TEST(SoundReplayTest, TheReplayOfTheTimeAwayIsSilent) {
   constexpr double T0 = 1'800'000'000.0;
   QTemporaryDir dir;
-  {
-    GameOptions o;
-    o.clock = std::make_unique<FakeClock>(T0);
-    o.echo_log = false;
-    Game first(std::move(o));
-    first.save.set_data_dir(dir.path().toStdString());
-    first.start();
-    ASSERT_TRUE(first.save.save_game());
-  }
+  ASSERT_TRUE(write_new_save(dir.path(), T0));
   GameOptions o;
   o.seed = 9;
   o.clock = std::make_unique<FakeClock>(T0 + 3600);

@@ -14,10 +14,22 @@
 #include <string>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/MainUI.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui::test {
+
+// A new game's save file in `dir`, written at `unix_time` (a start later replays the time
+// away).
+inline bool write_new_save(const QString& dir, double unix_time) {
+  GameOptions o;
+  o.clock = std::make_unique<FakeClock>(unix_time);
+  o.echo_log = false;
+  Game first(std::move(o));
+  first.save.set_data_dir(dir.toStdString());
+  first.start();
+  return first.save.save_game();
+}
 
 class UiTest : public ::testing::Test {
  protected:
