@@ -6,6 +6,13 @@
 # complete).
 option(IDLE_PCH "Precompile the libraries' common headers" ON)
 
+# GCC 12 reports bogus out-of-bounds copies inside std::string's inlined members when the
+# standard headers come precompiled (never from the same files compiled without): those two
+# warnings are off there, as -Wrestrict is for the same compiler.
+if(IDLE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow)
+endif()
+
 set(IDLE_PCH_STD <algorithm> <array> <cstdint> <functional> <map> <memory> <optional>
     <string> <string_view> <utility> <vector>)
 set(IDLE_PCH_CORE ${IDLE_PCH_STD} <fmt/format.h> <nlohmann/json.hpp>)
@@ -19,8 +26,9 @@ function(idle_precompile target)
   endif()
 endfunction()
 
-# idle_precompile_like(TARGET OTHER): TARGET uses OTHER's precompiled headers (same flags,
-# a small target for which a set of its own would cost more than it saves).
+# idle_precompile_like(TARGET OTHER): TARGET uses OTHER's precompiled headers, for a small
+# target for which a set of its own would cost more than it saves. GCC takes them only
+# when every definition OTHER is compiled with is TARGET's too (TARGET may add its own).
 function(idle_precompile_like target other)
   if(IDLE_PCH)
     target_precompile_headers(${target} REUSE_FROM ${other})
