@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/Scheduler.h"
@@ -10,8 +11,21 @@
 
 namespace idle {
 
-class Game;
+class AutoBattle;
+class BattleManager;
+class Clock;
+class DisplaySettings;
+class DungeonSystem;
+class FightState;
 class ItemRecord;
+class MessageBar;
+class MonsterData;
+class PlayerData;
+class ProgressSystem;
+class Rng;
+class Statistics;
+class ToastSystem;
+class Warehouse;
 struct DropRecord;
 
 class BattleSystem {
@@ -19,7 +33,28 @@ class BattleSystem {
   static constexpr std::int64_t MAX_BOSS_FAIL_COUNT = 3;
   static constexpr double REVIVE_DELAY = 2.0;
 
-  explicit BattleSystem(Game& game);
+  // The fight's services, the store of drops, and what the player is told.
+  struct Services {
+    Scheduler& scheduler;
+    Rng& rng;
+    const Clock& clock;
+    FightState& fight;
+    PlayerData& hero;
+    MonsterData& foe;
+    BattleManager& battle_manager;
+    ProgressSystem& progress;
+    AutoBattle& auto_battle;
+    DungeonSystem& dungeon;
+    Warehouse& warehouse;
+    Statistics& statistics;
+    ToastSystem& toasts;
+    MessageBar& messages;
+    const DisplaySettings& display;
+    // The main screen's refresh, with the automatic-rebirth check of that moment.
+    std::function<void()> force_refresh_ui;
+  };
+
+  explicit BattleSystem(Services services);
 
   // A stage-boss fight is under way (the fight's state is the boss phase).
   bool is_boss_battle_active() const;
@@ -50,7 +85,7 @@ class BattleSystem {
   // The revival of the death that entered `serial`; a newer fight overtakes it.
   Sequence _revive_later(std::uint64_t serial);
 
-  Game& game_;
+  Services s_;
 };
 
 }  // namespace idle

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/challenges/DungeonSystem.h"  // ResultLine
@@ -13,7 +15,14 @@
 
 namespace idle {
 
-class Game;
+class BattleManager;
+class FightState;
+class MessageBar;
+class MonsterData;
+class PlayerData;
+class SaveSystem;
+class Statistics;
+class ToastSystem;
 class Warehouse;
 
 // The stats a floor's boss gets on top of its spawn.
@@ -54,7 +63,23 @@ class TowerSystem {
   static constexpr double EXIT_DELAY = 0.2;
   static constexpr const char* RESET_SCROLL_NAME = "塔重置卷";
 
-  explicit TowerSystem(Game& game);
+  struct Services {
+    Scheduler& scheduler;
+    Rng& rng;
+    const Clock& clock;
+    FightState& fight;
+    PlayerData& hero;
+    MonsterData& foe;
+    BattleManager& battle_manager;
+    Warehouse& warehouse;
+    Statistics& statistics;
+    ToastSystem& toasts;
+    MessageBar& messages;
+    SaveSystem& save;
+    std::function<void(std::string_view)> log;
+  };
+
+  explicit TowerSystem(Services services);
 
   // --- state --------------------------------------------------------------------------
   std::int64_t highest_floor = 0;
@@ -122,7 +147,7 @@ class TowerSystem {
   // A new record, a sweep or a reset reaches the save file at once.
   void _save();
 
-  Game& game_;
+  Services s_;
 };
 
 }  // namespace idle
