@@ -12,6 +12,7 @@
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/BattleSystem.h"
+#include "core/battle/FightServices.h"
 #include "core/battle/FightState.h"
 #include "core/battle/ProgressSystem.h"
 #include "core/challenges/DungeonSystem.h"
@@ -134,6 +135,11 @@ class Game {
   void switch_to_scene(const std::string& name);
   std::string current_scene = "battle";
   Signal<const std::string&> scene_switch_requested;
+
+ private:
+  // What the services are built with (references to members built before or after them).
+  FightServices fight_services();
+  LogFn log_fn();
 };
 
 }  // namespace idle

@@ -23,9 +23,9 @@ constexpr Color kGrey{0.9, 0.9, 0.9};
 // One piece of quality q and type t: decomposed into `stones` "强化石" when its quality is
 // set for that, else stored as make_piece() builds it.
 template <class MakePiece>
-void store_piece(const BattleSystem::Services& s,
-                 Signal<std::string_view, std::int64_t>& decomposed, std::string_view q,
-                 std::string_view t, std::int64_t stones, MakePiece&& make_piece) {
+void store_piece(const FightServices& s, Signal<std::string_view, std::int64_t>& decomposed,
+                 std::string_view q, std::string_view t, std::int64_t stones,
+                 MakePiece&& make_piece) {
   Warehouse& wh = s.warehouse;
   s.statistics.count_drop(q);
   // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
@@ -42,7 +42,7 @@ void store_piece(const BattleSystem::Services& s,
 }
 
 // The materials and the diamond of a drop; stacks are shown only when stored.
-void store_materials(const BattleSystem::Services& s, std::int64_t stone, std::int64_t scroll,
+void store_materials(const FightServices& s, std::int64_t stone, std::int64_t scroll,
                      std::int64_t temper_stone, std::int64_t diamond) {
   Warehouse& wh = s.warehouse;
   if (stone > 0 && wh.has_room() && wh.add_item(stacks::enhance_stones(stone)))

@@ -66,7 +66,8 @@ std::int64_t life_steal(std::int64_t damage, std::int64_t vampire) {
 
 }  // namespace
 
-BattleSystem::BattleSystem(Services services) : s_(std::move(services)) {}
+BattleSystem::BattleSystem(const FightServices& services, Rules rules)
+    : s_(services), r_(std::move(rules)) {}
 
 bool BattleSystem::is_boss_battle_active() const { return s_.fight.phase() == FightPhase::boss; }
 
@@ -107,7 +108,7 @@ void BattleSystem::monster_attack_player() {
 
 void BattleSystem::_on_monster_died() {
   monster_died.emit();
-  if (s_.dungeon.is_in_dungeon()) return;  // the dungeon rewards its own foes
+  if (r_.dungeon.is_in_dungeon()) return;  // the dungeon rewards its own foes
   PlayerData& hero = s_.hero;
   MonsterData& foe = s_.foe;
   // The main stage's level is remembered only outside a run.
@@ -130,11 +131,11 @@ void BattleSystem::_on_monster_died() {
     hero.hp = hero.max_hp;
     // The boss fight is over before the stage moves on and the main fight starts again.
     s_.fight.enter(FightPhase::main);
-    s_.progress.on_boss_defeated();
+    r_.progress.on_boss_defeated();
     boss_fail_count = 0;
     // The foe is now the next stage's: the boss drop rolls at the new level.
     _roll_and_store_drop("BOSS", foe.level);
-    s_.force_refresh_ui();
+    r_.force_refresh_ui();
     if (!in_run()) foe.normal_level = foe.level;
     return;
   }
@@ -143,10 +144,10 @@ void BattleSystem::_on_monster_died() {
   hero.gain_exp(raw);
   const std::int64_t n = shown_exp(raw);
   hero.hp = hero.max_hp;  // every kill refills the hero
-  s_.progress.add_kill(foe.level);
+  r_.progress.add_kill(foe.level);
   s_.messages.add("获得经验 +" + s_.display.num(n), {0, 1, 0});
   _roll_and_store_drop("小怪", foe.level);
-  s_.force_refresh_ui();
+  r_.force_refresh_ui();
   if (!in_run()) foe.normal_level = foe.level;
 }
 
@@ -155,10 +156,10 @@ void BattleSystem::_on_player_died() {
   PlayerData& hero = s_.hero;
   MonsterData& foe = s_.foe;
 
-  if (s_.dungeon.is_in_dungeon()) {
+  if (r_.dungeon.is_in_dungeon()) {
     // The run's failure shows "副本失败" itself: once, not twice.
     hero.hp = hero.max_hp;
-    s_.dungeon._on_player_died();
+    r_.dungeon._on_player_died();
     return;
   }
 
@@ -168,8 +169,8 @@ void BattleSystem::_on_player_died() {
     hero.hp = hero.max_hp;
     foe.spawn(foe.level, false);
     ++boss_fail_count;
-    if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && s_.auto_battle.is_active()) {
-      s_.auto_battle.stop();
+    if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && r_.auto_battle.is_active()) {
+      r_.auto_battle.stop();
       s_.toasts.show_error("连续3次挑战BOSS失败", "自动战斗已关闭");
       s_.messages.add("⚠️ 连续3次BOSS失败，自动战斗已关闭", {1, 0.5, 0});
       boss_fail_count = 0;
@@ -198,19 +199,19 @@ Sequence BattleSystem::_revive_later(std::uint64_t serial) {
 void BattleSystem::challenge_boss() {
   // During a run, its hand-back, a revival or a rebirth the challenge is refused.
   if (!s_.fight.admit(FightEntry::challenge_boss)) return;
-  if (s_.progress.challenge_boss()) {
+  if (r_.progress.challenge_boss()) {
     s_.fight.enter(FightPhase::boss);
     s_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", s_.foe.level));
     s_.messages.add("BOSS出现！", {1, 0.2, 0.2});
     s_.battle_manager.start_battle(BattleManager::MODE_BOSS);
     return;
   }
-  s_.toasts.show_error("进度不足", fmt::format("需要击杀{}只小怪", s_.progress.needed_kills));
+  s_.toasts.show_error("进度不足", fmt::format("需要击杀{}只小怪", r_.progress.needed_kills));
 }
 
 void BattleSystem::auto_challenge_boss() {
   // Automatic challenges wait, without a word, for the main stage.
-  if (s_.progress.is_boss_available && s_.auto_battle.is_active() &&
+  if (r_.progress.is_boss_available && r_.auto_battle.is_active() &&
       s_.fight.allows(FightEntry::auto_challenge))
     challenge_boss();
 }

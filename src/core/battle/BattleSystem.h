@@ -6,26 +6,16 @@
 #include <functional>
 #include <string_view>
 
+#include "core/battle/FightServices.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
 class AutoBattle;
-class BattleManager;
-class Clock;
-class DisplaySettings;
 class DungeonSystem;
-class FightState;
 class ItemRecord;
-class MessageBar;
-class MonsterData;
-class PlayerData;
 class ProgressSystem;
-class Rng;
-class Statistics;
-class ToastSystem;
-class Warehouse;
 struct DropRecord;
 
 class BattleSystem {
@@ -33,28 +23,17 @@ class BattleSystem {
   static constexpr std::int64_t MAX_BOSS_FAIL_COUNT = 3;
   static constexpr double REVIVE_DELAY = 2.0;
 
-  // The fight's services, the store of drops, and what the player is told.
-  struct Services {
-    Scheduler& scheduler;
-    Rng& rng;
-    const Clock& clock;
-    FightState& fight;
-    PlayerData& hero;
-    MonsterData& foe;
-    BattleManager& battle_manager;
+  // Besides the fight's services: the stage's progress, the automatic challenge, the
+  // dungeon (a death during its run is the run's), and the main screen's refresh with the
+  // automatic-rebirth check of that moment.
+  struct Rules {
     ProgressSystem& progress;
     AutoBattle& auto_battle;
     DungeonSystem& dungeon;
-    Warehouse& warehouse;
-    Statistics& statistics;
-    ToastSystem& toasts;
-    MessageBar& messages;
-    const DisplaySettings& display;
-    // The main screen's refresh, with the automatic-rebirth check of that moment.
     std::function<void()> force_refresh_ui;
   };
 
-  explicit BattleSystem(Services services);
+  BattleSystem(const FightServices& services, Rules rules);
 
   // A stage-boss fight is under way (the fight's state is the boss phase).
   bool is_boss_battle_active() const;
@@ -85,7 +64,8 @@ class BattleSystem {
   // The revival of the death that entered `serial`; a newer fight overtakes it.
   Sequence _revive_later(std::uint64_t serial);
 
-  Services s_;
+  FightServices s_;
+  Rules r_;
 };
 
 }  // namespace idle

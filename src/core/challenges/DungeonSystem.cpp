@@ -42,7 +42,8 @@ constexpr AttrPick ATTR_DEF{"防御", 1, {0.4, 0.8, 1}};
 
 }  // namespace
 
-DungeonSystem::DungeonSystem(Services services) : s_(std::move(services)) {}
+DungeonSystem::DungeonSystem(const FightServices& services, LogFn log)
+    : s_(services), log_(std::move(log)) {}
 
 Warehouse* DungeonSystem::_warehouse() { return &s_.warehouse; }
 
@@ -98,7 +99,7 @@ std::int64_t DungeonSystem::points_per_kill(std::int64_t rebirth_count, Rng& rng
 
 bool DungeonSystem::enter_dungeon() {
   if (_is_entering) {
-    s_.log("[DungeonSystem] 正在进入副本中，请勿重复操作");
+    log_("[DungeonSystem] 正在进入副本中，请勿重复操作");
     return false;
   }
   _is_entering = true;
@@ -302,7 +303,7 @@ Sequence DungeonSystem::_exit_sequence() {
   bm.resume_main();
   co_await s_.scheduler.next_frame();
   if (is_in_dungeon() || fight.phase() == FightPhase::tower) co_return;
-  s_.log(bm.fighting() ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
+  log_(bm.fighting() ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
 }
 
 // Rebirth ends a run on the spot, without the exit sequence and without reward.

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/Color.h"
+#include "core/battle/FightServices.h"
 #include "core/feedback/NumberFormat.h"
 #include "core/items/ItemRecord.h"
 #include "platform/Clock.h"
@@ -18,16 +17,6 @@
 #include "platform/Signal.h"
 
 namespace idle {
-
-class BattleManager;
-class DisplaySettings;
-class FightState;
-class MessageBar;
-class MonsterData;
-class PlayerData;
-class Statistics;
-class ToastSystem;
-class Warehouse;
 
 // One foe of a run, built at entry; the live fight copies it into MonsterData.
 struct DungeonFoeRecord {
@@ -78,23 +67,7 @@ class DungeonSystem {
   // Leaving the dungeon screen asks for the main stage this much later.
   static constexpr double RETURN_DELAY = 0.5;
 
-  struct Services {
-    Scheduler& scheduler;
-    Rng& rng;
-    const Clock& clock;
-    FightState& fight;
-    PlayerData& hero;
-    MonsterData& foe;
-    BattleManager& battle_manager;
-    Warehouse& warehouse;
-    Statistics& statistics;
-    ToastSystem& toasts;
-    MessageBar& messages;
-    const DisplaySettings& display;
-    std::function<void(std::string_view)> log;
-  };
-
-  explicit DungeonSystem(Services services);
+  DungeonSystem(const FightServices& services, LogFn log);
 
   // --- state (never saved: a loaded game is never inside a run) ----------------------
   // `is_in_dungeon` of the rules is the fight's dungeon phase: read it through
@@ -167,7 +140,8 @@ class DungeonSystem {
   void _refill_hero();
   Warehouse* _warehouse();
 
-  Services s_;
+  FightServices s_;
+  LogFn log_;
   DungeonScanReward last_scan_;
 };
 

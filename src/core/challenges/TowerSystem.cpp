@@ -29,7 +29,8 @@ constexpr Color TEMPER_GREEN{0.3, 0.9, 0.5};
 constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 }  // namespace
 
-TowerSystem::TowerSystem(Services services) : s_(std::move(services)) {
+TowerSystem::TowerSystem(const FightServices& services, SaveSystem& save, LogFn log)
+    : s_(services), save_(save), log_(std::move(log)) {
   // The hero and the foe are built first: start from the hero's record.
   load_from_player();
   s_.foe.tower_level = s_.hero.tower_level;
@@ -206,7 +207,7 @@ void TowerSystem::_on_tower_player_died() {
 void TowerSystem::_exit_tower() {
   if (!s_.fight.allows(FightEntry::exit_tower)) {
     // A second press of the exit, or no climb at all: one exit per climb.
-    s_.log("[TowerSystem] 不在千层塔中，忽略退出");
+    log_("[TowerSystem] 不在千层塔中，忽略退出");
     return;
   }
   _exit_sequence();
@@ -243,7 +244,7 @@ Sequence TowerSystem::_exit_sequence() {
   co_await s_.scheduler.next_frame();
   if (is_in_tower()) co_return;  // a new climb has begun: it owns the views now
   if (fight.phase() != FightPhase::dungeon)
-    s_.log(bm.fighting() ? "[TowerSystem] ✅ 主战斗已启动" : "[TowerSystem] ❌ 主战斗未启动");
+    log_(bm.fighting() ? "[TowerSystem] ✅ 主战斗已启动" : "[TowerSystem] ❌ 主战斗未启动");
   tower_exited.emit();
 }
 
@@ -254,6 +255,6 @@ void TowerSystem::break_off_climb() {
   tower_exited.emit();
 }
 
-void TowerSystem::_save() { s_.save.save_game(); }
+void TowerSystem::_save() { save_.save_game(); }
 
 }  // namespace idle

@@ -4,26 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/battle/FightServices.h"
 #include "core/challenges/DungeonSystem.h"  // ResultLine
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class BattleManager;
-class FightState;
-class MessageBar;
-class MonsterData;
-class PlayerData;
 class SaveSystem;
-class Statistics;
-class ToastSystem;
-class Warehouse;
 
 // The stats a floor's boss gets on top of its spawn.
 struct TowerFoeStats {
@@ -63,23 +54,8 @@ class TowerSystem {
   static constexpr double EXIT_DELAY = 0.2;
   static constexpr const char* RESET_SCROLL_NAME = "塔重置卷";
 
-  struct Services {
-    Scheduler& scheduler;
-    Rng& rng;
-    const Clock& clock;
-    FightState& fight;
-    PlayerData& hero;
-    MonsterData& foe;
-    BattleManager& battle_manager;
-    Warehouse& warehouse;
-    Statistics& statistics;
-    ToastSystem& toasts;
-    MessageBar& messages;
-    SaveSystem& save;
-    std::function<void(std::string_view)> log;
-  };
-
-  explicit TowerSystem(Services services);
+  // Besides the fight's services, the save: a new record reaches the file at once.
+  TowerSystem(const FightServices& services, SaveSystem& save, LogFn log);
 
   // --- state --------------------------------------------------------------------------
   std::int64_t highest_floor = 0;
@@ -147,7 +123,9 @@ class TowerSystem {
   // A new record, a sweep or a reset reaches the save file at once.
   void _save();
 
-  Services s_;
+  FightServices s_;
+  SaveSystem& save_;
+  LogFn log_;
 };
 
 }  // namespace idle
