@@ -60,7 +60,8 @@ def tone(seconds, freq, shape="sine", decay=None, attack=0.004, partials=None):
     """A tone whose frequency may glide: freq is a number or a function of time (s)."""
     n = int(seconds * RATE)
     f = freq if callable(freq) else (lambda _t, v=freq: v)
-    parts = partials or [(1.0, 1.0)]
+    # Partials above 0.45 of the sample rate would fold back as off-key whistles.
+    parts = [(m, a) for m, a in (partials or [(1.0, 1.0)]) if f(0.0) * m < 0.45 * RATE]
     phase = 0.0
     out = []
     for i in range(n):
