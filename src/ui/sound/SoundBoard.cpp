@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QWidget>
 
-#include <fmt/format.h>
-
 #include "core/Game.h"
 #include "ui/sound/QtSoundSink.h"
 
