@@ -409,6 +409,14 @@ TEST_F(SoundTest, KeyMMutesAndUnmutesWithAToast) {
   EXPECT_TRUE(SoundPreferences(settings_path()).enabled());
   game->battle.monster_died.emit();
   EXPECT_EQ(names(flush_alone()), "kill");
+  // An M typed into the name is a letter of the name.
+  auto* settings = qobject_cast<SettingScene*>(scene->scene("setting"));
+  ASSERT_NE(settings, nullptr);
+  settings->name_input()->setFocus();
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+  QApplication::sendEvent(settings->name_input(), &typed);
+  EXPECT_EQ(settings->name_input()->text(), QStringLiteral("m"));
+  EXPECT_TRUE(board().preferences().enabled());
 }
 
 TEST_F(SoundTest, AHiddenWindowIsSilentUnlessTheBackgroundMuteIsOff) {
