@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -62,6 +64,35 @@ class UiTest : public ::testing::Test {
     QDir().mkpath(QStringLiteral("ui_screens"));
     image.save(QStringLiteral("ui_screens/%1.png").arg(name));
     return image;
+  }
+
+  // Every label and button shown under `root` holds its whole text: each line fits the
+  // width it was given (a wrapping label its height too), and it lies inside the canvas.
+  void expect_texts_whole(QWidget* root, const std::string& where) {
+    const QRect canvas = window->canvas_rect();
+    auto check = [&](QWidget* w, const QString& text, int room_w, bool wraps) {
+      if (!w->isVisible() || w->visibleRegion().isEmpty() || text.isEmpty()) return;
+      const QString name = w->objectName().isEmpty() ? text.left(12) : w->objectName();
+      const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(canvas.adjusted(-1, -1, 1, 1).contains(at))
+          << where << ": " << name.toStdString() << " lies outside the canvas";
+      const QFontMetrics fm(w->font());
+      if (wraps) {
+        EXPECT_LE(w->heightForWidth(w->width()), w->height() + 1)
+            << where << ": " << name.toStdString() << " is cut at the bottom";
+        return;
+      }
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_LE(fm.horizontalAdvance(line), room_w + 1)
+            << where << ": \"" << line.toStdString() << "\" is cut";
+    };
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+      if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
+      check(l, l->text(), l->contentsRect().width() - 2 * std::max(0, l->margin()),
+            l->wordWrap());
+    }
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+      check(b, b->text(), b->width(), false);
   }
 
   QTemporaryDir data_dir;

@@ -29,6 +29,10 @@ int Scaler::px(double logical) const {
 }
 
 void Scaler::apply_font(const FontRule& r) const {
+  if (auto* fit = qobject_cast<FitLabel*>(r.widget)) {
+    fit->set_full_font(px(r.px), r.bold);
+    return;
+  }
   QFont f = r.widget->font();
   f.setPixelSize(px(r.px));
   f.setBold(r.bold);
@@ -66,6 +70,17 @@ void FitLabel::changeEvent(QEvent* e) {
     full_px_ = font().pixelSize();
     refit();
   }
+}
+
+void FitLabel::set_full_font(int px, bool bold) {
+  full_px_ = px;
+  QFont f = font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  refitting_ = true;
+  setFont(f);
+  refitting_ = false;
+  refit();
 }
 
 void FitLabel::resizeEvent(QResizeEvent* e) {

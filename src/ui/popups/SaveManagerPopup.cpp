@@ -78,10 +78,10 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
       QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                      "{ background: transparent; }"));
   v->addWidget(scroll_);
-  auto* hint = make_label(sc, panel(),
-                          QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"), 30, GREY);
-  hint->setWordWrap(true);
-  v->addWidget(hint);
+  hint_ = make_label(sc, panel(),
+                     QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"), 30, GREY);
+  hint_->setWordWrap(true);
+  v->addWidget(hint_);
 
   sc.on_scale([this](double s) {
     for (QPushButton* b : {export_, copy_, import_, paste_}) b->setStyleSheet(button_css(s, GOLD));
