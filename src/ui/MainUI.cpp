@@ -5,22 +5,22 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <ctime>
 
 #include "core/Game.h"
-#include "ui/popups/OfflineProgressView.h"
-#include "ui/popups/RunPopup.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
 #include "ui/kit/StandardDialogs.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/OfflineProgressView.h"
+#include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {

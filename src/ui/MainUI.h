@@ -1,7 +1,7 @@
 // The game window and first screen: it letterboxes the 1080 x 2340 canvas into the window,
 // switches to the main screen once the first frame has run (handing it the rising numbers,
-// which lie under its popups), carries the toast above everything, and drives the frames: one 60 Hz
-// precise timer whose measured real frame time goes to Scheduler::tick.
+// which lie under its popups), carries the toast above everything, and drives the frames:
+// one 60 Hz precise timer whose measured real frame time goes to Scheduler::tick.
 #pragma once
 
 #include <QElapsedTimer>

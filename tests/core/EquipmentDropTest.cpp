@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/ImageManager.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
-#include "core/ImageManager.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 

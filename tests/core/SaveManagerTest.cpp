@@ -196,10 +196,10 @@ TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences)
     make_progress(t, 140, "现在", 2);
     t->display.set_number_style(NumberStyle::wan_yi);
     ASSERT_TRUE(t->offline.set_cap_hours(24));
-    const SaveOutcome out = std::string(how) == "restore"
-                                ? t->save_manager.restore_snapshot(snap.path)
-                                : t->save_manager.import_checked(
-                                      t->save_manager.check_import_text(exported));
+    const SaveOutcome out =
+        std::string(how) == "restore"
+            ? t->save_manager.restore_snapshot(snap.path)
+            : t->save_manager.import_checked(t->save_manager.check_import_text(exported));
     ASSERT_TRUE(out.ok) << how << ": " << out.text;
     EXPECT_EQ(t->player.level, 60) << how;
     EXPECT_EQ(t->player.player_name, "备份时") << how;

@@ -14,7 +14,8 @@ namespace {
 
 // The window size the game opens at on a screen of `screen` (the whole height, portrait).
 QSize window_on(QSize screen) {
-  const int h = std::max(400, std::min(screen.height(), screen.width() * CANVAS_HEIGHT / CANVAS_WIDTH));
+  const int h =
+      std::max(400, std::min(screen.height(), screen.width() * CANVAS_HEIGHT / CANVAS_WIDTH));
   return {h * CANVAS_WIDTH / CANVAS_HEIGHT, h};
 }
 
@@ -44,10 +45,10 @@ class FirstFrameTest : public UiTest {
       QLabel* label;
       int logical;
     };
-    std::vector<Expect> labels = {{scene->kill_label(), 30}, {scene->diamond_label(), 32},
-                                  {scene->power_label(), 36}};
-    for (const char* k : {"atk", "def", "hp", "crit", "crit_dmg", "hit", "dodge", "reduce",
-                          "aspd", "exp", "vampire", "dungeon_atk", "dungeon_def", "dungeon_hp"})
+    std::vector<Expect> labels = {
+        {scene->kill_label(), 30}, {scene->diamond_label(), 32}, {scene->power_label(), 36}};
+    for (const char* k : {"atk", "def", "hp", "crit", "crit_dmg", "hit", "dodge", "reduce", "aspd",
+                          "exp", "vampire", "dungeon_atk", "dungeon_def", "dungeon_hp"})
       labels.push_back({scene->attributes()->label(k), 32});
     for (const Expect& e : labels) {
       const int full = std::max(1, int(std::lround(e.logical * s)));
@@ -67,14 +68,16 @@ TEST_F(FirstFrameTest, LabelsHaveTheirSizeFromTheFirstFrameAtEveryWindowSize) {
                            {600, 1300},  {540, 1170},  {1107, 2400}};
   for (const QSize screen : screens) {
     start_at(window_on(screen));
-    const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+    const std::string where =
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height());
     expect_scaled(where + ", first frame");
     frames(30);
     expect_scaled(where + ", half a second on");
     // A save imported into the running game: everything is rewritten at once.
     game->player.level = 321;
     game->player.dungeon_drop_atk = 123456;
-    const ImportCheck check = game->save_manager.check_import_text(game->save_manager.export_text());
+    const ImportCheck check =
+        game->save_manager.check_import_text(game->save_manager.export_text());
     ASSERT_TRUE(check.ok) << check.reason;
     game->player.level = 1;
     ASSERT_TRUE(game->save_manager.import_checked(check).ok);

@@ -202,9 +202,13 @@ TEST_F(KeyboardTest, TheNameBoxGivesTheKeysBackOnceHiddenOrClickedAway) {
   const Case cases[] = {
       {"Esc in the box", [&](SettingScene*) { type(Qt::Key_Escape); }},
       {"a function button clicked",
-       [&](SettingScene*) { mouse_press(scene->function_button("Btn_Battle"), {10, 10}); }},
+       [&](SettingScene*) {
+         mouse_press(scene->function_button("Btn_Battle"), {10, 10});
+       }},
       {"a click beside the box, the screen still shown",
-       [&](SettingScene* s) { mouse_press(s, {5, 5}); }},
+       [&](SettingScene* s) {
+         mouse_press(s, {5, 5});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

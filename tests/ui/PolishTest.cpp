@@ -137,8 +137,8 @@ TEST_F(UiTest, NothingOfTheFightDrawsOverAPopup) {
     f->show_dodge(at + QPointF(150, -60));
     frames(1);
   };
-  auto* popup = new ConfirmOverlay(QStringLiteral("离线收益"), {QStringLiteral("一行"),
-                                   QStringLiteral("又一行")},
+  auto* popup = new ConfirmOverlay(QStringLiteral("离线收益"),
+                                   {QStringLiteral("一行"), QStringLiteral("又一行")},
                                    QStringLiteral("确定"), QStringLiteral("取消"), scene);
   popup->show();
   frames(1);

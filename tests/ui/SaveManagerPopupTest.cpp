@@ -162,8 +162,8 @@ TEST_F(SaveManagerPopupTest, TheHintIsReadableAndANewQuestionClearsAnOldRefusal)
     const int px = std::max(1, int(std::lround(30 * window->scale())));
     EXPECT_EQ(hint->font().pixelSize(), px) << size.width();
     EXPECT_GE(hint->height(), QFontMetrics(hint->font()).height()) << size.width();
-    EXPECT_TRUE(p->panel()->rect().contains(QRect(hint->mapTo(p->panel(), QPoint(0, 0)),
-                                                  hint->size())))
+    EXPECT_TRUE(
+        p->panel()->rect().contains(QRect(hint->mapTo(p->panel(), QPoint(0, 0)), hint->size())))
         << size.width();
     snapshot(QStringLiteral("save_manager_hint_%1").arg(size.width()));
   }

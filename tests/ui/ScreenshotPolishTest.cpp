@@ -168,10 +168,9 @@ TEST_F(LateGameShots, TheRebirthConfirmationAndTheRecycleScreen) {
 }
 
 TEST_F(LateGameShots, TheRunScreensTheShopAndTheVipOverview) {
-  for (auto [button, screen, shot] :
-       {std::tuple{"Btn_Tower", "tower", "55_late_tower"},
-        std::tuple{"Btn_Dungeon", "dungeon", "56_late_dungeon"},
-        std::tuple{"Btn_Shop", "shop", "57_late_shop"}}) {
+  for (auto [button, screen, shot] : {std::tuple{"Btn_Tower", "tower", "55_late_tower"},
+                                      std::tuple{"Btn_Dungeon", "dungeon", "56_late_dungeon"},
+                                      std::tuple{"Btn_Shop", "shop", "57_late_shop"}}) {
     click(button);
     frames(2);
     EXPECT_EQ(scene->current_scene_name(), screen);

@@ -41,9 +41,9 @@ TEST_F(StandardDialogsTest, FileDialogsSpeakChineseStartInDocumentsAndFitTheWind
     for (bool save : {true, false}) {
       SCOPED_TRACE(save ? "export" : "import");
       const QString suggested = QDir(documents_folder()).filePath(QStringLiteral("存档.txt"));
-      QFileDialog* d = make_file_dialog(window.get(), window->scale(), save,
-                                        QStringLiteral("导入存档"), suggested,
-                                        QStringLiteral("存档 (*.txt)"));
+      QFileDialog* d =
+          make_file_dialog(window.get(), window->scale(), save, QStringLiteral("导入存档"),
+                           suggested, QStringLiteral("存档 (*.txt)"));
       d->show();
       QApplication::processEvents();
       EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(documents_folder()).canonicalPath());

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/MainUI.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui::test {
 
@@ -88,8 +88,7 @@ class UiTest : public ::testing::Test {
     };
     for (QLabel* l : root->findChildren<QLabel*>()) {
       if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
-      check(l, l->text(), l->contentsRect().width() - 2 * std::max(0, l->margin()),
-            l->wordWrap());
+      check(l, l->text(), l->contentsRect().width() - 2 * std::max(0, l->margin()), l->wordWrap());
     }
     for (QPushButton* b : root->findChildren<QPushButton*>())
       check(b, b->text(), b->width(), false);

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +28,7 @@ QTranslator* install_qt_chinese(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   // Every text of the game is Chinese, whatever the system's language: so are Qt's.
   if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return nullptr;
   }
@@ -53,6 +55,15 @@ QFileDialog* make_file_dialog(QWidget* window, double scale, bool save, const QS
   QFont f = d->font();
   f.setPixelSize(scaled(DIALOG_TEXT_PX, scale));
   d->setFont(f);
+  // Its buttons' icons and the list's columns follow the text size: every heading whole.
+  const QSize icon(scaled(DIALOG_TEXT_PX * 1.2, scale), scaled(DIALOG_TEXT_PX * 1.2, scale));
+  for (QToolButton* b : d->findChildren<QToolButton*>()) b->setIconSize(icon);
+  for (QTreeView* list : d->findChildren<QTreeView*>()) {
+    list->setIconSize(icon);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   // Most of the game window, whatever its size: the list and its names stay readable.
   if (window) {
     const QRect w = window->window()->geometry();

@@ -78,8 +78,8 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
       QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                      "{ background: transparent; }"));
   v->addWidget(scroll_);
-  hint_ = make_label(sc, panel(),
-                     QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"), 30, GREY);
+  hint_ = make_label(sc, panel(), QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"),
+                     30, GREY);
   hint_->setWordWrap(true);
   v->addWidget(hint_);
 
