@@ -21,22 +21,6 @@ QSize window_on(QSize screen) {
 
 class FirstFrameTest : public UiTest {
  protected:
-  // A fresh game and window at `size` from its first frame.
-  void start_at(QSize size) {
-    window.reset();
-    game.reset();
-    GameOptions o;
-    o.seed = 7;
-    o.clock = std::make_unique<FakeClock>();
-    o.echo_log = false;
-    game = std::make_unique<Game>(std::move(o));
-    game->save.set_data_dir(data_dir.path().toStdString());
-    window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
-    window->resize(size);
-    window->show();
-    frames(1);
-    scene = window->battle_scene();
-  }
   // Each label of the status bar and the attribute block at its size times the scale, or
   // smaller only where its text would not fit.
   void expect_scaled(const std::string& where) {

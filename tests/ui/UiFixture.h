@@ -23,7 +23,11 @@ namespace idle::ui::test {
 
 class UiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start_at(QSize(1080, 2340)); }
+  // A fresh game and its window at `size` from the first frame on.
+  void start_at(QSize size) {
+    window.reset();
+    game.reset();
     GameOptions o;
     o.seed = 7;
     o.clock = std::make_unique<FakeClock>();
@@ -34,7 +38,7 @@ class UiTest : public ::testing::Test {
     // A test that put a save file there has it read, as the game reads it at start-up.
     if (load_save) game->save.start();
     window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
-    window->resize(1080, 2340);
+    window->resize(size);
     window->show();
     frames(1);
     scene = window->battle_scene();
