@@ -25,6 +25,7 @@
 #include "core/Game.h"
 #include "ui/CommandLine.h"
 #include "ui/MainUI.h"
+#include "ui/kit/StandardDialogs.h"
 #include "ui/kit/UiKit.h"
 #include "ui/sound/SoundBoard.h"
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(IDLE_APP_ID));
   const char* icon = set_window_icon();
   pick_fonts();
+  idle::ui::install_qt_chinese(app);  // Qt's own dialogs in Chinese, like the game
   log_picture_folder();
 
   // The save folder: --data-dir, else the per-user data folder. Measuring frames without

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetrics>
+
+#include <cmath>
 
 #include "UiFixture.h"
 #include "core/save/SaveJson.h"
@@ -145,6 +148,40 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(confirmation_text(p).contains(QStringLiteral("等级：Lv.43")));
   confirm(p);
   EXPECT_EQ(game->player.level, 43);
+}
+
+// The hint under the list is a readable line at both sizes, and a question asked anew
+// clears the outcome of the one before, even when it is then cancelled.
+TEST_F(SaveManagerPopupTest, TheHintIsReadableAndANewQuestionClearsAnOldRefusal) {
+  SaveManagerPopup* p = open_popup();
+  ASSERT_NE(p, nullptr);
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    window->resize(size);
+    frames(2);
+    QLabel* hint = p->hint_label();
+    const int px = std::max(1, int(std::lround(30 * window->scale())));
+    EXPECT_EQ(hint->font().pixelSize(), px) << size.width();
+    EXPECT_GE(hint->height(), QFontMetrics(hint->font()).height()) << size.width();
+    EXPECT_TRUE(
+        p->panel()->rect().contains(QRect(hint->mapTo(p->panel(), QPoint(0, 0)), hint->size())))
+        << size.width();
+    snapshot(QStringLiteral("save_manager_hint_%1").arg(size.width()));
+  }
+  window->resize(1080, 2340);
+  frames(2);
+
+  const QString good = qs(game->save_manager.export_text());
+  QGuiApplication::clipboard()->setText(good.left(good.size() - 3));
+  p->paste_button()->click();
+  frames(1);
+  EXPECT_TRUE(p->status_label()->text().startsWith(QStringLiteral("存档无效：")));
+  QGuiApplication::clipboard()->setText(good);
+  p->paste_button()->click();
+  frames(1);
+  ASSERT_NE(p->confirmation(), nullptr);
+  p->confirmation()->cancel_button()->click();
+  frames(2);
+  EXPECT_EQ(p->status_label()->text(), QString());
 }
 
 }  // namespace

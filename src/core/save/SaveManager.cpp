@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/save/Preferences.h"
 #include "core/save/SaveIntegrity.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -134,6 +135,8 @@ SaveOutcome SaveManager::_replace_game(const ImportCheck& check, SnapshotKind po
 
 void SaveManager::_load_into_running_game(const ordered_json& data) {
   Game& g = game_;
+  // The person's preferences are theirs, not the backup's: taken before anything resets.
+  ordered_json loaded = with_preferences_of(g.save.collect_state(), data);
   // Whatever the fight is doing ends here, without reward, as a rebirth ends it. The fight
   // goes idle, so every wait under way (a revival, a hand-back) finds itself overtaken.
   if (g.dungeon.is_in_dungeon()) g.dungeon.break_off_run();
@@ -149,7 +152,7 @@ void SaveManager::_load_into_running_game(const ordered_json& data) {
   g.warehouse.clear_all();
   g.progress.reset();
   // Then the file, as at start-up, and the main screen's part of start-up.
-  g.save.load_state(data);
+  g.save.load_state(loaded);
   g.begin_play();
   g.force_refresh_ui();
 }

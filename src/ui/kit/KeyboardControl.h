@@ -48,6 +48,8 @@ class KeyboardControl {
   std::vector<QPushButton*> focus_chain() const;
 
  private:
+  // Where a key can reach now: the open popup, or the shown screen and the function bar.
+  std::vector<QWidget*> reachable_roots() const;
   void move_focus(int step);
   bool press(QPushButton* button);
   bool press_escape(DimmingOverlay* popup);

@@ -3,14 +3,13 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QStandardPaths>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "ui/kit/StandardDialogs.h"
 
 namespace idle::ui {
 
@@ -79,10 +78,10 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
       QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                      "{ background: transparent; }"));
   v->addWidget(scroll_);
-  auto* hint = make_label(sc, panel(),
-                          QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"), 30, GREY);
-  hint->setWordWrap(true);
-  v->addWidget(hint);
+  hint_ = make_label(sc, panel(), QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"),
+                     30, GREY);
+  hint_->setWordWrap(true);
+  v->addWidget(hint_);
 
   sc.on_scale([this](double s) {
     for (QPushButton* b : {export_, copy_, import_, paste_}) b->setStyleSheet(button_css(s, GOLD));
@@ -95,11 +94,12 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
   connect(paste_, &QPushButton::clicked, this, [this] { _on_paste_pressed(); });
 
   pick_file = [this](bool save, const QString& suggested) {
+    const double s = scaler().scale();
     if (save)
-      return QFileDialog::getSaveFileName(this, QStringLiteral("导出存档"), suggested,
-                                          QStringLiteral("存档文本 (*.txt);;所有文件 (*)"));
-    return QFileDialog::getOpenFileName(this, QStringLiteral("导入存档"), QDir::homePath(),
-                                        QStringLiteral("存档 (*.txt *.json);;所有文件 (*)"));
+      return run_file_dialog(this, s, true, QStringLiteral("导出存档"), suggested,
+                             QStringLiteral("存档文本 (*.txt);;所有文件 (*)"));
+    return run_file_dialog(this, s, false, QStringLiteral("导入存档"), QString(),
+                           QStringLiteral("存档 (*.txt *.json);;所有文件 (*)"));
   };
   rebuild_list();
   show();
@@ -167,6 +167,8 @@ void SaveManagerPopup::rebuild_list() {
 void SaveManagerPopup::_confirm(const QString& title, const std::vector<std::string>& lines,
                                 const QString& confirm_text, std::function<void()> on_confirm) {
   if (confirm_) return;
+  // A new question: the outcome of an earlier one no longer stands.
+  set_text(status_, QString());
   QStringList body;
   for (const std::string& l : lines) body << qs(l);
   confirm_ = new ConfirmOverlay(title, body, confirm_text, QStringLiteral("取消"), parentWidget());
@@ -224,10 +226,8 @@ void SaveManagerPopup::_on_paste_pressed() {
 void SaveManagerPopup::_on_export_pressed() {
   const QString stamp = QDateTime::fromSecsSinceEpoch(game_.clock().now_seconds())
                             .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  const QString path =
-      pick_file(true, QDir(folder).filePath(QStringLiteral("挂机勇者存档-%1.txt").arg(stamp)));
+  const QString path = pick_file(
+      true, QDir(documents_folder()).filePath(QStringLiteral("挂机勇者存档-%1.txt").arg(stamp)));
   if (path.isEmpty()) return;
   _show_outcome(game_.save_manager.export_to_file(path.toStdString()));
 }

@@ -34,6 +34,7 @@ class SaveManagerPopup : public DimmingPopup {
 
   QLabel* title_label() const { return title_; }
   QLabel* status_label() const { return status_; }
+  QLabel* hint_label() const { return hint_; }
   QPushButton* export_button() const { return export_; }
   QPushButton* copy_button() const { return copy_; }
   QPushButton* import_button() const { return import_; }
@@ -67,6 +68,7 @@ class SaveManagerPopup : public DimmingPopup {
   Game& game_;
   QLabel* title_;
   QLabel* status_;
+  QLabel* hint_;
   QPushButton* export_;
   QPushButton* copy_;
   QPushButton* import_;
