@@ -109,7 +109,7 @@ TEST(OfflineProgress, AClockSetBackOrAheadNeverMakesTimeAwayOutOfNothing) {
         truth += 14;
         const double written =
             parse_save_text(read_text(dir.file("save_data.json"))).value["save_time"].get<double>();
-        EXPECT_GE(written, file_time + 14) << c.what << ": an earlier save_time was written";
+        EXPECT_GE(written, file_time) << c.what << ": an earlier save_time was written";
         file_time = written;
       }
       // The right clock again, 20 s after that close.

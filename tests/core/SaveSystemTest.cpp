@@ -626,7 +626,7 @@ TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
   ordered_json save = ordered_json::object();
   save["save_version"] = 7;
   ordered_json& list = save["warehouse_items"] = ordered_json::array();
-  for (int i = 0; i < 80; ++i) list.push_back(piece("武器", "白", 1 + i).json());
+  for (int i = 0; i < 80; ++i) list.push_back(test::piece("武器", "白", 1 + i).json());
   write_save(dump_sorted(save));
 
   SaveRun a(dir.path.string());
@@ -664,9 +664,9 @@ TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
 TEST_F(SaveSystemTest, UnknownKeysInARecordAreKeptWithinTheirBudget) {
   ordered_json save = ordered_json::object();
   save["save_version"] = 7;
-  ordered_json small = piece("武器", "白", 3).json();
+  ordered_json small = test::piece("武器", "白", 3).json();
   small["newer_game_note"] = "kept";
-  ordered_json big = piece("衣服", "白", 4).json();
+  ordered_json big = test::piece("衣服", "白", 4).json();
   big["a_small_note"] = "kept too";
   big["huge_blob"] = std::string(64 * 1024, 'x');
   save["warehouse_items"] = ordered_json::array({small, big});

@@ -110,19 +110,26 @@ TEST(OneGamePerFolder, SecondIdleSimEndsWithStatusTwoAndKilledHolderIsTakenOver)
 TEST(OneGamePerFolder, ThreeIdleSimsAtOnceLetExactlyOneRun) {
   TempDir dir, logs;
   std::vector<Process> runs;
-  for (int i = 0; i < 3; ++i)
-    runs.push_back(start(short_sim(dir), logs, "sim" + std::to_string(i)));
-  int ran = 0, refused = 0;
+  for (int i = 0; i < 3; ++i) runs.push_back(start(long_sim(dir), logs, "sim" + std::to_string(i)));
+  // The two that lose end at once; the one that won plays on until it is killed.
+  int refused = 0;
+  const Process* holder = nullptr;
   for (const Process& p : runs) {
-    const int status = finish(p);
-    const std::string err = read_text(p.err);
-    EXPECT_EQ(err.find("保存失败"), std::string::npos) << err;
-    if (status == 0) ++ran;
-    if (status == 2) ++refused;
+    const int status = finish(p, 5);
+    if (status == 2) {
+      ++refused;
+      EXPECT_NE(read_text(p.err).find("is in use by PID"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, -1) << "still running, so killed";
+      holder = &p;
+    }
   }
-  // One may finish before another starts; never two at the same time.
-  EXPECT_GE(ran, 1);
-  EXPECT_EQ(ran + refused, 3);
+  EXPECT_EQ(refused, 2);
+  ASSERT_NE(holder, nullptr);
+  for (const Process& p : runs) EXPECT_EQ(read_text(p.err).find("保存失败"), std::string::npos);
+  // Temp files carry their writer's PID: no two writers ever share one.
+  const Process next = start(short_sim(dir), logs, "next");
+  EXPECT_EQ(finish(next), 0) << read_text(next.err);
   for (const auto& e : std::filesystem::directory_iterator(dir.path))
     EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
 }

@@ -90,9 +90,7 @@ bool SaveSystem::save_game() {
 
 double SaveSystem::save_time_to_write() const {
   const double now = game_.clock().now();
-  if (!loaded_save_time_) return now;
-  const double floor = *loaded_save_time_ + (game_.scheduler.now() - played_at_load_);
-  return std::max(now, floor);
+  return loaded_save_time_ ? std::max(now, *loaded_save_time_) : now;
 }
 
 ordered_json SaveSystem::state_to_write() const {
@@ -134,7 +132,6 @@ void SaveSystem::load_game() {
     waiting_items_.clear();
     apply_state(std::move(loaded.data));
     applying_ = false;
-    played_at_load_ = game_.scheduler.now();
     for (const SaveLimits::Overrun& o : cut) load_repairs_.push_back(o.where);
     if (dropped_keys) load_repairs_.push_back("warehouse_items: unknown keys");
     if (!load_repairs_.empty()) {
@@ -158,7 +155,6 @@ void SaveSystem::load_state(const ordered_json& data) {
   waiting_items_.clear();
   apply_state(data);
   applying_ = false;
-  played_at_load_ = game_.scheduler.now();
   if (_pending_migration) _start_migration_timer();
 }
 

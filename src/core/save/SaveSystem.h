@@ -67,8 +67,8 @@ class SaveSystem {
   // collecting; the writer sorts them). For tests and tools.
   ordered_json collect_state() const;
   // collect_state() as it is written to disk (the save, a snapshot, an export): its
-  // save_time never stands before the loaded file's save_time plus the time played since,
-  // so a clock set back (or ahead, then back) never makes time away out of nothing.
+  // save_time never stands before the loaded file's, so a clock set back (or ahead, then
+  // back) never makes time away out of nothing at a later start.
   ordered_json state_to_write() const;
   double save_time_to_write() const;
   // Applies a parsed save object to the services, in the game's order. For load_game()
@@ -131,8 +131,6 @@ class SaveSystem {
   bool placing_ = false;
   ScopedConnection warehouse_changed_;
   std::optional<double> loaded_save_time_;
-  // The scheduler's time when loaded_save_time_ was read: play time since counts on it.
-  double played_at_load_ = 0.0;
   TimerId auto_save_timer_ = 0;
   TimerId migration_timer_ = 0;
   SaveStore::Source loaded_from_ = SaveStore::Source::none;
