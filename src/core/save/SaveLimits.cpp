@@ -132,6 +132,74 @@ std::string unknown_keys_over_budget(const ordered_json& save) {
   return {};
 }
 
+std::optional<Overrun> scan_text(std::string_view t) {
+  // The same names as overruns() gives: "pet_data.pets", "warehouse_items",
+  // "warehouse_items[].affixes". The text need not be valid: the parser judges that later.
+  struct Open {
+    std::string where;
+    bool array = false;
+    std::size_t limit = 0;
+    std::size_t members = 0;
+  };
+  std::vector<Open> stack;
+  std::string key;
+  bool expect_member = false;  // right after an opening bracket or a comma
+  // The first list over its bound is counted to its end, so that the player reads how many
+  // it holds; the pass ends there.
+  std::size_t over_depth = 0;
+  const auto count = [&] {
+    expect_member = false;
+    if (stack.empty()) return;
+    Open& o = stack.back();
+    if (++o.members > o.limit && over_depth == 0) over_depth = stack.size();
+  };
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ':') continue;
+    if (c == ',') {
+      expect_member = true;
+    } else if (c == '}' || c == ']') {
+      if (!stack.empty()) {
+        if (stack.size() == over_depth) {
+          const Open& o = stack.back();
+          return Overrun{o.where, o.members, o.limit};
+        }
+        stack.pop_back();
+      }
+      expect_member = false;
+    } else if (c == '"') {
+      std::size_t end = i + 1;
+      while (end < t.size() && t[end] != '"') end += t[end] == '\\' ? 2 : 1;
+      const bool is_key = expect_member && !stack.empty() && !stack.back().array;
+      if (expect_member) count();
+      if (is_key) key.assign(t.substr(i + 1, std::min(end, t.size()) - i - 1));
+      i = end;
+    } else if (c == '{' || c == '[') {
+      std::string where;
+      if (!stack.empty()) {
+        const Open& up = stack.back();
+        if (up.array) {
+          if (expect_member) count();
+          where = up.where + "[]";
+        } else {
+          where = up.where.empty() ? key : up.where + "." + key;
+        }
+      }
+      const std::size_t limit = stack.empty() ? SIZE_MAX : limit_of(where);
+      stack.push_back({std::move(where), c == '[', limit, 0});
+      expect_member = true;
+    } else if (expect_member && !stack.empty() && stack.back().array) {
+      // A number, true, false or null in a list.
+      count();
+    }
+  }
+  if (over_depth > 0 && over_depth <= stack.size()) {
+    const Open& o = stack[over_depth - 1];
+    return Overrun{o.where, o.members, o.limit};
+  }
+  return std::nullopt;
+}
+
 std::vector<Overrun> overruns(const ordered_json& save) {
   std::vector<Overrun> out;
   each_list(save, {}, [&out](const ordered_json& list, const std::string& where) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ struct Overrun {
 
 // Every list beyond its bound, outermost first.
 std::vector<Overrun> overruns(const ordered_json& save);
+
+// The first list beyond its bound in JSON text, found by one pass over the text before it
+// is parsed, so that a text of a million records is refused without building them.
+std::optional<Overrun> scan_text(std::string_view json);
 
 // What the player reads after "存档无效：", for the first overrun.
 std::string refusal_reason(const Overrun& o);

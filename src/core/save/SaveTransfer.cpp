@@ -141,6 +141,11 @@ ImportCheck check_text(std::string_view text) {
     json.assign(text);
   }
 
+  // A list beyond its bound is refused before the text is parsed: a million records would
+  // cost seconds and hundreds of megabytes to build only to be refused.
+  if (json.size() <= MAX_SAVE_BYTES)
+    if (const auto over = SaveLimits::scan_text(json))
+      return refuse(SaveLimits::refusal_reason(*over));
   ParsedSave parsed = parse_save_text(json);
   if (!parsed.ok) return refuse(reader_reason(parsed));
   if (!parsed.repaired.empty()) return refuse(repair_reason(parsed.repaired));
