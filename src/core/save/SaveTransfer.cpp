@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "core/Game.h"
@@ -189,25 +190,42 @@ ImportCheck check_text(std::string_view text) {
   return c;
 }
 
-ImportCheck check_file(const std::string& path) {
+}  // namespace SaveTransfer
+
+namespace {
+
+// A regular file's text, or why it cannot be read (into `reason`).
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string& reason) {
   // Opening a FIFO or a device would block or never end.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return refuse("找不到文件");
-  if (!S_ISREG(st.st_mode)) return refuse("不是普通文件");
-  ReadResult read = read_file(path, MAX_TEXT_BYTES);
-  if (read.status == ReadStatus::too_large) return refuse("存档过大（超过 16 MiB）");
-  if (read.status != ReadStatus::ok) return refuse("无法读取文件");
-  return check_text(read.data);
+  if (::stat(path.c_str(), &st) != 0) {
+    reason = "找不到文件";
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "不是普通文件";
+  } else {
+    ReadResult read = read_file(path, max_bytes);
+    if (read.status == ReadStatus::ok) return std::move(read.data);
+    reason = read.status == ReadStatus::too_large ? "存档过大（超过 16 MiB）" : "无法读取文件";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace SaveTransfer {
+
+ImportCheck check_file(const std::string& path) {
+  std::string reason;
+  const auto text = read_regular_file(path, MAX_TEXT_BYTES, reason);
+  return text ? check_text(*text) : refuse(std::move(reason));
 }
 
 ImportCheck peek_file(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return refuse("找不到文件");
-  if (!S_ISREG(st.st_mode)) return refuse("不是普通文件");
-  ReadResult read = read_file(path, MAX_SAVE_BYTES);
-  if (read.status == ReadStatus::too_large) return refuse("存档过大（超过 16 MiB）");
-  if (read.status != ReadStatus::ok) return refuse("无法读取文件");
-  CheckedSave got = read_save_text(read.data);
+  std::string reason;
+  const auto text = read_regular_file(path, MAX_SAVE_BYTES, reason);
+  if (!text) return refuse(std::move(reason));
+  CheckedSave got = read_save_text(*text);
   if (!got.ok)
     return refuse(got.check == SaveCheck::damaged ? "校验码不符，存档已损坏"
                                                   : "不是有效的存档文本");
