@@ -105,8 +105,8 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
   EXPECT_EQ(t->warehouse.get_item_count(), 2);
   EXPECT_EQ(t->monster.level, 28);
   EXPECT_FALSE(t->dungeon.is_in_dungeon());
-  EXPECT_EQ(t->battle_manager.current_mode, "main");
-  EXPECT_TRUE(t->battle_manager.is_fighting);
+  EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(t->battle_manager.fighting());
   EXPECT_EQ(restored, 1);
   EXPECT_GE(stats, 1);
   EXPECT_GE(kills, 1);
@@ -170,7 +170,7 @@ TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
 
   TestGame t(RngKind::seeded);
   at_the_rebirth_level(t);
-  t->automation._check_auto_rebirth();  // the automatic rebirth, with its restore point
+  t->automation.check_auto_rebirth();  // the automatic rebirth, with its restore point
   t.run_frames(5);
   ASSERT_EQ(t->player.rebirth_count, 7);
   const auto points = snapshots_of(t, SnapshotKind::rebirth);
