@@ -125,7 +125,8 @@ void Game::add_danmaku(std::string_view text, Color color) { messages.add(text, 
 
 void Game::force_refresh_ui() {
   ui_refresh_requested.emit();
-  automation.check_auto_rebirth();
+  // Not on a save half applied: the load's own start runs the check once it is whole.
+  if (!save.applying()) automation.check_auto_rebirth();
 }
 
 void Game::save_game() { save.save_game(); }

@@ -7,6 +7,7 @@
 
 #include "SaveTestSupport.h"
 #include "core/save/SaveJson.h"
+#include "platform/Files.h"
 #include "sim/Simulator.h"
 
 namespace idle {
@@ -111,7 +112,7 @@ TEST(Simulator, AutoSaveRunsOnGameTimeUnlessSwitchedOff) {
   for (const bool autosave : {true, false}) {
     TempDir dir;
     // A folder in the temp file's place makes every save fail, so each one shows in the log.
-    std::filesystem::create_directory(dir.file("save_data.json.tmp"));
+    std::filesystem::create_directory(temp_path(dir.file("save_data.json")));
     std::vector<std::string> args = {"--data-dir", dir.path.string(), "--seconds", "35"};
     if (!autosave) args.push_back("--no-autosave");
     const SimRun r = sim(args);
