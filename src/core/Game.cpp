@@ -31,6 +31,8 @@ Game::Game(GameOptions options)
       rename(*this),
       automation(*this),
       statistics(*this),
+      achievements(statistics, player, pets, warehouse, toasts, messages,
+                   [this] { return clock().now(); }),
       offline(*this),
       save(*this),
       save_manager(*this),
