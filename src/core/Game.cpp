@@ -31,7 +31,7 @@ Game::Game(GameOptions options)
       rename(*this),
       automation(*this),
       statistics(*this),
-      achievements(statistics, player, pets, warehouse, toasts, messages,
+      achievements(scheduler, statistics, player, pets, warehouse, toasts, messages,
                    [this] { return clock().now(); }),
       offline(*this),
       save(*this),

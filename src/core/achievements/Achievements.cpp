@@ -49,10 +49,11 @@ std::optional<AchievementState> read_row(const ordered_json& v) {
 
 }  // namespace
 
-Achievements::Achievements(Statistics& stats, PlayerData& player, const PetSystem& pets,
-                           Warehouse& warehouse, ToastSystem& toasts, MessageBar& messages,
-                           std::function<double()> now)
-    : stats_(stats),
+Achievements::Achievements(Scheduler& scheduler, Statistics& stats, PlayerData& player,
+                           const PetSystem& pets, Warehouse& warehouse, ToastSystem& toasts,
+                           MessageBar& messages, std::function<double()> now)
+    : scheduler_(scheduler),
+      stats_(stats),
       player_(player),
       pets_(pets),
       warehouse_(warehouse),
@@ -64,6 +65,10 @@ Achievements::Achievements(Statistics& stats, PlayerData& player, const PetSyste
   // with the hero's attributes.
   connections_.emplace_back(stats_.changed.connect([this] { check(); }));
   connections_.emplace_back(player_.stats_changed.connect([this] { check(); }));
+  connections_.emplace_back(toasts_.toast_hidden.connect([this] {
+    if (!toast_names_.empty() && !toast_timer_)
+      toast_timer_ = scheduler_.start_timer(0.0, [this] { _show_queued_toast(); });
+  }));
 }
 
 std::int64_t Achievements::value(AchievementMetric metric) const {
@@ -121,11 +126,31 @@ void Achievements::_unlock(std::size_t index, bool announce) {
   const AchievementDef& def = achievement_catalogue::all()[index];
   states_[index].reached_at = std::max<std::int64_t>(1, static_cast<std::int64_t>(now_()));
   if (announce) {
-    toasts_.show("🏆 成就达成", def.name, GOLD);
+    _queue_toast(def.name);
     messages_.add(fmt::format("🏆 成就达成：{}（{}）", def.name, def.goal), GOLD);
     unlocked.emit(def);
   }
   changed.emit();
+}
+
+void Achievements::_queue_toast(std::string_view name) {
+  if (toasts_.quiet()) return;  // nobody watches (the replay of the time away)
+  toast_names_.push_back(name);
+  if (!toast_timer_) toast_timer_ = scheduler_.start_timer(0.0, [this] { _show_queued_toast(); });
+}
+
+void Achievements::_show_queued_toast() {
+  toast_timer_ = 0;
+  if (toast_names_.empty() || toasts_.is_showing()) return;  // toast_hidden calls again
+  std::string names;
+  const std::size_t shown = toast_names_.size() <= 3 ? toast_names_.size() : 2;
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i) names += "、";
+    names += toast_names_[i];
+  }
+  if (shown < toast_names_.size()) names += fmt::format(" 等{}项", toast_names_.size());
+  toast_names_.clear();
+  toasts_.show("🏆 成就达成", names, GOLD);
 }
 
 const AchievementState* Achievements::state(std::string_view id) const {

@@ -11,6 +11,7 @@
 
 #include "core/achievements/AchievementCatalogue.h"
 #include "core/save/SaveJson.h"
+#include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
@@ -39,8 +40,9 @@ class Achievements {
  public:
   static constexpr const char* SAVE_KEY = "achievements";
 
-  Achievements(Statistics& stats, PlayerData& player, const PetSystem& pets, Warehouse& warehouse,
-               ToastSystem& toasts, MessageBar& messages, std::function<double()> now);
+  Achievements(Scheduler& scheduler, Statistics& stats, PlayerData& player, const PetSystem& pets,
+               Warehouse& warehouse, ToastSystem& toasts, MessageBar& messages,
+               std::function<double()> now);
   Achievements(const Achievements&) = delete;
   Achievements& operator=(const Achievements&) = delete;
 
@@ -77,8 +79,13 @@ class Achievements {
 
  private:
   void _unlock(std::size_t index, bool announce);
+  // The unlock toast waits for the end of what reached it (that action's own toast shows
+  // first) and then for any toast on screen; what comes in between shares one toast.
+  void _queue_toast(std::string_view name);
+  void _show_queued_toast();
   bool _pay(const AchievementDef& def);
 
+  Scheduler& scheduler_;
   Statistics& stats_;
   PlayerData& player_;
   const PetSystem& pets_;
@@ -92,6 +99,8 @@ class Achievements {
   bool paused_ = false;
   // Rows a load unlocked silently, told in one toast once someone watches.
   std::int64_t catch_up_ = 0;
+  std::vector<std::string_view> toast_names_;
+  TimerId toast_timer_ = 0;
   std::vector<ScopedConnection> connections_;
 };
 
