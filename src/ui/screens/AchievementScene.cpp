@@ -21,7 +21,7 @@ constexpr Color WHITE{1, 1, 1};
 constexpr Color GREY{0.65, 0.65, 0.7};
 constexpr Color CYAN{0.5, 0.85, 1};
 constexpr Color GREEN{0.4, 1, 0.5};
-constexpr int RIGHT_COLUMN = 250;  // logical width of the reward, 领取 and date column
+constexpr int RIGHT_COLUMN = 250;  // logical width of the 领取 and date column
 }  // namespace
 
 // A bar with "当前/目标" written over it; painted, so a refresh costs one repaint.
@@ -91,8 +91,21 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(QStringLiteral(
-      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scaler.on_scale([this](double s) {
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: rgb(32, 37, 56); width: %1px;"
+                       " border-radius: %2px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: rgb(90, 100, 130);"
+                       " border-radius: %2px; min-height: %3px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                       " { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                       " { background: none; }")
+            .arg(std::max(4, int(16 * s)))
+            .arg(std::max(2, int(8 * s)))
+            .arg(std::max(20, int(80 * s))));
+  });
   auto* content = new QWidget;
   auto* list = new QVBoxLayout(content);
   const auto rows = achievement_catalogue::all();
@@ -114,7 +127,6 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
       auto* reward = make_label(scaler, frame,
                                 qs(achievement_catalogue::reward_text(def.reward)), 28, CYAN);
       reward->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      reward->setWordWrap(true);
       row.bar = new ProgressStrip(frame);
       scaler.font(row.bar, 28, true);
       row.claim = new QPushButton(QStringLiteral("领取"), frame);
@@ -124,19 +136,21 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
       scaler.font(row.claim, 34, true);
       row.status = make_label(scaler, frame, QString(), 28, GREY);
       row.status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      g->addWidget(row.name, 0, 0);
-      g->addWidget(reward, 0, 1);
+      auto* head = new QHBoxLayout;
+      head->addWidget(row.name);
+      head->addStretch(1);
+      head->addWidget(reward);
+      g->addLayout(head, 0, 0, 1, 2);
       g->addWidget(goal, 1, 0);
       g->addWidget(row.bar, 2, 0);
       g->addWidget(row.claim, 1, 1, 2, 1);
       g->addWidget(row.status, 1, 1, 2, 1);
       g->setColumnStretch(0, 1);
-      scaler.on_scale([frame, g, bar = row.bar, claim = row.claim, reward](double s) {
+      scaler.on_scale([frame, g, bar = row.bar, claim = row.claim](double s) {
         g->setContentsMargins(int(20 * s), int(12 * s), int(20 * s), int(12 * s));
         g->setHorizontalSpacing(int(20 * s));
         g->setVerticalSpacing(int(6 * s));
         g->setColumnMinimumWidth(1, int(RIGHT_COLUMN * s));
-        reward->setFixedWidth(int(RIGHT_COLUMN * s));
         bar->setFixedHeight(int(40 * s));
         claim->setFixedSize(int(200 * s), int(80 * s));
         frame->setStyleSheet(QStringLiteral("QFrame#AchievementRow { background: rgb(32, 37, "
