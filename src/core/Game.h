@@ -87,13 +87,13 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
-  DisplaySettings display;  // how figures are written
-  Statistics statistics;    // counts what the services above announce
+  DisplaySettings display;    // how figures are written
+  Statistics statistics;      // counts what the services above announce
   Achievements achievements;  // goals over the statistics and the hero
   OfflineProgress offline;
-  SaveSystem save;  // loading applies the file to every service above
+  SaveSystem save;           // loading applies the file to every service above
   SaveManager save_manager;  // snapshots, restore, export and import over the save
-  Notices notices;  // listens to the services above
+  Notices notices;           // listens to the services above
 
   Rng& rng() { return *rng_; }
   // The game's clock: the system's (or a test's), or the replay's while the time away is

@@ -90,23 +90,27 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
   const Case cases[] = {
       {"stage_10", "stage_50", fight},
       {"bosses_10", "bosses_100", fight},
-      {"kills_100", "kills_1000", [](TestGame& tg) {
+      {"kills_100", "kills_1000",
+       [](TestGame& tg) {
          tg->start();
          tg.run_until([&] { return tg->statistics.kills >= 100; }, 60 * 3600);
        }},
-      {"level_30", "level_100", [](TestGame& tg) {
+      {"level_30", "level_100",
+       [](TestGame& tg) {
          tg->start();
          tg->player.gain_exp(200'000);
          tg.run_frames(1);
        }},
-      {"rebirth_1", "rebirth_10", [](TestGame& tg) {
+      {"rebirth_1", "rebirth_10",
+       [](TestGame& tg) {
          tg->start();
          tg->player.level = 100;
          ASSERT_TRUE(tg->rebirth.can_rebirth());
          tg->rebirth.perform_rebirth();
          tg.run_frames(5);
        }},
-      {"dungeon_1", "dungeon_10", [](TestGame& tg) {
+      {"dungeon_1", "dungeon_10",
+       [](TestGame& tg) {
          tg->start();
          give_dungeon_scrolls(tg, 1);
          tg->player.level = 500;
@@ -114,12 +118,14 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
          ASSERT_TRUE(tg->dungeon.enter_dungeon());
          tg.run_until([&] { return !tg->dungeon.is_in_dungeon(); });
        }},
-      {"sweep_1", "sweep_100", [](TestGame& tg) {
+      {"sweep_1", "sweep_100",
+       [](TestGame& tg) {
          tg->player.add_recharge(30);
          give_dungeon_scrolls(tg, 1);
          ASSERT_TRUE(tg->dungeon.perform_scan());
        }},
-      {"tower_1", "tower_10", [](TestGame& tg) {
+      {"tower_1", "tower_10",
+       [](TestGame& tg) {
          tg->player.rebirth_count = 10;
          tg->player.level = 500;
          tg->player.recalc_stats();
@@ -135,24 +141,29 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
       {"first_divine", "divine_10", [](TestGame& tg) { tg->statistics.count_drop("神器"); }},
       {"decompose_100", "decompose_10000",
        [](TestGame& tg) { tg->statistics.count_decomposed(100); }},
-      {"spend_100", "spend_1000", [](TestGame& tg) {
+      {"spend_100", "spend_1000",
+       [](TestGame& tg) {
          tg->player.add_diamond(100);
          ASSERT_TRUE(Shop(tg.game()).purchase("scroll", 20).ok);
        }},
       // The VIP level has no notice of its own: the next second of play sees it.
-      {"vip_1", "vip_3", [](TestGame& tg) {
+      {"vip_1", "vip_3",
+       [](TestGame& tg) {
          tg->player.add_recharge(30);
          tg.run_seconds(1);
        }},
-      {"temper_10", "temper_100", [](TestGame& tg) {
+      {"temper_10", "temper_100",
+       [](TestGame& tg) {
          tg->warehouse.add_item(stacks::temper_stones(5000));
          tg->temper.press_row("atk", "10");
        }},
-      {"recycle_10", "recycle_100", [](TestGame& tg) {
+      {"recycle_10", "recycle_100",
+       [](TestGame& tg) {
          tg->player.recycle_points = 100'000;
          tg->recycle.press_row("recycle_atk", "10");
        }},
-      {"days_1", "days_3", [](TestGame& tg) {
+      {"days_1", "days_3",
+       [](TestGame& tg) {
          for (int i = 0; i < 86400; ++i) tg->statistics._on_play_second();
        }},
       {"offline_1", "offline_24", [](TestGame& tg) { tg->statistics.add_offline_seconds(3600); }},
@@ -170,8 +181,8 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
 TEST(Achievements, AnUnlockIsToldOnceAndWaitsForItsClaim) {
   TestGame tg;
   std::vector<std::string> heard;
-  auto c = tg->achievements.unlocked.connect(
-      [&](const AchievementDef& d) { heard.emplace_back(d.id); });
+  auto c =
+      tg->achievements.unlocked.connect([&](const AchievementDef& d) { heard.emplace_back(d.id); });
   tg->pets.add_pet("紫");
   tg->pets.add_pet("紫");
   tg.run_frames(1);  // the toast follows the action's own
@@ -216,7 +227,8 @@ TEST(Achievements, AFullWarehouseKeepsTheRewardWaiting) {
   EXPECT_FALSE(tg->achievements.state("stage_100")->claimed);
   EXPECT_TRUE(tg->achievements.state("stage_10")->claimed);
   const std::int64_t after_all = tg->player.diamond;
-  EXPECT_EQ(after_all, diamonds + row("stage_10").reward.diamonds + row("stage_50").reward.diamonds);
+  EXPECT_EQ(after_all,
+            diamonds + row("stage_10").reward.diamonds + row("stage_50").reward.diamonds);
 
   ASSERT_TRUE(tg->warehouse.remove_item(0));
   ASSERT_EQ(tg->achievements.claim("stage_100").paid, 1);
@@ -326,14 +338,16 @@ TEST(Achievements, ADamagedRecordRebuildsWithoutPayingTwice) {
   struct Case {
     const char* what;
     nlohmann::json record;
-    bool pets_claimed;     // the row of the record
+    bool pets_claimed;  // the row of the record
     bool decompose_claimed;
   };
   const Case cases[] = {
       {"not an object", "garbage", true, true},
       {"one row damaged",
-       {{"pets_1", {{"at", 5}, {"claimed", "yes"}}}, {"decompose_100", {{"at", 5}, {"claimed", false}}}},
-       true, false},
+       {{"pets_1", {{"at", 5}, {"claimed", "yes"}}},
+        {"decompose_100", {{"at", 5}, {"claimed", false}}}},
+       true,
+       false},
       {"one row missing", {{"decompose_100", {{"at", 5}, {"claimed", true}}}}, false, true},
   };
   for (const Case& c : cases) {
@@ -374,8 +388,9 @@ TEST(Achievements, TheOfflineSummaryListsTheReplaysUnlocks) {
   r.g().offline.start_game();
   r.g().offline.run_to_end();
   const OfflineSummary& s = r.g().offline.summary();
-  EXPECT_NE(std::find(s.achievements.begin(), s.achievements.end(), "一日之功"),
-            s.achievements.end());
+  for (const char* name : {"一日之功", "挂机入门"})
+    EXPECT_NE(std::find(s.achievements.begin(), s.achievements.end(), name), s.achievements.end())
+        << name;
   const auto lines = s.lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().text.rfind("🏆 成就: ", 0), 0u) << lines.back().text;

@@ -80,7 +80,8 @@ TEST_F(AchievementSceneTest, TheMarkTheHeaderAndTheRowsFollowTheGame) {
   const std::int64_t diamonds = game->player.diamond;
   screen->claim_button(index("stage_50"))->click();
   frames(1);
-  EXPECT_EQ(game->player.diamond, diamonds + achievement_catalogue::find("stage_50")->reward.diamonds);
+  EXPECT_EQ(game->player.diamond,
+            diamonds + achievement_catalogue::find("stage_50")->reward.diamonds);
   EXPECT_FALSE(screen->claim_button(index("stage_50"))->isVisibleTo(screen));
   EXPECT_EQ(mark()->text(), QString::number(waiting - 1));
 

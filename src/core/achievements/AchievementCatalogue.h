@@ -19,11 +19,11 @@ enum class AchievementMetric {
   rebirths,
   kills,
   bosses,
-  tower_floor,     // the tower's highest cleared floor
+  tower_floor,  // the tower's highest cleared floor
   dungeon_runs,
   dungeon_sweeps,
   pets_hatched,
-  drops_purple,    // pieces of each quality ever dropped
+  drops_purple,  // pieces of each quality ever dropped
   drops_red,
   drops_gold,
   drops_divine,
@@ -32,8 +32,8 @@ enum class AchievementMetric {
   temper_levels,   // levels of every temper row together
   recycle_levels,  // levels of every recycle row together
   vip_level,
-  play_days,       // whole days of play time
-  offline_hours,   // whole hours granted while the game was closed
+  play_days,      // whole days of play time
+  offline_hours,  // whole hours granted while the game was closed
 };
 inline constexpr std::size_t ACHIEVEMENT_METRIC_COUNT =
     static_cast<std::size_t>(AchievementMetric::offline_hours) + 1;

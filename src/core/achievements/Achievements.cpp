@@ -74,28 +74,47 @@ Achievements::Achievements(Scheduler& scheduler, Statistics& stats, PlayerData& 
 std::int64_t Achievements::value(AchievementMetric metric) const {
   const Statistics& s = stats_;
   switch (metric) {
-    case AchievementMetric::highest_stage: return s.highest_stage;
-    case AchievementMetric::highest_level: return s.highest_level;
-    case AchievementMetric::rebirths: return s.rebirths;
-    case AchievementMetric::kills: return s.kills;
-    case AchievementMetric::bosses: return s.bosses;
-    case AchievementMetric::tower_floor: return player_.tower_highest_floor;
-    case AchievementMetric::dungeon_runs: return s.dungeon_runs;
-    case AchievementMetric::dungeon_sweeps: return s.dungeon_sweeps;
+    case AchievementMetric::highest_stage:
+      return s.highest_stage;
+    case AchievementMetric::highest_level:
+      return s.highest_level;
+    case AchievementMetric::rebirths:
+      return s.rebirths;
+    case AchievementMetric::kills:
+      return s.kills;
+    case AchievementMetric::bosses:
+      return s.bosses;
+    case AchievementMetric::tower_floor:
+      return player_.tower_highest_floor;
+    case AchievementMetric::dungeon_runs:
+      return s.dungeon_runs;
+    case AchievementMetric::dungeon_sweeps:
+      return s.dungeon_sweeps;
     // A save from before the statistics has pets that were never counted as hatched.
     case AchievementMetric::pets_hatched:
       return std::max(s.eggs_hatched, static_cast<std::int64_t>(pets_.get_pet_count()));
-    case AchievementMetric::drops_purple: return s.drops[3];
-    case AchievementMetric::drops_red: return s.drops[4];
-    case AchievementMetric::drops_gold: return s.drops[5];
-    case AchievementMetric::drops_divine: return s.drops[6];
-    case AchievementMetric::decomposed: return s.decomposed;
-    case AchievementMetric::diamonds_spent: return s.diamonds_spent;
-    case AchievementMetric::temper_levels: return level_sum(player_.temper_attrs);
-    case AchievementMetric::recycle_levels: return level_sum(player_.recycle_attrs);
-    case AchievementMetric::vip_level: return player_.get_vip_level();
-    case AchievementMetric::play_days: return s.play_seconds / DAY;
-    case AchievementMetric::offline_hours: return s.offline_seconds / HOUR;
+    case AchievementMetric::drops_purple:
+      return s.drops[3];
+    case AchievementMetric::drops_red:
+      return s.drops[4];
+    case AchievementMetric::drops_gold:
+      return s.drops[5];
+    case AchievementMetric::drops_divine:
+      return s.drops[6];
+    case AchievementMetric::decomposed:
+      return s.decomposed;
+    case AchievementMetric::diamonds_spent:
+      return s.diamonds_spent;
+    case AchievementMetric::temper_levels:
+      return level_sum(player_.temper_attrs);
+    case AchievementMetric::recycle_levels:
+      return level_sum(player_.recycle_attrs);
+    case AchievementMetric::vip_level:
+      return player_.get_vip_level();
+    case AchievementMetric::play_days:
+      return s.play_seconds / DAY;
+    case AchievementMetric::offline_hours:
+      return s.offline_seconds / HOUR;
   }
   return 0;
 }
@@ -183,7 +202,8 @@ bool Achievements::_pay(const AchievementDef& def) {
     if (r.scrolls > 0) warehouse_.add_item(stacks::dungeon_scrolls(r.scrolls));
     if (r.tower_resets > 0) {
       const ShopGood& g = *Shop::find_good("tower_reset");
-      warehouse_.add_item(stacks::make_stack(g.name, g.item_type, g.quality, g.desc, r.tower_resets));
+      warehouse_.add_item(
+          stacks::make_stack(g.name, g.item_type, g.quality, g.desc, r.tower_resets));
     }
     if (r.enhance_stones > 0) warehouse_.add_item(stacks::enhance_stones(r.enhance_stones));
   }

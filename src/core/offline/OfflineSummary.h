@@ -48,7 +48,6 @@ struct OfflineSummary {
   std::vector<ResultLine> lines() const;
 };
 
-
 // Counts a replay into a summary: begin() takes the start figures and listens, end() takes
 // the end figures and stops listening.
 class OfflineTally {

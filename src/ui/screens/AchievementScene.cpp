@@ -49,9 +49,9 @@ class ProgressStrip : public QWidget {
     p.drawRoundedRect(r, radius, radius);
     if (fraction_ > 0) {
       p.setBrush(done_ ? QColor(70, 170, 90) : QColor(200, 150, 40));
-      p.drawRoundedRect(QRectF(r.x(), r.y(), std::max(r.height(), r.width() * fraction_),
-                               r.height()),
-                        radius, radius);
+      p.drawRoundedRect(
+          QRectF(r.x(), r.y(), std::max(r.height(), r.width() * fraction_), r.height()), radius,
+          radius);
     }
     p.setPen(Qt::white);
     p.drawText(r, Qt::AlignCenter, text_);
@@ -111,8 +111,8 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
   const auto rows = achievement_catalogue::all();
   rows_.resize(rows.size());
   for (const std::string_view category : achievement_catalogue::categories()) {
-    auto* heading = make_label(scaler, content, qs("— " + std::string(category) + " —"), 42,
-                               GOLD, true);
+    auto* heading =
+        make_label(scaler, content, qs("— " + std::string(category) + " —"), 42, GOLD, true);
     heading->setAlignment(Qt::AlignCenter);
     list->addWidget(heading);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -124,8 +124,8 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
       Row& row = rows_[i];
       row.name = make_label(scaler, frame, qs(std::string(def.name)), 40, WHITE, true);
       auto* goal = make_label(scaler, frame, qs(std::string(def.goal)), 30, GREY);
-      auto* reward = make_label(scaler, frame,
-                                qs(achievement_catalogue::reward_text(def.reward)), 28, CYAN);
+      auto* reward =
+          make_label(scaler, frame, qs(achievement_catalogue::reward_text(def.reward)), 28, CYAN);
       reward->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       row.bar = new ProgressStrip(frame);
       scaler.font(row.bar, 28, true);
@@ -208,8 +208,9 @@ void AchievementScene::refresh() {
     if (row.claim->isVisible() != claimable) row.claim->setVisible(claimable);
     if (row.status->isVisible() == claimable) row.status->setVisible(!claimable);
     if (st.reached()) {
-      set_text(row.status, QDateTime::fromSecsSinceEpoch(st.reached_at)
-                               .toString(QStringLiteral("yyyy-MM-dd 达成")));
+      set_text(
+          row.status,
+          QDateTime::fromSecsSinceEpoch(st.reached_at).toString(QStringLiteral("yyyy-MM-dd 达成")));
       set_label_color(row.status, GREEN);
     } else {
       set_text(row.status, QStringLiteral("未达成"));
