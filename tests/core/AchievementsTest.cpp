@@ -367,6 +367,11 @@ TEST(Achievements, ADamagedRecordRebuildsWithoutPayingTwice) {
     EXPECT_TRUE(reached(g, "decompose_100")) << c.what;
     EXPECT_EQ(g.achievements.state("pets_1")->claimed, c.pets_claimed) << c.what;
     EXPECT_EQ(g.achievements.state("decompose_100")->claimed, c.decompose_claimed) << c.what;
+    // Mended like any damaged key: logged, and the file never becomes the backup.
+    const auto& mended = g.save.load_repairs();
+    EXPECT_EQ(std::find(mended.begin(), mended.end(), "achievements") != mended.end(),
+              std::string(c.what) != "one row missing")
+        << c.what;
     ASSERT_TRUE(g.save.save_game());
     const auto written = nlohmann::json::parse(read_text(dir.file("save_data.json")));
     EXPECT_EQ(written["achievements"].contains("from_a_newer_game"), c.record.is_object())

@@ -270,7 +270,7 @@ AchievementClaim Achievements::claim_all() {
   return out;
 }
 
-void Achievements::load(const ordered_json* saved) {
+bool Achievements::load(const ordered_json* saved) {
   const auto rows = achievement_catalogue::all();
   states_.assign(rows.size(), {});
   foreign_ = ordered_json::object();
@@ -302,6 +302,7 @@ void Achievements::load(const ordered_json* saved) {
     ++catch_up_;
   }
   changed.emit();
+  return std::find(damaged.begin(), damaged.end(), true) != damaged.end();
 }
 
 ordered_json Achievements::to_json() const {

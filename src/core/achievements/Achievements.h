@@ -69,7 +69,8 @@ class Achievements {
   // lacks is unlocked silently with its reward waiting, unless the record was damaged (its
   // reward may have been paid: the row counts as claimed). One toast then says how many.
   void pause_checks() { paused_ = true; }
-  void load(const ordered_json* saved);
+  // True when the record had to be mended (a damaged key or row).
+  bool load(const ordered_json* saved);
   ordered_json to_json() const;
 
   // A row was reached (the sound and the offline summary listen).

@@ -355,7 +355,7 @@ void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   game_.display.set_number_style(number_style_from_key(r.text(d, "number_format", "full")));
   game_.statistics.load(find_key(d, "statistics"));
   // 12. The achievements, last: what the counters above prove is reached.
-  game_.achievements.load(find_key(d, Achievements::SAVE_KEY));
+  if (game_.achievements.load(find_key(d, Achievements::SAVE_KEY))) r.note(Achievements::SAVE_KEY);
 
   load_repairs_ = r.repaired();
 }
