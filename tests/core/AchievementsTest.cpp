@@ -68,9 +68,9 @@ TEST(AchievementCatalogue, RowsAreSoundAndTheRewardsModest) {
   EXPECT_EQ(used, cats) << "a category without rows";
   EXPECT_GE(ids.size(), 50u);
   EXPECT_LE(ids.size(), 80u);
-  // At most about a week of an engaged player's diamond income: scripts/achievement_pace
-  // measures some 1,200 gained in the first week.
-  EXPECT_LE(worth, 1300);
+  // At most about a week of a player's diamond income: scripts/achievement_pace measures
+  // some 1,000 to 1,150 gained by play in the first week.
+  EXPECT_LE(worth, 1100);
 }
 
 // Each row's first tier, reached through the rule that counts it.
