@@ -60,6 +60,8 @@ Game::Game(GameOptions options)
                   .toasts = toasts,
                   .messages = messages}),
       statistics(*this),
+      achievements(scheduler, statistics, player, pets, warehouse, toasts, messages,
+                   [this] { return clock().now(); }),
       offline(*this),
       save(*this),
       save_manager(*this),

@@ -159,6 +159,8 @@ class Run {
     summary["rebirth_points"] = g.player.rebirth_points;
     summary["recycle_points"] = g.player.recycle_points;
     summary["pet_count"] = g.pets.get_pet_count();
+    summary["achievements_unlocked"] = g.achievements.reached_count();
+    summary["achievements_claimed"] = g.achievements.claimed_count();
     summary["equipped_pet_id"] = g.pets.equipped_pet_id();
     summary["player_name"] = g.player.player_name;
     summary["auto_battle"] = g.auto_battle.is_active();

@@ -193,7 +193,7 @@ TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
   const std::string text = read_text(save_file());
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.find(": "), std::string::npos);
-  EXPECT_EQ(text.rfind("{\"aspd\":", 0), 0u);  // "aspd" is the smallest key
+  EXPECT_EQ(text.rfind("{\"achievements\":", 0), 0u);  // the smallest key
   const ordered_json v = read_save();
   EXPECT_EQ(v["save_version"], 7);
   EXPECT_DOUBLE_EQ(v["save_time"].get<double>(), 1'800'000'000.0);

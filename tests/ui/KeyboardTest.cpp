@@ -71,6 +71,8 @@ TEST_F(KeyboardTest, EachKeyActsLikeItsButtonOnlyWhereTheButtonIsShown) {
        [&] { EXPECT_EQ(scene->current_scene_name(), "warehouse"); }},
       {"9 opens the extend menu", [] {}, Qt::Key_9,
        [&] { EXPECT_EQ(scene->current_scene_name(), "extend"); }},
+      {"0 opens the achievements", [] {}, Qt::Key_0,
+       [&] { EXPECT_EQ(scene->current_scene_name(), "achievement"); }},
       {"5 from the warehouse opens the temper screen", [&] { open("Btn_Warehouse"); }, Qt::Key_5,
        [&] { EXPECT_EQ(scene->current_scene_name(), "temper"); }},
       {"3 on the battle view does nothing", [] {}, Qt::Key_3,

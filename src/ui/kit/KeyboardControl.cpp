@@ -148,14 +148,15 @@ bool KeyboardControl::handle_key(int key, Qt::KeyboardModifiers modifiers, bool 
     return true;
   }
 
-  const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
+  const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
   const bool letter = key == Qt::Key_B || key == Qt::Key_A;
   if (!digit && !letter) return false;
   // A popup dims the whole main screen: nothing below it takes a click.
   if (popup || auto_repeat) return true;
   if (digit) {
     const auto& bar = scene_->function_buttons_in_order();
-    const auto i = static_cast<std::size_t>(key - Qt::Key_1);
+    // 1 to 9 in order, then 0 for the tenth (the keyboard's order).
+    const auto i = static_cast<std::size_t>(key == Qt::Key_0 ? 9 : key - Qt::Key_1);
     return press(i < bar.size() ? bar[i] : nullptr);
   }
   // "挑战BOSS" and "自动挑战" sit on the battle view: they act only while it is shown.

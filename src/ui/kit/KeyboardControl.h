@@ -1,4 +1,4 @@
-// The keyboard: 1 to 9 press the function bar's buttons in their order, B presses
+// The keyboard: 1 to 9 and 0 press the function bar's buttons in their order, B presses
 // "挑战BOSS", A the "自动挑战" toggle, Esc closes the open popup or returns to the battle
 // view, Tab and Shift+Tab move a visible focus frame through the shown buttons, and Enter
 // (or Space) presses the focused button or the open popup's main button.
