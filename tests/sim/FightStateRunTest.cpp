@@ -22,10 +22,12 @@ namespace {
 using testing_support::TempDir;
 using testing_support::write_text;
 
-// A week in an optimised build; a day where the sanitizers or a debug build make every
-// frame ten to twenty times dearer.
+// A week for each start in an optimised build: the long sweep for faults in the rules.
+// Where the sanitizers or a debug build make every frame ten to twenty times dearer, eight
+// hours for each start: enough for every mode, revivals and boss wins from all three, which
+// is what the sanitizers look at.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr double RUN_SECONDS = 24 * 3600;
+constexpr double RUN_SECONDS = 8 * 3600;
 #else
 constexpr double RUN_SECONDS = 7 * 24 * 3600;
 #endif
