@@ -66,9 +66,9 @@ void long_play(idle::Game& g) {
   g.player.hp = g.player.max_hp;
   g.monster.spawn(300);
   g.monster.normal_level = 300;
-  g.automation._on_auto_toggled(true);
-  for (const char* q : {"白", "绿", "蓝"}) g.automation._on_decompose_quality_toggled(q, true);
-  g.automation._on_auto_rebirth_toggled(true);
+  g.automation.set_auto_challenge(true);
+  for (const char* q : {"白", "绿", "蓝"}) g.automation.set_decompose_quality(q, true);
+  g.automation.set_auto_rebirth(true);
 }
 
 // Allocations per uneventful frame over the first hour, in the replay's state.

@@ -97,9 +97,9 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
     if (note) *note = std::move(s);
   };
   if (n == "auto_decompose") {
-    g.automation._on_auto_decompose_toggled(a.args[0] == "on");
+    g.automation.set_auto_decompose(a.args[0] == "on");
   } else if (n == "auto_rebirth") {
-    g.automation._on_auto_rebirth_toggled(a.args[0] == "on");
+    g.automation.set_auto_rebirth(a.args[0] == "on");
   } else if (n == "rebirth") {
     if (!g.rebirth.press_rebirth())
       say(fmt::format("button disabled: {}", g.rebirth.rebirth_button().caption));

@@ -209,10 +209,10 @@ class Run {
     } else if (a.name == "challenge_boss") {
       g.battle.challenge_boss();
     } else if (a.name == "auto_on" || a.name == "auto_off") {
-      g.automation._on_auto_toggled(a.name == "auto_on");
+      g.automation.set_auto_challenge(a.name == "auto_on");
     } else if (a.name == "decompose_quality") {
       // The quality toggle: its flag follows the new state, then the game saves.
-      g.automation._on_decompose_quality_toggled(a.args[0], a.args[1] == "on");
+      g.automation.set_decompose_quality(a.args[0], a.args[1] == "on");
     } else if (a.name == "decompose_all") {
       ItemActions(g).decompose_all();
     } else if (a.name == "equip") {

@@ -12,7 +12,7 @@ namespace {
 TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
   TestGame t;
   t->start();
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
   EXPECT_EQ(t.info_text(), "自动挑战已开启（剩余10分钟）");
   EXPECT_EQ(t.toast_texts().back(), "自动战斗已开启（10分钟）");
@@ -26,22 +26,22 @@ TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
 TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
   TestGame t;
   t->start();
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   t.run_seconds(300);
   EXPECT_EQ(t->automation.auto_caption(), "自动(5:00)");
-  t->automation._on_auto_toggled(false);
+  t->automation.set_auto_challenge(false);
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
   EXPECT_EQ(t->player.auto_boss_end_time, 0);
   EXPECT_FALSE(t->auto_battle.is_active());
   EXPECT_EQ(t.toast_texts().back(), "自动战斗已关闭");
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
 }
 
 TEST(AutoChallenge, RunsOutAfterTenMinutes) {
   TestGame t;
   t->start();
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   t.run_seconds(600.05);
   EXPECT_FALSE(t->automation.auto_toggle_on());
   EXPECT_FALSE(t->automation.countdown_running());
@@ -55,7 +55,7 @@ TEST(AutoChallenge, RunsOutAfterTenMinutes) {
 TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
   TestGame a;
   a->start();
-  a->automation._on_auto_toggled(true);
+  a->automation.set_auto_challenge(true);
   while (a->automation.countdown_remaining() > 360) a.run_frames(1);  // six minutes left
   for (double later : {120.0, 420.0}) {
     TestGame b;
@@ -89,12 +89,12 @@ TEST(AutoChallenge, VipOneHasNoEnd) {
   TestGame t;
   t->start();
   t->player.vip_level = 1;
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
   EXPECT_FALSE(t->automation.countdown_running());
   EXPECT_EQ(t->player.auto_boss_end_time, -1);
   EXPECT_EQ(t.info_text(), "自动挑战已开启（VIP永久）");
-  t->automation._on_auto_toggled(false);
+  t->automation.set_auto_challenge(false);
   EXPECT_EQ(t->player.auto_boss_end_time, -1);
 }
 
@@ -103,20 +103,20 @@ TEST(AutoChallenge, UnlockedBossIsChallengedAtOnce) {
   t->start();
   t.run_frames(2);
   t->progress.is_boss_available = true;
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   t.run_seconds(0.35);
   EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_BOSS);
 }
 
 TEST(Decompose, SwitchAndQualityToggles) {
   TestGame t;
-  t->automation._on_auto_decompose_toggled(true);
+  t->automation.set_auto_decompose(true);
   EXPECT_TRUE(t->player.auto_decompose_enabled);
   EXPECT_TRUE(t->player.btn_auto_decompose_pressed);
   EXPECT_EQ(t.toast_texts().back(), "自动分解已开启");
-  EXPECT_TRUE(t->automation._on_decompose_quality_toggled("紫", true));
+  EXPECT_TRUE(t->automation.set_decompose_quality("紫", true));
   EXPECT_TRUE(t->player.auto_decompose_qualities["紫"]);
-  EXPECT_FALSE(t->automation._on_decompose_quality_toggled("神器", true));
+  EXPECT_FALSE(t->automation.set_decompose_quality("神器", true));
   EXPECT_EQ(t->player.auto_decompose_qualities.count("神器"), 0u);
 }
 
@@ -124,7 +124,7 @@ TEST(AutoRebirth, NeedsAutoChallengesAndFollowsTheRefresh) {
   TestGame t;
   t->start();
   t->player.level = 100;
-  t->automation._on_auto_rebirth_toggled(true);
+  t->automation.set_auto_rebirth(true);
   EXPECT_EQ(t.toast_texts().back(), "自动转生已开启\n满足条件时自动转生");
   t->force_refresh_ui();
   t.run_frames(3);
@@ -169,8 +169,8 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
 
   // Below VIP 1 with a countdown: three lost bosses switch the challenge off, and the
   // toggle says so; the countdown runs on by its rule and shows the time a switch-on resumes.
-  t->automation._on_auto_toggled(false);
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(false);
+  t->automation.set_auto_challenge(true);
   for (int loss = 0; loss < 3; ++loss) {
     t->progress.is_boss_available = true;
     t->battle.challenge_boss();
@@ -181,7 +181,7 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   EXPECT_FALSE(t->automation.auto_toggle_on());
   EXPECT_TRUE(t->automation.countdown_running());
   t.run_seconds(30.05);
-  t->automation._on_auto_toggled(true);
+  t->automation.set_auto_challenge(true);
   EXPECT_TRUE(t->automation.auto_toggle_on());
   EXPECT_NEAR(static_cast<double>(t->automation.countdown_remaining()), 570.0, 1.0);
 }

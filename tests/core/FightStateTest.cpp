@@ -231,7 +231,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     g.battle.challenge_boss();
     EXPECT_EQ(tg.toast_texts().back(), refusal);
     // Switching the automatic challenge on (its 0.3 s timer) waits as well.
-    g.automation._on_auto_toggled(true);
+    g.automation.set_auto_challenge(true);
     tg.run_frames(30);
     EXPECT_STREQ(FightState::name(g.battle_manager.mode()), run);
     EXPECT_EQ(g.monster.level, foe_level);
@@ -253,7 +253,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
     EXPECT_EQ(g.monster.level, 5);
     // Let the hero lose it (the boss is at full strength against a hero set to 1 HP).
-    g.automation._on_auto_toggled(false);
+    g.automation.set_auto_challenge(false);
     g.player.hp = 0;
     tg.run_frames(3);
     ASSERT_EQ(g.fight.phase(), P::main);

@@ -137,7 +137,7 @@ TEST(GrowthSave, RoundTripKeepsPetsLevelsAndToggles) {
   a->player.temper_attrs["crit"] = 7;
   a->player.recycle_attrs["recycle_hit"] = 12;
   a->rename.perform_rename("小明");
-  a->automation._on_auto_rebirth_toggled(true);
+  a->automation.set_auto_rebirth(true);
   a->player.recalc_stats();
   ASSERT_TRUE(a->save.save_game());
 

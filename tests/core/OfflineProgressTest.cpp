@@ -75,7 +75,7 @@ TEST(OfflineProgress, WhatTheTimeAwayGrants) {
 TEST(OfflineProgress, ClockSetBackGrantsNothingAndKeepsTheCountdownItHad) {
   TempDir dir;
   // Below VIP 1 the countdown had 600 s; the file stores its end time.
-  save_at_t0(dir, [](Game& g) { g.automation._on_auto_toggled(true); });
+  save_at_t0(dir, [](Game& g) { g.automation.set_auto_challenge(true); });
   auto r = start_after(dir, -3600);
   Game& g = r->g();
   EXPECT_TRUE(r->logged("[OfflineProgress] 系统时间早于存档时间 3600 秒，不计离线收益"));
@@ -151,7 +151,7 @@ TEST(OfflineProgress, TheCapLimitsTheReplayAndTheSummarySaysSo) {
 TEST(OfflineProgress, TheFileStaysAsLoadedUntilTheOneSaveAtTheEnd) {
   TempDir dir;
   // A countdown that runs out during the replay asks for a save, and so does the auto-save.
-  save_at_t0(dir, [](Game& g) { g.automation._on_auto_toggled(true); });
+  save_at_t0(dir, [](Game& g) { g.automation.set_auto_challenge(true); });
   const std::string loaded = read_text(dir.file("save_data.json"));
   auto r = start_after(dir, 900);
   Game& g = r->g();
@@ -172,7 +172,7 @@ TEST(OfflineProgress, TheFileStaysAsLoadedUntilTheOneSaveAtTheEnd) {
 
 TEST(OfflineProgress, NobodyIsToldAnythingDuringTheReplay) {
   TempDir dir;
-  save_at_t0(dir, [](Game& g) { g.automation._on_auto_toggled(true); });
+  save_at_t0(dir, [](Game& g) { g.automation.set_auto_challenge(true); });
   auto r = start_after(dir, 1800);
   Game& g = r->g();
   const std::uint64_t toasts = g.toasts.shown_count();
@@ -191,7 +191,7 @@ TEST(OfflineProgress, NobodyIsToldAnythingDuringTheReplay) {
 
 TEST(OfflineProgress, SkipKeepsWhatWasEarnedAndTheWallClockEndsTheCountdown) {
   TempDir dir;
-  save_at_t0(dir, [](Game& g) { g.automation._on_auto_toggled(true); });
+  save_at_t0(dir, [](Game& g) { g.automation.set_auto_challenge(true); });
   auto r = start_after(dir, 1200);
   Game& g = r->g();
   EXPECT_FALSE(g.offline.run_for(0.0));

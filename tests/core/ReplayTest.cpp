@@ -144,7 +144,7 @@ std::vector<Scenario> scenarios() {
   // A new game left alone, with one timed automatic challenge; the warehouse fills up
   // after some ten minutes and every later drop meets a full warehouse.
   out.push_back({"new_game", 2026, nullptr, {{60 * 300, [](Game& g) {
-                                                g.automation._on_auto_toggled(true);
+                                                g.automation.set_auto_challenge(true);
                                               }}}});
   // Mid-game: VIP 1 (unlimited automatic challenges), ten rebirths, a worn pet that is not
   // the first of many, automatic decomposition of the low qualities, a dungeon run and a
@@ -165,10 +165,10 @@ std::vector<Scenario> scenarios() {
                    g.player.recalc_stats();
                    g.player.hp = g.player.max_hp;
                  },
-                 {{1, [](Game& g) { g.automation._on_auto_toggled(true); }},
-                  {2, [](Game& g) { g.automation._on_auto_decompose_toggled(true); }},
-                  {3, [](Game& g) { g.automation._on_decompose_quality_toggled("白", true); }},
-                  {4, [](Game& g) { g.automation._on_decompose_quality_toggled("绿", true); }},
+                 {{1, [](Game& g) { g.automation.set_auto_challenge(true); }},
+                  {2, [](Game& g) { g.automation.set_auto_decompose(true); }},
+                  {3, [](Game& g) { g.automation.set_decompose_quality("白", true); }},
+                  {4, [](Game& g) { g.automation.set_decompose_quality("绿", true); }},
                   {60 * 600, [](Game& g) { g.dungeon.enter_dungeon(); }},
                   {60 * 1500, [](Game& g) { g.dungeon.enter_dungeon(); }},
                   {60 * 2400, [](Game& g) { g.tower.enter_tower(); }}}});
@@ -185,8 +185,8 @@ std::vector<Scenario> scenarios() {
                    g.player.recalc_stats();
                    g.player.hp = g.player.max_hp;
                  },
-                 {{1, [](Game& g) { g.automation._on_auto_decompose_toggled(true); }},
-                  {2, [](Game& g) { g.automation._on_decompose_quality_toggled("白", true); }},
+                 {{1, [](Game& g) { g.automation.set_auto_decompose(true); }},
+                  {2, [](Game& g) { g.automation.set_decompose_quality("白", true); }},
                   {60 * 900, [](Game& g) { g.dungeon.enter_dungeon(); }}}});
   return out;
 }

@@ -159,7 +159,7 @@ TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
     p.rebirth_count = 6;
     p.level = t->rebirth.get_required_level();
     p.btn_auto_rebirth_pressed = true;
-    t->automation._on_auto_toggled(true);
+    t->automation.set_auto_challenge(true);
     p.recalc_stats();
   };
   const auto rebirths_shown = [](TestGame& t) {

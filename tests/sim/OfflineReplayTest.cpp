@@ -113,10 +113,10 @@ TEST(OfflineReplay, MidGameWithEveryAutomationMatchesLivePlay) {
     g.monster.normal_level = 30;
     g.pets.add_pet("红");
     g.pets.equip_pet(g.pets.get_all_pets().front().id);
-    g.automation._on_auto_toggled(true);
-    g.automation._on_decompose_quality_toggled("白", true);
-    g.automation._on_decompose_quality_toggled("绿", true);
-    g.automation._on_auto_rebirth_toggled(true);
+    g.automation.set_auto_challenge(true);
+    g.automation.set_decompose_quality("白", true);
+    g.automation.set_decompose_quality("绿", true);
+    g.automation.set_auto_rebirth(true);
   });
   const ordered_json rec = expect_replay_matches_live(save, 1800).summary["offline"];
   EXPECT_GE(rec["rebirths"].get<int>(), 1);
@@ -129,7 +129,7 @@ TEST(OfflineReplay, CountdownRunningOutHalfWayMatchesLivePlay) {
   TempDir save;
   // Below VIP 1 a switch-on lasts 600 s; 300 of them pass before the save.
   make_save(
-      save, [](Game& g) { g.automation._on_auto_toggled(true); }, 300);
+      save, [](Game& g) { g.automation.set_auto_challenge(true); }, 300);
   ASSERT_TRUE(load_file(save)["btn_auto_pressed"].get<bool>());
   const Played p = expect_replay_matches_live(save, 600);
   EXPECT_FALSE(p.file["btn_auto_pressed"].get<bool>());

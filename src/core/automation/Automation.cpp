@@ -76,7 +76,7 @@ void Automation::_stop_countdown() {
   countdown_timer_ = 0;
 }
 
-void Automation::_on_auto_toggled(bool on) {
+void Automation::set_auto_challenge(bool on) {
   PlayerData& hero = s_.hero;
   if (!on) {
     s_.auto_battle.stop();
@@ -138,7 +138,7 @@ void Automation::_on_auto_boss_timer_tick() {
   changed.emit();
 }
 
-void Automation::_on_auto_decompose_toggled(bool on) {
+void Automation::set_auto_decompose(bool on) {
   PlayerData& hero = s_.hero;
   hero.auto_decompose_enabled = on;
   hero.btn_auto_decompose_pressed = on;
@@ -149,7 +149,7 @@ void Automation::_on_auto_decompose_toggled(bool on) {
   _save();
 }
 
-bool Automation::_on_decompose_quality_toggled(std::string_view quality, bool on) {
+bool Automation::set_decompose_quality(std::string_view quality, bool on) {
   if (!has_quality_toggle(quality)) return false;
   s_.hero.auto_decompose_qualities[std::string(quality)] = on;
   changed.emit();
@@ -157,7 +157,7 @@ bool Automation::_on_decompose_quality_toggled(std::string_view quality, bool on
   return true;
 }
 
-void Automation::_on_auto_rebirth_toggled(bool on) {
+void Automation::set_auto_rebirth(bool on) {
   s_.hero.btn_auto_rebirth_pressed = on;
   if (on) {
     s_.info.set_info("自动转生已开启");

@@ -46,14 +46,13 @@ class Automation {
 
   explicit Automation(const Services& services);
 
-  // The player's clicks.
-  void _on_auto_toggled(bool on);
-  void _on_auto_decompose_toggled(bool on);
+  // The player's clicks on the toggles (the main screen's _on_…_toggled handlers).
+  void set_auto_challenge(bool on);
+  void set_auto_decompose(bool on);
   // False for a quality without a toggle ("神器" is never decomposed on drop).
-  bool _on_decompose_quality_toggled(std::string_view quality, bool on);
-  void _on_auto_rebirth_toggled(bool on);
+  bool set_decompose_quality(std::string_view quality, bool on);
+  void set_auto_rebirth(bool on);
 
-  void _on_auto_boss_timer_tick();
   // The automatic rebirth, when its toggle is on and the rules allow it now: run with every
   // refresh of the main screen and when the toggle is switched on.
   void check_auto_rebirth();
@@ -77,6 +76,8 @@ class Automation {
   Signal<> changed;
 
  private:
+  // The countdown's 1-second tick.
+  void _on_auto_boss_timer_tick();
   void _start_countdown(std::int64_t seconds);
   void _stop_countdown();
   void _save();

@@ -320,21 +320,16 @@ void BattleScene::_on_tower_exit_pressed() {
 // ---- toggles ----
 // The rules live in the automation service; the toggles show what it holds.
 
-void BattleScene::_on_auto_toggled(bool on) { game_.automation._on_auto_toggled(on); }
+void BattleScene::_on_auto_toggled(bool on) { game_.automation.set_auto_challenge(on); }
 
-void BattleScene::_on_auto_decompose_toggled(bool on) {
-  game_.automation._on_auto_decompose_toggled(on);
-}
+void BattleScene::_on_auto_decompose_toggled(bool on) { game_.automation.set_auto_decompose(on); }
 
 void BattleScene::_on_decompose_quality_toggled(const std::string& quality, QWidget* toggle) {
-  game_.automation._on_decompose_quality_toggled(quality,
-                                                 static_cast<ToggleButton*>(toggle)->is_on());
+  game_.automation.set_decompose_quality(quality, static_cast<ToggleButton*>(toggle)->is_on());
   refresh_toggles();
 }
 
-void BattleScene::_on_auto_rebirth_toggled(bool on) {
-  game_.automation._on_auto_rebirth_toggled(on);
-}
+void BattleScene::_on_auto_rebirth_toggled(bool on) { game_.automation.set_auto_rebirth(on); }
 
 void BattleScene::restore_toggles() {
   // game_.start() has had the automation service take the saved states; show them.
