@@ -124,7 +124,10 @@ void SoundBoard::flush(double now) {
     return;
   }
   const double volume = prefs_.volume() / 100.0;
-  for (SoundKind kind : limiter_.take(now)) sink_->play(kind, volume);
+  for (SoundKind kind : limiter_.take(now)) {
+    sink_->play(kind, volume);
+    ++started_;
+  }
 }
 
 void SoundBoard::stop_all() {
