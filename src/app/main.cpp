@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,8 +24,10 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/FolderLock.h"
 #include "ui/CommandLine.h"
 #include "ui/MainUI.h"
+#include "ui/kit/StandardDialogs.h"
 #include "ui/kit/UiKit.h"
 #include "ui/sound/SoundBoard.h"
 
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(IDLE_APP_ID));
   const char* icon = set_window_icon();
   pick_fonts();
+  idle::ui::install_qt_chinese(app);  // Qt's own dialogs in Chinese, like the game
   log_picture_folder();
 
   // The save folder: --data-dir, else the per-user data folder. Measuring frames without
@@ -151,6 +155,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "idle-hero: cannot create the data folder %s\n", qUtf8Printable(data_dir));
     return 2;
   }
+
+  // One game per save folder: a second one would put its own progress back over the
+  // first one's at its next save. The second start shows why and brings nothing up.
+  idle::FolderLock lock(QDir(data_dir).absolutePath().toStdString(), "idle-hero");
+  const idle::FolderLock::Result locked = lock.acquire();
+  if (locked == idle::FolderLock::Result::held) {
+    std::fprintf(stderr, "idle-hero: 游戏已在运行: 存档文件夹 %s 正被 %s 使用\n",
+                 qUtf8Printable(data_dir), idle::FolderLock::describe(lock.holder()).c_str());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QGuiApplication::platformName() != QLatin1String("minimal"))
+      QMessageBox::warning(nullptr, QStringLiteral("挂机勇者"), QStringLiteral("游戏已在运行"));
+    return 2;
+  }
+  // A folder where no lock can be made (read-only) still plays: its saves fail and say so.
+  if (locked == idle::FolderLock::Result::error)
+    std::printf("[SaveSystem] 无法锁定存档文件夹: %s\n", lock.error().c_str());
+  if (locked == idle::FolderLock::Result::taken_over)
+    std::printf("[SaveSystem] 已接管已结束的进程留下的存档锁: %s\n",
+                idle::FolderLock::describe(lock.holder()).c_str());
 
   idle::GameOptions options;
   options.seed = std::random_device{}();
