@@ -77,23 +77,22 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// Which recorded frames ran with the sound on: the measurement switches it off every other
-// second (without touching the player's preferences), so both halves see the same game.
+// Which recorded frames ran with the sound on: after the first second (start-up, left out
+// of both), the measurement switches the sound off every other second, without touching
+// the player's preferences, so both halves see the same game.
 struct SoundSplit {
-  std::vector<std::size_t> switches;  // frame counts at which the sound flipped, on first
+  std::vector<std::size_t> switches;  // frame counts at each whole second
   std::vector<double> frames(const std::vector<double>& cpu, bool on) const {
     std::vector<double> out;
-    bool state = true;
-    std::size_t next = 0;
+    std::size_t seconds = 0;
     for (std::size_t i = 0; i < cpu.size(); ++i) {
-      while (next < switches.size() && switches[next] <= i) {
-        state = !state;
-        ++next;
-      }
-      if (state == on) out.push_back(cpu[i]);
+      while (seconds < switches.size() && switches[seconds] <= i) ++seconds;
+      // Second 1 plays with the sound, second 2 without, and so on.
+      if (seconds > 0 && sound_on_after(seconds) == on) out.push_back(cpu[i]);
     }
     return out;
   }
+  static bool sound_on_after(std::size_t seconds) { return seconds % 2 == 1; }
 };
 
 void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall, const char* icon,
@@ -113,8 +112,9 @@ void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall
   std::printf("pictures: %d loaded, %d missing; window icon: %s\n", pictures.loaded,
               pictures.missing, icon);
   const idle::ui::SoundBoard& sound = window.sound();
-  std::printf("sounds: %d loaded, %d missing; audio output: %s\n", sound.library().loaded(),
-              sound.library().missing(), sound.output_name());
+  std::printf("sounds: %d loaded, %d missing; audio output: %s; %d started\n",
+              sound.library().loaded(), sound.library().missing(), sound.output_name(),
+              sound.started());
   std::fflush(stdout);
 }
 
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     wall.start();
     sound_switch.callOnTimeout(&window, [&] {
       split.switches.push_back(window.frame_cpu_seconds().size());
-      window.sound().set_suspended(split.switches.size() % 2 == 1);
+      window.sound().set_suspended(!SoundSplit::sound_on_after(split.switches.size()));
     });
     sound_switch.start(1000);
     QTimer::singleShot(static_cast<int>(args.frame_stats * 1000), &window, [&] {

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "UiFixture.h"
+#include "core/achievements/AchievementCatalogue.h"
 #include "core/save/SaveJson.h"
 #include "ui/kit/AutoToggles.h"
 #include "ui/kit/KeyboardControl.h"
@@ -119,6 +120,9 @@ TEST_F(SoundTest, EachGameEventIsHeardAsItsOwnEffect) {
        },
        {K::drop_divine, K::drop_red}},
       {"a rebirth is done", [](Game& g) { g.rebirth.rebirth_completed.emit(); }, {K::rebirth}},
+      {"an achievement is reached",
+       [](Game& g) { g.achievements.unlocked.emit(achievement_catalogue::all()[0]); },
+       {K::achievement}},
       {"a kill that levels the hero up",
        [](Game& g) {
          g.battle.monster_died.emit();
@@ -129,7 +133,12 @@ TEST_F(SoundTest, EachGameEventIsHeardAsItsOwnEffect) {
   for (const Case& c : cases) {
     flush_alone();
     c.happen(*game);
-    EXPECT_EQ(names(flush_alone()), names(c.heard)) << c.event;
+    std::vector<SoundKind> got = flush_alone();
+    // A first level-up, drop or rebirth also reaches an achievement, heard beside it: the
+    // table looks at each event's own sound.
+    if (std::find(c.heard.begin(), c.heard.end(), K::achievement) == c.heard.end())
+      std::erase(got, K::achievement);
+    EXPECT_EQ(names(got), names(c.heard)) << c.event;
   }
   // A button of the window, pressed by the mouse or by its key alike.
   flush_alone();

@@ -98,7 +98,8 @@ void SoundBoard::connect_game() {
           request(SoundKind::drop_red);
       }));
   c.emplace_back(g.rebirth.rebirth_completed.connect([this] { request(SoundKind::rebirth); }));
-  // SoundKind::achievement waits for the achievements: nothing announces one yet.
+  c.emplace_back(g.achievements.unlocked.connect(
+      [this](const AchievementDef&) { request(SoundKind::achievement); }));
 }
 
 void SoundBoard::request(SoundKind kind) {
@@ -124,7 +125,10 @@ void SoundBoard::flush(double now) {
     return;
   }
   const double volume = prefs_.volume() / 100.0;
-  for (SoundKind kind : limiter_.take(now)) sink_->play(kind, volume);
+  for (SoundKind kind : limiter_.take(now)) {
+    sink_->play(kind, volume);
+    ++started_;
+  }
 }
 
 void SoundBoard::stop_all() {

@@ -65,6 +65,8 @@ class SoundBoard : public QObject {
   void set_sink(std::unique_ptr<SoundSink> sink);
   // "none" without an audio device (or offscreen), else "Qt Multimedia".
   const char* output_name() const { return output_; }
+  // Effects started so far (handed to the sink, a silent one included).
+  int started() const { return started_; }
 
  Q_SIGNALS:
   // A preference changed (the settings row follows key M).
@@ -88,6 +90,7 @@ class SoundBoard : public QObject {
   bool active_ = false;
   bool suspended_ = false;
   bool was_audible_ = false;
+  int started_ = 0;
   FightPhase last_phase_ = FightPhase::idle;
   std::vector<ScopedConnection> connections_;
 };

@@ -12,7 +12,7 @@ namespace idle::ui {
 enum class SoundKind : std::uint8_t {
   drop_divine,   // a "神器" piece dropped
   rebirth,       // a rebirth is done
-  achievement,   // an achievement reached: nothing plays it until achievements exist
+  achievement,   // an achievement reached
   drop_gold,     // a "金" piece dropped
   boss_won,      // the stage boss is beaten
   hero_falls,    // the hero falls, a boss fight lost included
