@@ -6,11 +6,12 @@
 # complete).
 option(IDLE_PCH "Precompile the libraries' common headers" ON)
 
-# GCC 12 reports bogus out-of-bounds copies inside std::string's inlined members when the
-# standard headers come precompiled (never from the same files compiled without): those two
-# warnings are off there, as -Wrestrict is for the same compiler.
+# GCC 12 reports bogus out-of-bounds copies inside std::string's inlined members (a string
+# literal pushed into a vector of strings, say) when the standard headers come precompiled,
+# never from the same files compiled without: that family of warnings is off there, as
+# -Wrestrict is for the same compiler.
 if(IDLE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 set(IDLE_PCH_STD <algorithm> <array> <cstdint> <functional> <map> <memory> <optional>
