@@ -64,7 +64,7 @@ void BM_TowerSweep1000Floors(benchmark::State& state) {
   TempDir dir;
   auto g = make_game(1);
   g->save.set_data_dir(dir.path.string());
-  g->tower.highest_floor = 1000;
+  g->player.tower_highest_floor = 1000;
   g->player.tower_highest_floor = 1000;
   const bool with_save = state.range(0) != 0;
   if (!with_save) g->save.set_data_dir((dir.path / "missing").string());  // writes fail fast
@@ -136,7 +136,7 @@ void BM_TowerClimbSimSpeed(benchmark::State& state) {
   auto counted = g->tower.floor_cleared.connect([&floors](std::int64_t) { ++floors; });
   for (auto _ : state) {
     if (!g->tower.is_in_tower() && !g->tower.exit_pending()) {
-      if (g->tower.get_is_finished()) g->tower.highest_floor = 0;
+      if (g->tower.get_is_finished()) g->player.tower_highest_floor = 0;
       g->tower.enter_tower();
     }
     for (int i = 0; i < 60; ++i) g->scheduler.tick(FRAME);

@@ -155,7 +155,7 @@ class Run {
     summary["power"] = g.player.get_power();
     summary["dungeon_drop"] = ordered_json::array(
         {g.player.dungeon_drop_atk, g.player.dungeon_drop_hp, g.player.dungeon_drop_def});
-    summary["tower_highest_floor"] = g.tower.highest_floor;
+    summary["tower_highest_floor"] = g.tower.highest_floor();
     summary["tower_scans_left"] = g.tower.get_scans_left();
     summary["rebirth_points"] = g.player.rebirth_points;
     summary["recycle_points"] = g.player.recycle_points;

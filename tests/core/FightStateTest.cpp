@@ -24,7 +24,7 @@ void prepare(TestGame& tg) {
   p.level = 1100;
   p.vip_level = 1;
   p.rebirth_attrs["atk"] = 1;
-  p.tower_highest_floor = tg->tower.highest_floor = 3;
+  p.tower_highest_floor = 3;
   p.recalc_stats();
   p.hp = p.max_hp;
   tg->monster.spawn(5, false);

@@ -114,7 +114,7 @@ TEST(PetEggSources, HundredthTowerFloorsGiveEggsWithoutADraw) {
   TestGame t;
   const auto drawn = t.rng->reals_drawn();
   for (std::int64_t floor : {99, 100, 500, 1000}) {
-    t->tower.highest_floor = floor;
+    t->player.tower_highest_floor = floor;
     t->tower.floor_cleared.emit(floor);
   }
   EXPECT_EQ(t.rng->reals_drawn(), drawn);

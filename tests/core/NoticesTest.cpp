@@ -77,7 +77,7 @@ TEST(LostDrops, TheTowerSweepCountsWhatTheWarehouseTook) {
   // Room for everything, for one stack, for nothing.
   for (const std::int64_t free : {60, 1, 0}) {
     TestGame tg(RngKind::seeded, 11);
-    tg->tower.highest_floor = 1000;
+    tg->player.tower_highest_floor = 1000;
     fill_warehouse(tg, free);
     const TowerScanResult r = tg->tower.scan_tower();
     ASSERT_TRUE(r.success) << free;

@@ -234,7 +234,7 @@ TEST_F(SaveGuardTest, LoopDrivingNumbersAreBoundedWhenLoaded) {
       {"pet speed", pet, [](Game& g) { return g.pets.get_pet("pet_1")->aspd; }, 50},
       {"pet experience rate", pet, [](Game& g) { return g.pets.get_pet("pet_1")->exp_rate; }, 50},
       {"tower record", R"({"tower_highest_floor":10000000})",
-       [](Game& g) { return g.tower.highest_floor; }, 1000},
+       [](Game& g) { return g.tower.highest_floor(); }, 1000},
       {"tower level", R"({"tower_level":1e15})", [](Game& g) { return g.player.tower_level; },
        10'000'000},
       {"stack above its max_stack",

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string_view>
 
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
+#include "core/save/SaveIntegrity.h"
 #include "core/save/SaveJson.h"
 
 namespace idle {
@@ -161,6 +164,64 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   // Identities are never reused after a reload.
   b.g().pets.add_pet("紫");
   EXPECT_NE(b.g().pets.get_pet("pet_13"), nullptr);
+}
+
+// The save's keys are declared once, in the services' tables: the owned-key list is
+// exactly those keys, and the writer writes every one of them and nothing else (the
+// checksum is the store's to write).
+TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {
+  const std::vector<std::string_view>& owned = SaveSystem::owned_keys();
+  std::set<std::string_view> unique(owned.begin(), owned.end());
+  EXPECT_EQ(unique.size(), owned.size()) << "a key declared in two tables";
+  EXPECT_TRUE(unique.count(CHECKSUM_KEY));
+
+  SaveRun a(dir.path.string());
+  a.load();
+  make_rich_state(a.g());
+  std::set<std::string_view> expected = unique;
+  expected.erase(CHECKSUM_KEY);
+  const ordered_json written = a.g().save.collect_state();
+  std::set<std::string_view> keys;
+  for (const auto& [k, _] : written.items()) keys.insert(k);
+  EXPECT_EQ(keys, expected);
+}
+
+// Every key the writer writes is read back: a rich save with one key set back to a new
+// game's value loads that value. The exceptions are written for other readers of the file
+// and recomputed on load from their sources: the hero's derived attributes, the worn
+// equipment's sums, the foe (it stands at its main-stage level) and the statistics (their
+// records rise to what the hero's state proves).
+TEST_F(SaveSystemTest, EveryWrittenKeyIsReadBack) {
+  const std::set<std::string> recomputed = {"atk",      "def",      "max_hp",        "crit",
+                                            "crit_dmg", "hit",      "dodge",         "reduce",
+                                            "aspd",     "exp_rate", "vampire",       "drop_atk",
+                                            "drop_def", "drop_hp",  "monster_level", "statistics"};
+  // Stamped by the writer itself: the version, and the time of writing.
+  const std::set<std::string> stamped = {"save_version", "save_time"};
+  SaveRun a(dir.path.string());
+  a.load();
+  make_rich_state(a.g());
+  const ordered_json rich = a.g().save.collect_state();
+  SaveRun fresh(dir.path.string());
+  const ordered_json plain = fresh.g().save.collect_state();
+
+  int differing = 0;
+  for (const auto& [key, value] : rich.items()) {
+    if (recomputed.count(key) || stamped.count(key)) continue;
+    ASSERT_TRUE(plain.contains(key)) << key;
+    if (plain[key] == value) continue;
+    ++differing;
+    ordered_json file = rich;
+    file[key] = plain[key];
+    SaveRun b(dir.path.string());
+    b.g().save.apply_state(file);
+    EXPECT_EQ(dump_sorted(b.g().save.collect_state()[key]), dump_sorted(plain[key])) << key;
+    // And the rich value is what the rich file loads.
+    SaveRun c(dir.path.string());
+    c.g().save.apply_state(rich);
+    EXPECT_EQ(dump_sorted(c.g().save.collect_state()[key]), dump_sorted(value)) << key;
+  }
+  EXPECT_GT(differing, 40) << "the rich state no longer differs from a new game";
 }
 
 // A game that was never given a data folder (a tool, a test) must not read or write a

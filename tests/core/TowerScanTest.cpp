@@ -11,14 +11,14 @@ class TowerScan : public ::testing::Test {
  protected:
   void SetUp() override {
     tg->player.rebirth_count = 10;
-    tg->tower.highest_floor = 50;
+    tg->player.tower_highest_floor = 50;
     use_temp_save(tg);
   }
   TestGame tg{RngKind::seeded, 13};
 };
 
 TEST_F(TowerScan, NothingClearedIsRefused) {
-  tg->tower.highest_floor = 0;
+  tg->player.tower_highest_floor = 0;
   const TowerScanResult r = tg->tower.scan_tower();
   EXPECT_FALSE(r.success);
   EXPECT_EQ(r.reason, "尚未通关任何层");
@@ -60,7 +60,7 @@ TEST_F(TowerScan, RewardsAreStoredAsStacks) {
 TEST_F(TowerScan, EveryDrawSucceedingGivesOneOfEachPerFloor) {
   TestGame sg;
   use_temp_save(sg);
-  sg->tower.highest_floor = 3;
+  sg->player.tower_highest_floor = 3;
   for (int i = 0; i < 600; ++i) sg.rng->push_real(0.0);
   const auto exp = sg->player.exp;
   const TowerScanResult r = sg->tower.scan_tower();

@@ -54,14 +54,14 @@ TEST_F(TowerClimb, RefusalsChangeNothing) {
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "未解锁\n需要10转后才能进入千层塔");
   tg->player.rebirth_count = 10;
-  tg->tower.highest_floor = 1000;
+  tg->player.tower_highest_floor = 1000;
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(tg->monster.level, 7);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
 
-  tg->tower.highest_floor = 0;
+  tg->player.tower_highest_floor = 0;
   enter();
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "已在千层塔中");
@@ -93,7 +93,7 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   tg->player.hp = 2;
   kill_foe(tg);
   EXPECT_EQ(cleared, (std::vector<std::int64_t>{1}));
-  EXPECT_EQ(tg->tower.highest_floor, 1);
+  EXPECT_EQ(tg->tower.highest_floor(), 1);
   EXPECT_EQ(tg->player.tower_highest_floor, 1);
   EXPECT_EQ(tg->player.tower_level, 10);
   EXPECT_EQ(tg->monster.tower_level, 10);
@@ -106,13 +106,13 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   EXPECT_EQ(tg->monster.level, 20);
   kill_foe(tg);
   EXPECT_TRUE(has_line(tg.posted_texts(), "第2层通关！经验 +1000"));
-  EXPECT_EQ(tg->tower.highest_floor, 2);
+  EXPECT_EQ(tg->tower.highest_floor(), 2);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 2);
   EXPECT_EQ(tg->battle_manager.current_mode, "tower");
 }
 
 TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
-  tg->tower.highest_floor = 36;
+  tg->player.tower_highest_floor = 36;
   std::vector<std::int64_t> failed;
   tg->tower.tower_failed.connect([&](std::int64_t f) { failed.push_back(f); });
   enter();
@@ -125,7 +125,7 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   EXPECT_EQ(exited, 0);  // sent at the very end of the exit
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
-  EXPECT_EQ(tg->tower.highest_floor, 36);
+  EXPECT_EQ(tg->tower.highest_floor(), 36);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), -99);  // nothing new to write
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_TRUE(tg->battle_manager.is_fighting);
@@ -138,7 +138,7 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
 }
 
 TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
-  tg->tower.highest_floor = 999;
+  tg->player.tower_highest_floor = 999;
   int finished = 0;
   tg->tower.tower_finished.connect([&] { ++finished; });
   enter();
@@ -146,7 +146,7 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
   kill_foe(tg);
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(has_line(tg.toast_texts(), "🎉 通关千层塔！"));
-  EXPECT_EQ(tg->tower.highest_floor, 1000);
+  EXPECT_EQ(tg->tower.highest_floor(), 1000);
   EXPECT_EQ(tg->player.tower_highest_floor, 1000);
   EXPECT_TRUE(tg->tower.get_is_finished());
   EXPECT_EQ(tg->tower.get_next_floor(), 0);
@@ -165,7 +165,7 @@ TEST_F(TowerClimb, LeavingByHandRunsOneExit) {
   tg->tower._exit_tower();  // a second press
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
-  EXPECT_EQ(tg->tower.highest_floor, 1);
+  EXPECT_EQ(tg->tower.highest_floor(), 1);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_EQ(tg->monster.level, 7);
   // Outside a climb the exit does nothing at all.
@@ -185,7 +185,7 @@ TEST_F(TowerClimb, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheClimb) {
     tg.run_frames(3);
     EXPECT_EQ(tg->battle_manager.current_mode, "tower");
   }
-  EXPECT_EQ(tg->tower.highest_floor, 3);
+  EXPECT_EQ(tg->tower.highest_floor(), 3);
 }
 
 TEST_F(TowerClimb, FloorRewardDrawsStoreEachUnit) {
@@ -221,7 +221,7 @@ TEST_F(TowerClimb, RebirthBreakOffEndsTheClimbAndKeepsTheRecord) {
   tg->tower.break_off_climb();
   EXPECT_EQ(exited, 1);
   EXPECT_FALSE(tg->tower.is_in_tower());
-  EXPECT_EQ(tg->tower.highest_floor, 1);
+  EXPECT_EQ(tg->tower.highest_floor(), 1);
 }
 
 }  // namespace
@@ -237,7 +237,6 @@ TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   first->monster.spawn(9, false);
   first->monster.normal_level = 9;
   first->start();
-  first->tower.highest_floor = 4;
   first->player.tower_highest_floor = 4;
   first->player.tower_today_scan_used_count = 3;
   first->player.tower_last_scan_date = "2026-12-30";
@@ -249,9 +248,9 @@ TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   TestGame next(RngKind::seeded, 3);
   next->save.set_data_dir(first.data_dir);
   next->save.load_game();
-  EXPECT_EQ(next->tower.highest_floor, 5);
-  EXPECT_EQ(next->tower.today_scan_used_count, 3);
-  EXPECT_EQ(next->tower.last_scan_date, "2026-12-30");
+  EXPECT_EQ(next->tower.highest_floor(), 5);
+  EXPECT_EQ(next->player.tower_today_scan_used_count, 3);
+  EXPECT_EQ(next->player.tower_last_scan_date, "2026-12-30");
   EXPECT_FALSE(next->tower.is_in_tower());
   EXPECT_FALSE(next->dungeon.is_in_dungeon());
   EXPECT_EQ(next->monster.level, 9);

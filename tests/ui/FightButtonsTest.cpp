@@ -51,7 +51,7 @@ TEST_F(FightButtonsTest, TheBossButtonIsDarkWhileTheFightWouldRefuseTheChallenge
 TEST_F(FightButtonsTest, RunScreensDarkenTheirButtonsWhileTheOtherRunGoesOn) {
   ASSERT_TRUE(game->warehouse.add_item(stacks::dungeon_scrolls(2)));
   game->player.vip_level = 1;
-  game->player.tower_highest_floor = game->tower.highest_floor = 2;
+  game->player.tower_highest_floor = 2;
   click("Btn_Dungeon");
   frames(2);
   QWidget* dungeon = scene->scene("dungeon");

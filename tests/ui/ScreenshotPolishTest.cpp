@@ -34,7 +34,7 @@ void craft_late_game(Game& g) {
   hero.recalc_stats();
   hero.hp = hero.max_hp;
   g.monster.spawn(1000, true);
-  g.tower.highest_floor = 1000;
+  g.player.tower_highest_floor = 1000;
   Warehouse& wh = g.warehouse;
   wh.clear_all();
   for (auto make : {stacks::enhance_stones, stacks::temper_stones, stacks::dungeon_scrolls,

@@ -96,7 +96,7 @@ TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
 // The tower screen with sweeps left, its sweep result, and the reset confirmation.
 TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
   game->player.rebirth_count = 10;
-  game->tower.highest_floor = 120;
+  game->player.tower_highest_floor = 120;
   click("Btn_Tower");
   frames(2);
   auto* s = dynamic_cast<TowerScene*>(scene->scene("tower"));

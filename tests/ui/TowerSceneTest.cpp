@@ -22,7 +22,7 @@ class TowerSceneTest : public UiTest {
   // Ten rebirths and a record of `floors`, before the screen is first built.
   TowerScene* open_unlocked(std::int64_t floors) {
     game->player.rebirth_count = 10;
-    game->tower.highest_floor = floors;
+    game->player.tower_highest_floor = floors;
     return open();
   }
   void add_reset_scrolls(std::int64_t n) {
@@ -38,7 +38,7 @@ class TowerSceneTest : public UiTest {
 
 TEST_F(TowerSceneTest, NineRebirthsLockAllThreeActions) {
   game->player.rebirth_count = 9;
-  game->tower.highest_floor = 20;
+  game->player.tower_highest_floor = 20;
   TowerScene* s = open();
   ASSERT_NE(s, nullptr);
   for (QPushButton* b : {s->enter_button(), s->sweep_button(), s->reset_button()}) {
@@ -204,7 +204,7 @@ TEST_F(TowerSceneTest, SweepWithoutRewardsSaysSo) {
 
 TEST_F(TowerSceneTest, TenthRebirthRefreshesTheHiddenScreen) {
   game->player.rebirth_count = 9;
-  game->tower.highest_floor = 30;
+  game->player.tower_highest_floor = 30;
   TowerScene* s = open();
   ASSERT_NE(s, nullptr);
   click("Btn_Battle");
@@ -222,7 +222,7 @@ TEST_F(TowerSceneTest, TenthRebirthRefreshesTheHiddenScreen) {
 TEST_F(TowerSceneTest, FinishingTheTowerToastsAndRefreshes) {
   TowerScene* s = open_unlocked(999);
   ASSERT_NE(s, nullptr);
-  game->tower.highest_floor = 1000;
+  game->player.tower_highest_floor = 1000;
   game->tower.tower_finished.emit();
   EXPECT_EQ(game->toasts.text(), "🎉 千层塔全部通关！");
   EXPECT_EQ(s->enter_button()->text(), QStringLiteral("🏆 已通关"));

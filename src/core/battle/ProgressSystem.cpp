@@ -3,12 +3,25 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "core/Game.h"
 #include "platform/Numbers.h"
 
 namespace idle {
 
 ProgressSystem::ProgressSystem(Game& game) : game_(game) { needed_kills = get_needed_kills(); }
+
+SaveTable<ProgressSystem> ProgressSystem::save_fields() {
+  using F = SaveField<ProgressSystem>;
+  using P = ProgressSystem;
+  static const auto table = std::to_array<F>({
+      F::whole(LoadStage::progress, "current_kills", &P::current_kills, 0, 0),
+      F::whole(LoadStage::progress, "needed_kills", &P::needed_kills, 10),
+      F::flag(LoadStage::progress, "is_boss_available", &P::is_boss_available, false),
+  });
+  return table;
+}
 
 std::int64_t ProgressSystem::get_needed_kills() const {
   const std::int64_t n =

@@ -32,7 +32,7 @@ TowerScanResult TowerSystem::scan_tower() {
     r.reason = fight.toast_text;
     return r;
   }
-  if (highest_floor <= 0) {
+  if (highest_floor() <= 0) {
     r.reason = "尚未通关任何层";
     return r;
   }
@@ -45,7 +45,7 @@ TowerScanResult TowerSystem::scan_tower() {
 
   Rng& rng = game_.rng();
   std::vector<ItemRecord> pieces;
-  for (std::int64_t f = 1; f <= highest_floor; ++f) {
+  for (std::int64_t f = 1, h = highest_floor(); f <= h; ++f) {
     if (rng.next_real() < STONE_DROP_RATE) ++r.stone;
     if (rng.next_real() < WASH_STONE_DROP_RATE) ++r.wash_stone;
     if (rng.next_real() < DIVINE_DROP_RATE) {
@@ -71,7 +71,7 @@ TowerScanResult TowerSystem::scan_tower() {
   _save();
 
   r.success = true;
-  r.total_floors = highest_floor;
+  r.total_floors = highest_floor();
   r.used_count = p.tower_total_scan_used_count;
   r.total_allowed = allowed;
   r.remaining = allowed - r.used_count;

@@ -20,8 +20,7 @@ constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 }  // namespace
 
 TowerSystem::TowerSystem(Game& game) : game_(game) {
-  // The hero and the foe are built first: start from the hero's record.
-  load_from_player();
+  // The hero and the foe are built first: the foe starts from the hero's record.
   game_.monster.tower_level = game_.player.tower_level;
 }
 
@@ -31,16 +30,11 @@ bool TowerSystem::is_in_tower() const { return game_.fight.phase() == FightPhase
 
 bool TowerSystem::exit_pending() const { return game_.fight.phase() == FightPhase::tower_exit; }
 
-std::int64_t TowerSystem::get_next_floor() const {
-  return highest_floor < MAX_FLOOR ? highest_floor + 1 : 0;
-}
+std::int64_t TowerSystem::highest_floor() const { return game_.player.tower_highest_floor; }
 
-void TowerSystem::load_from_player() {
-  const auto& p = game_.player;
-  highest_floor = p.tower_highest_floor;
-  today_scan_used = p.tower_today_scan_used;
-  today_scan_used_count = p.tower_today_scan_used_count;
-  last_scan_date = p.tower_last_scan_date;
+std::int64_t TowerSystem::get_next_floor() const {
+  const std::int64_t h = highest_floor();
+  return h < MAX_FLOOR ? h + 1 : 0;
 }
 
 TowerFoeStats TowerSystem::floor_foe_stats(std::int64_t floor) {
@@ -88,7 +82,7 @@ bool TowerSystem::enter_tower() {
   }
   // Never inside a run (the two share the one foe record and battle) or a rebirth.
   if (!game_.fight.admit(FightEntry::enter_tower)) return false;
-  if (highest_floor >= MAX_FLOOR) {
+  if (highest_floor() >= MAX_FLOOR) {
     game_.toasts.show_info("🎉 已通关全部1000层！");
     return false;
   }
@@ -99,7 +93,7 @@ bool TowerSystem::enter_tower() {
   m.normal_level = game_.fight.stage_level();
   m.switch_to_tower_level();
   game_.fight.enter(FightPhase::tower);
-  current_floor = highest_floor + 1;
+  current_floor = highest_floor() + 1;
   _spawn_floor_monster(current_floor);
   tower_entered.emit();
   game_.toasts.show_info("进入千层塔", fmt::format("第 {} 层", current_floor));
@@ -126,9 +120,8 @@ Sequence TowerSystem::_enter_sequence(std::uint64_t serial) {
 void TowerSystem::_on_tower_monster_died() {
   if (!is_in_tower()) return;
   auto& p = game_.player;
-  if (current_floor > highest_floor) {
-    highest_floor = current_floor;
-    p.tower_highest_floor = highest_floor;
+  if (current_floor > highest_floor()) {
+    p.tower_highest_floor = current_floor;
     game_.monster.save_tower_level();
     p.tower_level = game_.monster.tower_level;
     _save();  // a cleared floor is never lost, whatever happens next

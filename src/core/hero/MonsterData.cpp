@@ -1,6 +1,8 @@
 // The foe's attributes from its level, the boss multipliers and the remembered levels.
 #include "core/hero/MonsterData.h"
 
+#include <array>
+
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -9,6 +11,22 @@ MonsterData::MonsterData(Game& game) : game_(game) {
   normal_level = 1;
   tower_level = 1;
   spawn(1, false);
+}
+
+SaveTable<MonsterData> MonsterData::save_fields() {
+  using F = SaveField<MonsterData>;
+  using M = MonsterData;
+  static const auto table = std::to_array<F>({
+      F::whole(LoadStage::foe, "monster_normal_level", &M::normal_level, 1, -WHOLE_LIMIT,
+               MAX_LEVEL),
+      F::whole(LoadStage::foe, "monster_tower_level", &M::tower_level, 1, -WHOLE_LIMIT, MAX_LEVEL),
+  });
+  return table;
+}
+
+void MonsterData::stand_at_main_stage() {
+  if (normal_level > 0) level = normal_level;
+  _recalc_stats();
 }
 
 std::int64_t MonsterData::_get_level_multiplier(std::int64_t lv) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/save/SaveField.h"
 #include "platform/Signal.h"
 
 namespace idle {
@@ -27,6 +28,9 @@ class MonsterData {
   static constexpr std::int64_t BOSS_CRIT_DMG = 200;
   static constexpr std::int64_t BOSS_REDUCE = 10;
   static constexpr std::int64_t BOSS_VAMPIRE = 10;
+  // The highest foe level a file may set: far above any reachable level, low enough that
+  // the per-level formulas never overflow.
+  static constexpr std::int64_t MAX_LEVEL = 10'000'000;
 
   explicit MonsterData(Game& game);
 
@@ -48,6 +52,12 @@ class MonsterData {
 
   Signal<std::int64_t, bool> spawned;             // (level, is_boss)
   Signal<std::int64_t, std::int64_t> hp_changed;  // (hp, max_hp)
+
+  // The remembered levels. The foe itself ("monster_level", "monster_is_boss") is the
+  // save's to write: inside a run the file keeps the main-stage foe instead.
+  static SaveTable<MonsterData> save_fields();
+  // After loading: the game is not in the tower, so the foe stands at its main-stage level.
+  void stand_at_main_stage();
 
   void spawn(std::int64_t new_level, bool boss = false);
   void _recalc_stats();

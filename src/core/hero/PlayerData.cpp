@@ -13,7 +13,8 @@ namespace idle {
 
 namespace {
 
-PlayerData::LevelMap zero_levels(std::initializer_list<const char*> keys) {
+template <class Keys>
+PlayerData::LevelMap zero_levels(const Keys& keys) {
   PlayerData::LevelMap m;
   for (const char* k : keys) m[k] = 0;
   return m;
@@ -37,11 +38,13 @@ nlohmann::ordered_json number_value(double v) {
 }  // namespace
 
 PlayerData::PlayerData(Game& game) : game_(game) {
-  if (player_id == 0) player_id = 100000 + game_.rng().range(0, 899999);
-  if (auto_decompose_qualities.empty()) {
-    for (const char* q : {"白", "绿", "蓝", "紫", "红", "金"}) auto_decompose_qualities[q] = false;
-  }
+  ensure_player_id();
+  for (const char* q : DECOMPOSE_QUALITIES) auto_decompose_qualities[q] = false;
   reset();
+}
+
+void PlayerData::ensure_player_id() {
+  if (player_id == 0) player_id = 100000 + game_.rng().range(0, 899999);
 }
 
 std::int64_t PlayerData::level_of(const LevelMap& map, std::string_view key) {
@@ -73,18 +76,15 @@ void PlayerData::reset() {
   dungeon_drop_atk = dungeon_drop_def = dungeon_drop_hp = 0;
   rebirth_count = 0;
   rebirth_points = 0;
-  rebirth_attrs = zero_levels({"atk", "def", "hp", "hit", "dodge", "crit", "crit_dmg", "reduce",
-                               "boss_reduce", "exp_rate", "aspd", "jump_chance"});
+  rebirth_attrs = zero_levels(REBIRTH_KEYS);
   rebirth_bonus_atk = rebirth_bonus_def = rebirth_bonus_hp = 0;
   rebirth_bonus_crit = 0.0;
   rebirth_bonus_crit_dmg = 0;
   reset_used_count = 0;
-  temper_attrs = zero_levels({"atk", "def", "hp", "aspd", "exp_rate", "crit", "crit_dmg"});
+  temper_attrs = zero_levels(TEMPER_KEYS);
   recycle_points = 0;
   recycle_used_count = 0;
-  recycle_attrs = zero_levels({"recycle_atk", "recycle_def", "recycle_hp", "recycle_hit",
-                               "recycle_dodge", "recycle_reduce", "recycle_crit",
-                               "recycle_crit_dmg", "recycle_exp_rate", "recycle_aspd"});
+  recycle_attrs = zero_levels(RECYCLE_KEYS);
   auto_decompose_enabled = false;
   tower_highest_floor = 0;
   tower_today_scan_used = false;

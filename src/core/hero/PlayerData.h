@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/save/SaveField.h"
 #include "platform/Signal.h"
 
 namespace idle {
@@ -26,6 +27,21 @@ class PlayerData {
   static constexpr std::int64_t DEF_PER_LEVEL = 3;
   static constexpr std::int64_t HP_PER_LEVEL = 50;
   static constexpr std::int64_t BASE_EXP_NEEDED = 20;
+  // The highest level a file may set: far above any reachable level, low enough that the
+  // per-level formulas never overflow.
+  static constexpr std::int64_t MAX_LEVEL = 1'000'000'000;
+
+  // The game's keys of the three level maps (each 0 until raised) and the qualities of
+  // the automatic decomposition.
+  static constexpr const char* REBIRTH_KEYS[] = {
+      "atk",      "def",    "hp",          "hit",      "dodge", "crit",
+      "crit_dmg", "reduce", "boss_reduce", "exp_rate", "aspd",  "jump_chance"};
+  static constexpr const char* TEMPER_KEYS[] = {"atk",      "def",  "hp",      "aspd",
+                                                "exp_rate", "crit", "crit_dmg"};
+  static constexpr const char* RECYCLE_KEYS[] = {
+      "recycle_atk",    "recycle_def",  "recycle_hp",       "recycle_hit",      "recycle_dodge",
+      "recycle_reduce", "recycle_crit", "recycle_crit_dmg", "recycle_exp_rate", "recycle_aspd"};
+  static constexpr const char* DECOMPOSE_QUALITIES[] = {"白", "绿", "蓝", "紫", "红", "金"};
 
   // Keyed by attribute name; looked up by a name's view without building a string.
   using LevelMap = std::map<std::string, std::int64_t, std::less<>>;
@@ -103,6 +119,11 @@ class PlayerData {
   Signal<std::int64_t, std::int64_t> exp_changed;  // (exp, needed)
   Signal<std::int64_t> diamonds_gained;            // amount, after it was added
   Signal<std::int64_t> diamonds_spent;             // amount, after it was taken
+
+  // The hero's saved keys: the attributes, the toggles, the tower ledger and the ledgers.
+  static SaveTable<PlayerData> save_fields();
+  // A hero without a player number (a new game, or a file without one) draws one.
+  void ensure_player_id();
 
   // --- derived attributes -------------------------------------------------------------
   void reset();

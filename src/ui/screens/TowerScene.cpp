@@ -119,7 +119,7 @@ void TowerScene::_set_button(QPushButton* b, const QString& text, bool enabled) 
 
 void TowerScene::refresh() {
   const auto& t = game_.tower;
-  const std::int64_t h = t.highest_floor;
+  const std::int64_t h = t.highest_floor();
   const std::int64_t m = TowerSystem::MAX_FLOOR;
   const bool done = h >= m;
   set_text(progress_, QStringLiteral("通关进度: %1 / %2 层").arg(h).arg(m));
