@@ -2,6 +2,7 @@
 // foe, start/stop rules and the hand-over between loops.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -9,7 +10,7 @@ namespace {
 
 // A fight nobody can win: both sides have more HP than the test can take away.
 void make_endless(Game& g) {
-  g.player.max_hp = g.player.hp = 1'000'000'000'000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000'000;
   g.monster.max_hp = g.monster.hp = 1'000'000'000'000;
 }
 
@@ -45,7 +46,7 @@ TEST(BattleLoop, AttackSpeedOneStrikesEverySixtiethIteration) {
 TEST(BattleLoop, AttackSpeedTwoStrikesOnThirtyOneSixtyOneNinetyOne) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = 2.0;  // no recomputation happens during the fight
+  HeroSetup(tg->player).aspd = 2.0;  // no recomputation happens during the fight
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(120);
@@ -55,7 +56,7 @@ TEST(BattleLoop, AttackSpeedTwoStrikesOnThirtyOneSixtyOneNinetyOne) {
 TEST(BattleLoop, VeryFastHeroStrikesTwicePerIteration) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = 120.0;
+  HeroSetup(tg->player).aspd = 120.0;
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(59);
@@ -66,7 +67,7 @@ TEST(BattleLoop, VeryFastHeroStrikesTwicePerIteration) {
 TEST(BattleLoop, SpeedThatIsNotPositiveNeverStrikesAndNeverHangs) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = -1.0;
+  HeroSetup(tg->player).aspd = -1.0;
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(120);
@@ -77,7 +78,7 @@ TEST(BattleLoop, SpeedThatIsNotPositiveNeverStrikesAndNeverHangs) {
 TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.max_hp = g.player.hp = 1'000'000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000;
   g.monster.spawn(3, false);
   g.monster.hp = 1;
   AttackLog log(g);
@@ -90,7 +91,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   tg.run_frames(1);                 // iteration 60: both sides are due
   EXPECT_EQ(log.hero, (std::vector<std::uint64_t>{60}));
   EXPECT_TRUE(log.foe.empty());  // the foe died before its turn
-  EXPECT_EQ(g.player.exp, 15);   // level 3 x 5, handled in that frame
+  EXPECT_EQ(g.player.exp(), 15);  // level 3 x 5, handled in that frame
   EXPECT_TRUE(tg.find_posted("获得经验 +15"));
   EXPECT_EQ(g.monster.normal_level, 3);
 
@@ -229,9 +230,9 @@ TEST(BattleLoop, ForcedIdleThenDirectHandBack) {
 TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.max_hp = g.player.hp = 1'000'000;
-  g.player.atk = 1'000'000;
-  g.player.hit = 1000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000;
+  HeroSetup(g.player).atk = 1'000'000;
+  HeroSetup(g.player).hit = 1000;
   g.progress.current_kills = 9;
   g.auto_battle.start();
   tg->start();
@@ -265,10 +266,10 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
     EXPECT_EQ(bm.current_mode, run);
     EXPECT_TRUE(bm.is_fighting);
     EXPECT_FALSE(g.battle.is_boss_battle_active());
-    EXPECT_EQ(g.player.exp, 0);  // not a main-stage kill
+    EXPECT_EQ(g.player.exp(), 0);  // not a main-stage kill
     g.monster.hp = g.monster.max_hp;
     const auto id = bm._battle_loop_id;
-    g.player.hp = 0;
+    HeroSetup(g.player).hp = 0;
     tg.run_frames(1);
     if (std::string(run) == "tower") {
       EXPECT_FALSE(bm.is_fighting);  // the tower's death hand-off stops the fight first
@@ -281,8 +282,8 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
 TEST(BattleLoop, UnlockedBossWithAutoOffStaysOnTheMainStage) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.atk = 1'000'000;
-  g.player.hit = 1000;
+  HeroSetup(g.player).atk = 1'000'000;
+  HeroSetup(g.player).hit = 1000;
   g.progress.current_kills = 9;
   tg->start();
   tg.run_seconds(5);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -50,7 +51,7 @@ inline void kill_foe(TestGame& tg) {
 
 // The hero dies; the fight hands the death over in the next frame.
 inline void kill_hero(TestGame& tg) {
-  tg->player.hp = 0;
+  HeroSetup(tg->player).hp = 0;
   tg.run_frames(1);
 }
 

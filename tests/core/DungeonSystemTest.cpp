@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 
 namespace idle::test {
@@ -81,11 +82,11 @@ TEST_F(DungeonRun, EntrySpendsTheScrollAndFightsFoesOfTheMainStageLevel) {
   give_dungeon_scrolls(tg, 1);
   int entered = 0;
   tg->dungeon.dungeon_entered.connect([&] { ++entered; });
-  tg->player.hp = 1;
+  HeroSetup(tg->player).hp = 1;
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 0);
   EXPECT_EQ(entered, 1);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.toast_texts().back(), "进入副本\n击败所有怪物获得属性点");
   EXPECT_EQ(tg->monster.level, 50);
   EXPECT_EQ(tg->monster.atk, 853);
@@ -110,8 +111,8 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(tg->monster.is_boss, i == 10) << i;
     if (i == 10) {
-      tg->player.hp = 5;  // no refill between foes
-      hp_before_boss = tg->player.hp;
+      HeroSetup(tg->player).hp = 5;  // no refill between foes
+      hp_before_boss = tg->player.hp();
     }
     kill_foe(tg);
   }
@@ -130,7 +131,7 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   EXPECT_TRUE(tg->battle_manager.is_fighting);
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_EQ(tg->monster.level, tg->monster.normal_level);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.log_lines.back(), "[DungeonSystem] ✅ 主战斗已启动");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 0);
 }
@@ -163,7 +164,7 @@ TEST(DungeonKill, OneAttributePerKillScaledByRebirths) {
     TestGame tg;
     tg->start();
     tg.run_frames(1);
-    tg->player.rebirth_count = r.rebirths;
+    HeroSetup(tg->player).rebirth_count = r.rebirths;
     give_dungeon_scrolls(tg, 1);
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
@@ -171,9 +172,9 @@ TEST(DungeonKill, OneAttributePerKillScaledByRebirths) {
     tg.rng->push_reals({0.99, r.u});
     for (int i = 0; i < 10; ++i) tg.rng->push_real(0.999);
     kill_foe(tg);
-    EXPECT_EQ(tg->player.dungeon_drop_atk, r.atk) << r.rebirths << " " << r.u;
-    EXPECT_EQ(tg->player.dungeon_drop_hp, r.hp) << r.rebirths << " " << r.u;
-    EXPECT_EQ(tg->player.dungeon_drop_def, r.def) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_atk(), r.atk) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_hp(), r.hp) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_def(), r.def) << r.rebirths << " " << r.u;
     EXPECT_TRUE(has_line(tg.message_texts(), r.line)) << r.line;
   }
 }
@@ -192,18 +193,18 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
     TestGame tg;
     tg->start();
     tg.run_frames(1);
-    if (decompose) tg->player.auto_decompose_qualities["金"] = true;
+    if (decompose) HeroSetup(tg->player).auto_decompose_qualities["金"] = true;
     give_dungeon_scrolls(tg, 1);
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
     // Every draw succeeds: a gold piece, stones, a scroll, temper stones and a diamond.
     for (int i = 0; i < 200; ++i) tg.rng->push_real(0.0);
-    const auto diamonds = tg->player.diamond;
+    const auto diamonds = tg->player.get_diamond();
     kill_foe(tg);
     auto& wh = tg->warehouse;
     EXPECT_EQ(wh.get_item_count_by_name("副本卷轴"), 0);
     EXPECT_EQ(wh.get_item_count_by_name("锻体石"), 1);
-    EXPECT_EQ(tg->player.diamond, diamonds + 1);
+    EXPECT_EQ(tg->player.get_diamond(), diamonds + 1);
     EXPECT_TRUE(has_line(tg.message_texts(), "获得钻石 x1"));
     EXPECT_TRUE(has_line(tg.message_texts(), "获得锻体石 x1"));
     std::int64_t pieces = 0;
@@ -233,7 +234,7 @@ TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   for (int i = 0; i < 10; ++i) kill_foe(tg);
   ASSERT_TRUE(tg->monster.is_boss);
   const auto& p = tg->player;
-  const std::int64_t gained = p.dungeon_drop_atk + p.dungeon_drop_hp + p.dungeon_drop_def;
+  const std::int64_t gained = p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def();
   EXPECT_GE(gained, 10);
   kill_hero(tg);
   EXPECT_EQ(failed, 1);
@@ -241,11 +242,11 @@ TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   EXPECT_EQ(tg.toast_texts().back(), "副本失败\n已退出副本");
   EXPECT_TRUE(has_line(tg.message_texts(), "副本失败"));
   finish_exit(tg);
-  EXPECT_EQ(p.dungeon_drop_atk + p.dungeon_drop_hp + p.dungeon_drop_def, gained);
+  EXPECT_EQ(p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def(), gained);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_EQ(tg->monster.level, 4);
   EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(p.hp, p.max_hp);
+  EXPECT_EQ(p.hp(), p.max_hp());
 }
 
 TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
@@ -309,9 +310,9 @@ TEST(DungeonKill, FullWarehouseLosesThePieceSilentlyButDiamondsArrive) {
     tg->warehouse.add_item(junk);
   }
   for (int i = 0; i < 200; ++i) tg.rng->push_real(0.0);
-  const auto diamonds = tg->player.diamond;
+  const auto diamonds = tg->player.get_diamond();
   kill_foe(tg);
-  EXPECT_EQ(tg->player.diamond, diamonds + 1);
+  EXPECT_EQ(tg->player.get_diamond(), diamonds + 1);
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("锻体石"), 0);
   for (const auto& l : tg.posted_texts()) {
     EXPECT_EQ(l.rfind("获得 金品", 0), std::string::npos) << l;
@@ -341,7 +342,7 @@ TEST(DungeonKill, AFullWarehouseMakesEveryDrawOfAnOpenOne) {
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
   EXPECT_EQ(full->warehouse.items, before);
-  EXPECT_EQ(full->player.diamond, open->player.diamond);
+  EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
   EXPECT_TRUE(full->dungeon.is_in_dungeon());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -12,7 +13,7 @@ class RunHandover : public ::testing::Test {
  protected:
   void SetUp() override {
     use_temp_save(tg);
-    tg->player.rebirth_count = 10;
+    HeroSetup(tg->player).rebirth_count = 10;
     tg->monster.spawn(6, false);
     tg->monster.normal_level = 6;
     tg->start();
@@ -120,7 +121,7 @@ TEST_F(RunHandover, NoRunInsideOtherRuns) {
   EXPECT_FALSE(tg->dungeon.enter_dungeon());
   EXPECT_EQ(tg.toast_texts().back(), "已在千层塔中");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 2);
-  tg->player.vip_level = 1;
+  HeroSetup(tg->player).vip_level = 1;
   EXPECT_FALSE(tg->dungeon.perform_scan());
   tg->tower._exit_tower();
   finish_exit(tg);

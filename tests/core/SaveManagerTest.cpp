@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
 #include "TestGame.h"
@@ -50,11 +51,11 @@ void start_like_the_app(TestGame& t) {
 // A hero far from a new game in the fields every screen shows.
 void make_progress(TestGame& t, std::int64_t level, const char* name, std::int64_t pets) {
   PlayerData& p = t->player;
-  p.level = level;
-  p.player_name = name;
-  p.rebirth_count = level / 150;
-  p.diamond = level * 10;
-  p.temper_attrs["atk"] = level / 3;
+  HeroSetup(p).level = level;
+  HeroSetup(p).player_name = name;
+  HeroSetup(p).rebirth_count = level / 150;
+  HeroSetup(p).diamond = level * 10;
+  HeroSetup(p).temper_attrs["atk"] = level / 3;
   t->monster.normal_level = level / 2;
   t->monster.spawn(level / 2, false);
   t->warehouse.add_item(stones(level));
@@ -99,7 +100,7 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
 
   // Every service holds the snapshot, and the fight runs on the main stage.
   EXPECT_EQ(state_of(t.game()), before_a);
-  EXPECT_EQ(t->player.player_name, "旧的我");
+  EXPECT_EQ(t->player.player_name(), "旧的我");
   EXPECT_EQ(t->pets.get_pet_count(), 1);
   EXPECT_EQ(t->warehouse.get_item_count(), 2);
   EXPECT_EQ(t->monster.level, 28);
@@ -123,34 +124,34 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
   const ordered_json saved = file_state(t->save.save_path());
   EXPECT_EQ(saved["player_name"], "旧的我");
   EXPECT_EQ(saved["rebirth_count"], 0);
-  EXPECT_GT(t->progress.current_kills + t->player.exp, 0);  // it plays on
+  EXPECT_GT(t->progress.current_kills + t->player.exp(), 0);  // it plays on
 }
 
 TEST(SaveManager, ARebirthLeavesARestorePointOfTheGameJustBeforeIt) {
   TestGame t(RngKind::seeded);
   start_like_the_app(t);
   make_progress(t, 100, "转生者", 2);
-  t->player.exp = 345;
+  HeroSetup(t->player).exp = 345;
   const std::string before = state_of(t.game());
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  ASSERT_EQ(t->player.rebirth_count, 1);
-  ASSERT_EQ(t->player.level, 1);
+  ASSERT_EQ(t->player.rebirth_count(), 1);
+  ASSERT_EQ(t->player.level(), 1);
 
   const auto points = snapshots_of(t, SnapshotKind::rebirth);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(dump_sorted(file_state(points.front().path)), before);
   ASSERT_TRUE(t->save_manager.restore_snapshot(points.front().path).ok);
   EXPECT_EQ(state_of(t.game()), before);
-  EXPECT_EQ(t->player.level, 100);
-  EXPECT_EQ(t->player.exp, 345);
+  EXPECT_EQ(t->player.level(), 100);
+  EXPECT_EQ(t->player.exp(), 345);
 }
 
 TEST(SaveManager, ExportThenImportGivesTheSameSaveFile) {
   TestGame from(RngKind::seeded, 3);
   start_like_the_app(from);
   make_progress(from, 180, "搬家🏠", 2);
-  from->player.has_renamed = true;
+  HeroSetup(from->player).has_renamed = true;
   const std::string text = from->save_manager.export_text();
   EXPECT_TRUE(text.starts_with("IDLEHERO1:"));
   EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -293,7 +294,7 @@ TEST(SaveManager, AFailedSnapshotNeverBlocksTheGameButHoldsBackARestore) {
 
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  EXPECT_EQ(t->player.rebirth_count, 1);  // the rebirth went ahead
+  EXPECT_EQ(t->player.rebirth_count(), 1);  // the rebirth went ahead
   EXPECT_TRUE(std::any_of(t.log_lines.begin(), t.log_lines.end(), [](const std::string& l) {
     return l.starts_with("[SaveManager] 备份失败");
   }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -29,7 +30,7 @@ TEST(TowerFoes, FloorBossStats) {
 class TowerClimb : public ::testing::Test {
  protected:
   void SetUp() override {
-    tg->player.rebirth_count = 10;
+    HeroSetup(tg->player).rebirth_count = 10;
     tg->monster.spawn(7, false);
     tg->monster.normal_level = 7;
     tg->start();
@@ -50,18 +51,18 @@ class TowerClimb : public ::testing::Test {
 };
 
 TEST_F(TowerClimb, RefusalsChangeNothing) {
-  tg->player.rebirth_count = 9;
+  HeroSetup(tg->player).rebirth_count = 9;
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "未解锁\n需要10转后才能进入千层塔");
-  tg->player.rebirth_count = 10;
-  tg->player.tower_highest_floor = 1000;
+  HeroSetup(tg->player).rebirth_count = 10;
+  HeroSetup(tg->player).tower_highest_floor = 1000;
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(tg->monster.level, 7);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
 
-  tg->player.tower_highest_floor = 0;
+  HeroSetup(tg->player).tower_highest_floor = 0;
   enter();
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "已在千层塔中");
@@ -82,24 +83,24 @@ TEST_F(TowerClimb, EntryRemembersTheStageAndFightsTheFloorBoss) {
             (std::vector<std::int64_t>{387, 124, 15000, 15000}));
   EXPECT_EQ((std::vector<std::int64_t>{m.hit, m.dodge, m.crit, m.crit_dmg, m.reduce, m.vampire}),
             (std::vector<std::int64_t>{140, 30, 30, 300, 10, 20}));
-  tg->player.hp = 3;
+  HeroSetup(tg->player).hp = 3;
   tg.run_frames(2);
   EXPECT_EQ(tg->battle_manager.current_mode, "tower");
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
 }
 
 TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   enter();
-  tg->player.hp = 2;
+  HeroSetup(tg->player).hp = 2;
   kill_foe(tg);
   EXPECT_EQ(cleared, (std::vector<std::int64_t>{1}));
   EXPECT_EQ(tg->tower.highest_floor(), 1);
-  EXPECT_EQ(tg->player.tower_highest_floor, 1);
-  EXPECT_EQ(tg->player.tower_level, 10);
+  EXPECT_EQ(tg->player.tower_highest_floor(), 1);
+  EXPECT_EQ(tg->player.tower_level(), 10);
   EXPECT_EQ(tg->monster.tower_level, 10);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 1);  // written at once
   EXPECT_EQ(saved_int(tg, "tower_level"), 10);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);  // every floor starts at full life
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());  // every floor starts at full life
   EXPECT_TRUE(has_line(tg.posted_texts(), "第1层通关！经验 +500"));
   EXPECT_TRUE(has_line(tg.posted_texts(), "进入第 2 层"));
   EXPECT_EQ(tg->tower.current_floor, 2);
@@ -112,7 +113,7 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
 }
 
 TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
-  tg->player.tower_highest_floor = 36;
+  HeroSetup(tg->player).tower_highest_floor = 36;
   std::vector<std::int64_t> failed;
   tg->tower.tower_failed.connect([&](std::int64_t f) { failed.push_back(f); });
   enter();
@@ -131,14 +132,14 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   EXPECT_TRUE(tg->battle_manager.is_fighting);
   EXPECT_EQ(tg->monster.level, 7);
   EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_TRUE(has_line(tg.log_lines, "[TowerSystem] ✅ 主战斗已启动"));
   enter();
   EXPECT_EQ(tg->tower.current_floor, 37);
 }
 
 TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
-  tg->player.tower_highest_floor = 999;
+  HeroSetup(tg->player).tower_highest_floor = 999;
   int finished = 0;
   tg->tower.tower_finished.connect([&] { ++finished; });
   enter();
@@ -147,7 +148,7 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(has_line(tg.toast_texts(), "🎉 通关千层塔！"));
   EXPECT_EQ(tg->tower.highest_floor(), 1000);
-  EXPECT_EQ(tg->player.tower_highest_floor, 1000);
+  EXPECT_EQ(tg->player.tower_highest_floor(), 1000);
   EXPECT_TRUE(tg->tower.get_is_finished());
   EXPECT_EQ(tg->tower.get_next_floor(), 0);
   EXPECT_FALSE(tg->tower.is_in_tower());
@@ -192,19 +193,19 @@ TEST_F(TowerClimb, FloorRewardDrawsStoreEachUnit) {
   // A scripted game: every one of the five draws succeeds.
   TestGame sg;
   use_temp_save(sg);
-  sg->player.rebirth_count = 10;
+  HeroSetup(sg->player).rebirth_count = 10;
   sg->start();
   sg.run_frames(1);
   ASSERT_TRUE(sg->tower.enter_tower());
   sg.run_frames(2);
   for (int i = 0; i < 400; ++i) sg.rng->push_real(0.0);
-  const auto diamonds = sg->player.diamond;
+  const auto diamonds = sg->player.get_diamond();
   kill_foe(sg);
   auto& wh = sg->warehouse;
   EXPECT_EQ(wh.get_item_count_by_name("神石"), 1);
   EXPECT_EQ(wh.get_item_count_by_name("洗练石"), 1);
   EXPECT_EQ(wh.get_item_count_by_name("锻体石"), 1);
-  EXPECT_EQ(sg->player.diamond, diamonds + 1);
+  EXPECT_EQ(sg->player.get_diamond(), diamonds + 1);
   std::int64_t divine = 0;
   for (const auto& e : wh.items) divine += e.is_divine() ? 1 : 0;
   EXPECT_EQ(divine, 1);
@@ -233,13 +234,13 @@ namespace {
 TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   TestGame first(RngKind::seeded, 3);
   use_temp_save(first);
-  first->player.rebirth_count = 10;
+  HeroSetup(first->player).rebirth_count = 10;
   first->monster.spawn(9, false);
   first->monster.normal_level = 9;
   first->start();
-  first->player.tower_highest_floor = 4;
-  first->player.tower_today_scan_used_count = 3;
-  first->player.tower_last_scan_date = "2026-12-30";
+  HeroSetup(first->player).tower_highest_floor = 4;
+  HeroSetup(first->player).tower_today_scan_used_count = 3;
+  HeroSetup(first->player).tower_last_scan_date = "2026-12-30";
   ASSERT_TRUE(first->tower.enter_tower());
   first.run_frames(2);
   kill_foe(first);  // floor 5 cleared and written at once, saved inside the climb
@@ -249,8 +250,8 @@ TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   next->save.set_data_dir(first.data_dir);
   next->save.load_game();
   EXPECT_EQ(next->tower.highest_floor(), 5);
-  EXPECT_EQ(next->player.tower_today_scan_used_count, 3);
-  EXPECT_EQ(next->player.tower_last_scan_date, "2026-12-30");
+  EXPECT_EQ(next->player.tower_today_scan_used_count(), 3);
+  EXPECT_EQ(next->player.tower_last_scan_date(), "2026-12-30");
   EXPECT_FALSE(next->tower.is_in_tower());
   EXPECT_FALSE(next->dungeon.is_in_dungeon());
   EXPECT_EQ(next->monster.level, 9);

@@ -116,7 +116,7 @@ class Watcher {
     check(g);
     // Now and then a foe lands a lucky blow, wherever the fight is.
     if (g.battle_manager.is_fighting && !g.player.is_dead() && lucky_(rng_))
-      g.player.take_damage(g.player.max_hp);
+      g.player.take_damage(g.player.max_hp());
     // The player clicks on inside the short windows between the modes, too.
     if (in_window(g) && poke_(rng_)) {
       poke(g);
@@ -125,7 +125,7 @@ class Watcher {
     last_phase_ = g.fight.phase();
     last_dead_ = g.player.is_dead();
     last_stage_ = g.fight.stage_level();
-    last_rebirths_ = g.player.rebirth_count;
+    last_rebirths_ = g.player.rebirth_count();
     boss_won_ = false;
     ++phase_steps_[static_cast<std::size_t>(g.fight.state())];
   }
@@ -190,7 +190,7 @@ class Watcher {
   void connect(Game& g) {
     connected_ = true;
     last_stage_ = g.fight.stage_level();
-    last_rebirths_ = g.player.rebirth_count;
+    last_rebirths_ = g.player.rebirth_count();
     conns_.emplace_back(g.progress.boss_killed.connect([this](std::int64_t) {
       boss_won_ = true;
       ++boss_wins;
@@ -259,7 +259,7 @@ class Watcher {
     const std::int64_t stage = g.fight.stage_level();
     if (stage != last_stage_) {
       const bool won = boss_won_ && stage > last_stage_ && stage <= last_stage_ + 11;
-      const bool reborn = g.player.rebirth_count > last_rebirths_ && stage == 1;
+      const bool reborn = g.player.rebirth_count() > last_rebirths_ && stage == 1;
       if (!won && !reborn) fault(g, fmt::format("stage {} -> {} in {}", last_stage_, stage, name));
     }
     if (g.battle.is_boss_battle_active() != (phase == FightPhase::boss))

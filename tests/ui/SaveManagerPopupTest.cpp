@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/save/SaveJson.h"
 #include "ui/popups/SaveManagerPopup.h"
 #include "ui/screens/SettingScene.h"
@@ -44,9 +45,9 @@ class SaveManagerPopupTest : public UiTest {
 };
 
 TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirming) {
-  game->player.level = 57;
-  game->player.player_name = "旧档";
-  game->player.has_renamed = true;
+  HeroSetup(game->player).level = 57;
+  HeroSetup(game->player).player_name = "旧档";
+  HeroSetup(game->player).has_renamed = true;
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::automatic));
   static_cast<FakeClock&>(game->clock()).advance(3600);
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::rebirth));
@@ -56,9 +57,9 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write("{\"level\":");
   f.close();
-  game->player.level = 3;
-  game->player.player_name = "新档";
-  game->player.has_renamed = false;
+  HeroSetup(game->player).level = 3;
+  HeroSetup(game->player).player_name = "新档";
+  HeroSetup(game->player).has_renamed = false;
 
   SaveManagerPopup* p = open_popup();
   ASSERT_NE(p, nullptr);
@@ -78,8 +79,8 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
       confirmation_text(p).contains(QStringLiteral("恢复后当前进度将被覆盖（已自动备份）")));
   snapshot(QStringLiteral("save_manager_confirm"));
   confirm(p);
-  EXPECT_EQ(game->player.level, 57);
-  EXPECT_EQ(game->player.player_name, "旧档");
+  EXPECT_EQ(game->player.level(), 57);
+  EXPECT_EQ(game->player.player_name(), "旧档");
   EXPECT_EQ(last_toast(), "✅ 存档已恢复\n旧档 Lv.57");
   EXPECT_EQ(p->status_label()->text(), QStringLiteral("✅ 存档已恢复"));
   // The new restore point of the replaced game is on top of the list now.
@@ -96,8 +97,8 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
 }
 
 TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
-  game->player.level = 42;
-  game->player.player_name = "搬家";
+  HeroSetup(game->player).level = 42;
+  HeroSetup(game->player).player_name = "搬家";
   SaveManagerPopup* p = open_popup();
   ASSERT_NE(p, nullptr);
   EXPECT_NE(p->empty_label(), nullptr);  // no snapshot yet
@@ -112,7 +113,7 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(suggested.endsWith(QStringLiteral(".txt")));
   EXPECT_EQ(last_toast().substr(0, std::string("✅ 存档已导出").size()), "✅ 存档已导出");
 
-  game->player.level = 5;
+  HeroSetup(game->player).level = 5;
   p->import_button()->click();
   frames(1);
   const QStringList lines = confirmation_text(p);
@@ -120,31 +121,31 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(lines.contains(QStringLiteral("等级：Lv.42")));
   EXPECT_TRUE(lines.contains(QStringLiteral("导入后当前进度将被覆盖（已自动备份）")));
   confirm(p);
-  EXPECT_EQ(game->player.level, 42);
+  EXPECT_EQ(game->player.level(), 42);
   EXPECT_EQ(last_toast(), "✅ 存档已导入\n搬家 Lv.42");
 
   // The clipboard: one line out, and a bad text refused without a confirmation.
-  game->player.level = 43;
+  HeroSetup(game->player).level = 43;
   p->copy_button()->click();
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith(QStringLiteral("IDLEHERO1:")));
   EXPECT_FALSE(copied.contains(QLatin1Char('\n')));
   QGuiApplication::clipboard()->setText(copied.left(copied.size() - 3));
-  const std::int64_t level_before = game->player.level;
+  const std::int64_t level_before = game->player.level();
   p->paste_button()->click();
   frames(1);
   EXPECT_EQ(p->confirmation(), nullptr);
   EXPECT_EQ(p->status_label()->text(), QStringLiteral("存档无效：文本不完整或已损坏"));
   EXPECT_EQ(last_toast(), "存档无效：文本不完整或已损坏");
-  EXPECT_EQ(game->player.level, level_before);
+  EXPECT_EQ(game->player.level(), level_before);
   QGuiApplication::clipboard()->setText(copied);
-  game->player.level = 9;
+  HeroSetup(game->player).level = 9;
   p->paste_button()->click();
   frames(1);
   ASSERT_NE(p->confirmation(), nullptr);
   EXPECT_TRUE(confirmation_text(p).contains(QStringLiteral("等级：Lv.43")));
   confirm(p);
-  EXPECT_EQ(game->player.level, 43);
+  EXPECT_EQ(game->player.level(), 43);
 }
 
 }  // namespace

@@ -45,15 +45,15 @@ std::string Automation::auto_caption() const {
   return countdown_running() ? clock_caption(remaining_) : std::string("自动挑战");
 }
 
-bool Automation::decompose_toggle_on() const { return game_.player.btn_auto_decompose_pressed; }
+bool Automation::decompose_toggle_on() const { return game_.player.btn_auto_decompose_pressed(); }
 
 bool Automation::quality_toggle_on(std::string_view quality) const {
-  const auto& m = game_.player.auto_decompose_qualities;
+  const auto& m = game_.player.auto_decompose_qualities();
   auto it = m.find(std::string(quality));
   return it != m.end() && it->second;
 }
 
-bool Automation::rebirth_toggle_on() const { return game_.player.btn_auto_rebirth_pressed; }
+bool Automation::rebirth_toggle_on() const { return game_.player.btn_auto_rebirth_pressed(); }
 
 void Automation::_start_countdown(std::int64_t seconds) {
   _stop_countdown();
@@ -73,8 +73,8 @@ void Automation::_on_auto_toggled(bool on) {
     game_.info.set_info("自动挑战已关闭");
     game_.toasts.show_info("自动战斗已关闭");
     _stop_countdown();
-    if (hero.get_vip_level() < 1) hero.auto_boss_end_time = 0;
-    hero.btn_auto_pressed = false;
+    if (hero.get_vip_level() < 1) hero.set_auto_boss_end_time(0);
+    hero.set_btn_auto_pressed(false);
     changed.emit();
     _save();
     return;
@@ -85,7 +85,7 @@ void Automation::_on_auto_toggled(bool on) {
     game_.info.set_info("自动挑战已开启（VIP永久）");
     game_.toasts.show_info("自动战斗已开启（VIP永久）");
     hero.set_auto_boss_enabled(-1);
-    hero.btn_auto_pressed = true;
+    hero.set_btn_auto_pressed(true);
     changed.emit();
     _save();
     return;
@@ -100,7 +100,7 @@ void Automation::_on_auto_toggled(bool on) {
   game_.info.set_info(fmt::format("自动挑战已开启（剩余{}分钟）", remaining / 60));
   game_.toasts.show_info("自动战斗已开启（10分钟）");
   _start_countdown(remaining);
-  hero.btn_auto_pressed = true;
+  hero.set_btn_auto_pressed(true);
   changed.emit();
   _save();
   if (game_.progress.is_boss_available) {
@@ -113,15 +113,15 @@ void Automation::_on_auto_boss_timer_tick() {
   PlayerData& hero = game_.player;
   remaining_ -= 1;
   // While the game runs the ticks count; while it is closed the stored end time does.
-  hero.auto_boss_end_time = game_.clock().now_seconds() + remaining_;
+  hero.set_auto_boss_end_time(game_.clock().now_seconds() + remaining_);
   if (remaining_ <= 0) {
     remaining_ = 0;
     _stop_countdown();
     game_.auto_battle.stop();
     game_.info.set_info("自动挑战已结束");
     game_.toasts.show_info("自动挑战时间到");
-    hero.auto_boss_end_time = 0;
-    hero.btn_auto_pressed = false;
+    hero.set_auto_boss_end_time(0);
+    hero.set_btn_auto_pressed(false);
     changed.emit();
     _save();
     return;
@@ -131,8 +131,7 @@ void Automation::_on_auto_boss_timer_tick() {
 
 void Automation::_on_auto_decompose_toggled(bool on) {
   PlayerData& hero = game_.player;
-  hero.auto_decompose_enabled = on;
-  hero.btn_auto_decompose_pressed = on;
+  hero.set_auto_decompose(on);
   const char* text = on ? "自动分解已开启" : "自动分解已关闭";
   game_.info.set_info(text);
   game_.toasts.show_info(text);
@@ -142,14 +141,14 @@ void Automation::_on_auto_decompose_toggled(bool on) {
 
 bool Automation::_on_decompose_quality_toggled(std::string_view quality, bool on) {
   if (!has_quality_toggle(quality)) return false;
-  game_.player.auto_decompose_qualities[std::string(quality)] = on;
+  game_.player.set_auto_decompose_quality(quality, on);
   changed.emit();
   _save();
   return true;
 }
 
 void Automation::_on_auto_rebirth_toggled(bool on) {
-  game_.player.btn_auto_rebirth_pressed = on;
+  game_.player.set_btn_auto_rebirth_pressed(on);
   if (on) {
     game_.info.set_info("自动转生已开启");
     game_.toasts.show_info("自动转生已开启", "满足条件时自动转生");
@@ -164,16 +163,16 @@ void Automation::_on_auto_rebirth_toggled(bool on) {
 }
 
 void Automation::_check_auto_rebirth() {
-  if (!game_.player.btn_auto_rebirth_pressed) return;
+  if (!game_.player.btn_auto_rebirth_pressed()) return;
   if (!game_.auto_battle.is_active()) return;
   // Not inside a run or its hand-back, nor over a fallen hero; a rebirth under way still
   // sees the old level until its second frame, so without this the completion line
   // would be announced twice for one rebirth.
   if (!game_.fight.allows(FightEntry::auto_rebirth)) return;
   if (!game_.rebirth.can_rebirth()) return;
-  const std::int64_t n = game_.player.rebirth_count + 1;
+  const std::int64_t n = game_.player.rebirth_count() + 1;
   game_.rebirth.perform_rebirth();
-  game_.player.btn_auto_rebirth_pressed = true;
+  game_.player.set_btn_auto_rebirth_pressed(true);
   game_.add_danmaku("🔄 自动转生完成！", Color{1, 0.84, 0});
   game_.toasts.show_success("自动转生完成！", fmt::format("当前转生次数: {}", n));
 }
@@ -181,7 +180,7 @@ void Automation::_check_auto_rebirth() {
 void Automation::restore() {
   PlayerData& hero = game_.player;
   _stop_countdown();
-  if (hero.btn_auto_pressed && hero.get_vip_level() < 1) {
+  if (hero.btn_auto_pressed() && hero.get_vip_level() < 1) {
     const std::int64_t remaining = _stored_remaining();
     if (remaining > 0) {
       _start_countdown(remaining);

@@ -24,7 +24,7 @@ void store_piece(Game& game, std::string_view q, std::string_view t, std::int64_
   Warehouse& wh = game.get_warehouse();
   game.statistics.count_drop(q);
   // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
-  const auto& flags = game.player.auto_decompose_qualities;
+  const auto& flags = game.player.auto_decompose_qualities();
   const auto flag = flags.find(q);
   if (flag != flags.end() && flag->second) {
     if (wh.has_room()) wh.add_item(stacks::enhance_stones(stones));

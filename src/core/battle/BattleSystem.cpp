@@ -18,7 +18,7 @@ struct Fighter {
 };
 
 Fighter fighter(const PlayerData& p) {
-  return {p.atk, p.def, p.hit, p.dodge, p.crit_dmg, p.reduce, p.vampire, p.crit};
+  return {p.atk(), p.def(), p.hit(), p.dodge(), p.crit_dmg(), p.reduce(), p.vampire(), p.crit()};
 }
 Fighter fighter(const MonsterData& m) {
   return {m.atk,      m.def,    m.hit,     m.dodge,
@@ -70,7 +70,7 @@ void BattleSystem::player_attack_monster() {
   }
   foe.take_damage(b.damage);
   // The hero also steals with the blow that kills the foe.
-  if (const std::int64_t heal = life_steal(b.damage, hero.vampire); heal > 0) {
+  if (const std::int64_t heal = life_steal(b.damage, hero.vampire()); heal > 0) {
     hero.heal(heal);
     player_healed.emit(heal);
   }
@@ -101,7 +101,7 @@ void BattleSystem::_on_monster_died() {
   MonsterData& foe = game_.monster;
   auto shown_exp = [&hero](std::int64_t raw) {
     // Worked out after the gain, with the rate as it now is.
-    return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate) / 100.0);
+    return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate()) / 100.0);
   };
 
   if (foe.is_boss) {
@@ -111,7 +111,7 @@ void BattleSystem::_on_monster_died() {
     game_.toasts.show_success("BOSS击杀成功！", "经验 +" + game_.num(n));
     game_.add_danmaku("BOSS击杀成功！", {1, 0.8, 0});
     game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
-    hero.hp = hero.max_hp;
+    hero.fill_hp();
     // The boss fight is over before the stage moves on and the main fight starts again.
     game_.fight.enter(FightPhase::main);
     game_.progress.on_boss_defeated();
@@ -126,7 +126,7 @@ void BattleSystem::_on_monster_died() {
   const std::int64_t raw = sat_mul(foe.level, 5);
   hero.gain_exp(raw);
   const std::int64_t n = shown_exp(raw);
-  hero.hp = hero.max_hp;  // every kill refills the hero
+  hero.fill_hp();  // every kill refills the hero
   game_.progress.add_kill(foe.level);
   game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
   _roll_and_store_drop("小怪", foe.level);
@@ -141,7 +141,7 @@ void BattleSystem::_on_player_died() {
 
   if (game_.dungeon.is_in_dungeon()) {
     // The run's failure shows "副本失败" itself: once, not twice.
-    hero.hp = hero.max_hp;
+    hero.fill_hp();
     game_.dungeon._on_player_died();
     return;
   }
@@ -149,7 +149,7 @@ void BattleSystem::_on_player_died() {
   if (is_boss_battle_active()) {
     game_.fight.enter(FightPhase::main);
     game_.toasts.show_error("BOSS战失败", "继续挑战小怪");
-    hero.hp = hero.max_hp;
+    hero.fill_hp();
     foe.spawn(foe.level, false);
     ++boss_fail_count;
     if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && game_.auto_battle.is_active()) {

@@ -25,7 +25,7 @@ SaveTable<ProgressSystem> ProgressSystem::save_fields() {
 
 std::int64_t ProgressSystem::get_needed_kills() const {
   const std::int64_t n =
-      sat_add(10, -PlayerData::level_of(game_.player.rebirth_attrs, "boss_reduce"));
+      sat_add(10, -PlayerData::level_of(game_.player.rebirth_attrs(), "boss_reduce"));
   return n < 1 ? 1 : n;
 }
 
@@ -73,7 +73,7 @@ bool ProgressSystem::challenge_boss() {
 
 void ProgressSystem::on_boss_defeated() {
   boss_killed.emit(boss_level);
-  const std::int64_t j = PlayerData::level_of(game_.player.rebirth_attrs, "jump_chance");
+  const std::int64_t j = PlayerData::level_of(game_.player.rebirth_attrs(), "jump_chance");
   std::int64_t new_level = game_.monster.level;
   if (j > 0 && !game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) {
     const std::int64_t total_percent = sat_mul(j, 10);

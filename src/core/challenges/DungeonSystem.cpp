@@ -144,8 +144,8 @@ Sequence DungeonSystem::_enter_sequence(std::uint64_t serial) {
 
 void DungeonSystem::_refill_hero() {
   auto& p = game_.player;
-  p.hp = p.max_hp;
-  p.hp_changed.emit(p.hp, p.max_hp);
+  p.fill_hp();
+  p.hp_changed.emit(p.hp(), p.max_hp());
 }
 
 void DungeonSystem::_load_current_monster() {
@@ -182,19 +182,19 @@ void DungeonSystem::on_current_monster_died() {
   const std::int64_t g = level * 10;
   p.gain_exp(g);
   const std::int64_t shown =
-      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
+      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate()) / 100.0);
   game_.add_danmaku("获得经验 +" + game_.num(shown), GREEN);
 
-  const std::int64_t points = points_per_kill(p.rebirth_count, game_.rng());
+  const std::int64_t points = points_per_kill(p.rebirth_count(), game_.rng());
   const double u = game_.rng().next_real();
   const AttrPick& pick = u < 0.4 ? ATTR_ATK : (u < 0.8 ? ATTR_HP : ATTR_DEF);
   const std::int64_t gain = pick.per_point * points;
   if (&pick == &ATTR_ATK) {
-    p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, gain);
+    p.add_dungeon_drops(gain, 0, 0);
   } else if (&pick == &ATTR_HP) {
-    p.dungeon_drop_hp = sat_add(p.dungeon_drop_hp, gain);
+    p.add_dungeon_drops(0, 0, gain);
   } else {
-    p.dungeon_drop_def = sat_add(p.dungeon_drop_def, gain);
+    p.add_dungeon_drops(0, gain, 0);
   }
   p.recalc_stats();
   game_.add_danmaku(fmt::format("获得 {} +{}", pick.text, gain), pick.color);
@@ -221,8 +221,8 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     const std::string_view q = piece.quality->name;
     const std::string_view type = piece.type->name;
     game_.statistics.count_drop(q);
-    auto it = p.auto_decompose_qualities.find(q);
-    if (it != p.auto_decompose_qualities.end() && it->second) {
+    auto it = p.auto_decompose_qualities().find(q);
+    if (it != p.auto_decompose_qualities().end() && it->second) {
       const std::int64_t n = piece.quality->stone;
       wh->add_item(stacks::enhance_stones(n));
       game_.statistics.count_decomposed();

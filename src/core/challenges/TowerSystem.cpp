@@ -21,7 +21,7 @@ constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 
 TowerSystem::TowerSystem(Game& game) : game_(game) {
   // The hero and the foe are built first: the foe starts from the hero's record.
-  game_.monster.tower_level = game_.player.tower_level;
+  game_.monster.tower_level = game_.player.tower_level();
 }
 
 Warehouse* TowerSystem::_get_warehouse() { return &game_.warehouse; }
@@ -30,7 +30,7 @@ bool TowerSystem::is_in_tower() const { return game_.fight.phase() == FightPhase
 
 bool TowerSystem::exit_pending() const { return game_.fight.phase() == FightPhase::tower_exit; }
 
-std::int64_t TowerSystem::highest_floor() const { return game_.player.tower_highest_floor; }
+std::int64_t TowerSystem::highest_floor() const { return game_.player.tower_highest_floor(); }
 
 std::int64_t TowerSystem::get_next_floor() const {
   const std::int64_t h = highest_floor();
@@ -69,14 +69,14 @@ void TowerSystem::_spawn_floor_monster(std::int64_t floor) {
 
 void TowerSystem::_refill_hero() {
   auto& p = game_.player;
-  p.hp = p.max_hp;
-  p.hp_changed.emit(p.hp, p.max_hp);
+  p.fill_hp();
+  p.hp_changed.emit(p.hp(), p.max_hp());
 }
 
 // --- entry ----------------------------------------------------------------------------
 
 bool TowerSystem::enter_tower() {
-  if (game_.player.rebirth_count < UNLOCK_REBIRTHS) {
+  if (game_.player.rebirth_count() < UNLOCK_REBIRTHS) {
     game_.toasts.show_error("未解锁", "需要10转后才能进入千层塔");
     return false;
   }
@@ -121,9 +121,8 @@ void TowerSystem::_on_tower_monster_died() {
   if (!is_in_tower()) return;
   auto& p = game_.player;
   if (current_floor > highest_floor()) {
-    p.tower_highest_floor = current_floor;
     game_.monster.save_tower_level();
-    p.tower_level = game_.monster.tower_level;
+    p.record_tower_floor(current_floor, game_.monster.tower_level);
     _save();  // a cleared floor is never lost, whatever happens next
   }
   floor_cleared.emit(current_floor);
@@ -145,7 +144,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
   const std::int64_t g = floor_exp(floor);
   p.gain_exp(g);
   const std::int64_t shown =
-      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
+      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate()) / 100.0);
   game_.add_danmaku(fmt::format("第{}层通关！经验 +{}", floor, shown), GREEN);
 
   // Five draws, always all five and in this order, each stored as it succeeds.
@@ -161,7 +160,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     store(stacks::wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
   if (rng.next_real() < DIVINE_DROP_RATE && wh != nullptr) {
     ItemRecord piece =
-        EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, game_.clock());
+        EquipmentData::generate_divine_equipment(p.level(), p.rebirth_count(), rng, game_.clock());
     if (!piece.empty()) {
       const std::string name = piece.get_string("name", "神器");
       game_.statistics.count_drop(piece);

@@ -147,15 +147,15 @@ HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(paren
 
 void HeroPanel::refresh() {
   const auto& pl = game_.player;
-  QString html = vip_name_html(pl.player_name, pl.vip_level);
+  QString html = vip_name_html(pl.player_name(), pl.get_vip_level());
   if (html != name_html_) {
     name_html_ = html;
     name_->setText(html);
   }
-  set_text(rebirths_, qs(game_.num(pl.rebirth_count)) + QStringLiteral("转"));
-  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level)));
+  set_text(rebirths_, qs(game_.num(pl.rebirth_count())) + QStringLiteral("转"));
+  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level())));
   set_text(exp_, percent_text(pl.get_exp_progress()));
-  const double ratio = pl.max_hp > 0 ? double(pl.hp) / double(pl.max_hp) : 0.0;
+  const double ratio = pl.max_hp() > 0 ? double(pl.hp()) / double(pl.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));
 }

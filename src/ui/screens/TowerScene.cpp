@@ -109,7 +109,7 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
 TowerScene::~TowerScene() = default;
 
 bool TowerScene::_unlocked() const {
-  return game_.player.rebirth_count >= TowerSystem::UNLOCK_REBIRTHS;
+  return game_.player.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS;
 }
 
 void TowerScene::_set_button(QPushButton* b, const QString& text, bool enabled) {
