@@ -101,7 +101,7 @@ BENCHMARK(BM_DungeonSweepVip5)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond
 void BM_DungeonRunSimSpeed(benchmark::State& state) {
   auto g = make_game(3);
   g->monster.spawn(50, false);
-  g->monster.normal_level = 50;
+  idle::FoeSetup(g->monster).normal_level = 50;
   make_strong(*g, 3000, 200000);
   g->start();
   double sim_seconds = 0;

@@ -58,7 +58,7 @@ void run(benchmark::State& state, idle::Game& g) {
       frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
              : 0.0;
   state.counters["hero_level"] = static_cast<double>(g.player.level());
-  state.counters["stage"] = static_cast<double>(g.monster.level);
+  state.counters["stage"] = static_cast<double>(g.monster.level());
 }
 
 // A new game: hero and foe at level 1, automatic challenges off.
@@ -75,7 +75,7 @@ void mid_game(idle::Game& g) {
   g.player.recalc_stats();
   idle::HeroSetup(g.player).hp = g.player.max_hp();
   g.monster.spawn(150);
-  g.monster.normal_level = 150;
+  idle::FoeSetup(g.monster).normal_level = 150;
   g.auto_battle.start();
 }
 

@@ -66,7 +66,7 @@ void long_play(idle::Game& g) {
   g.player.recalc_stats();
   idle::HeroSetup(g.player).hp = g.player.max_hp();
   g.monster.spawn(300);
-  g.monster.normal_level = 300;
+  idle::FoeSetup(g.monster).normal_level = 300;
   g.automation._on_auto_toggled(true);
   for (const char* q : {"白", "绿", "蓝"}) g.automation._on_decompose_quality_toggled(q, true);
   g.automation._on_auto_rebirth_toggled(true);

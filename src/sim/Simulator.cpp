@@ -76,9 +76,9 @@ class Run {
     }
     g.battle.monster_died.connect([this] {
       const Game& gg = *game_;
-      if (gg.battle_manager.current_mode == BattleManager::MODE_MAIN && !gg.monster.is_boss)
+      if (gg.battle_manager.current_mode == BattleManager::MODE_MAIN && !gg.monster.is_boss())
         ++kills_;
-      if (gg.monster.is_boss && gg.battle_manager.current_mode == BattleManager::MODE_BOSS)
+      if (gg.monster.is_boss() && gg.battle_manager.current_mode == BattleManager::MODE_BOSS)
         ++boss_kills_;
     });
   }
@@ -144,7 +144,7 @@ class Run {
     summary["wall_seconds"] = wall;
     summary["level"] = g.player.level();
     summary["exp"] = g.player.exp();
-    summary["stage_level"] = in_run ? g.monster.normal_level : g.monster.level;
+    summary["stage_level"] = in_run ? g.monster.normal_level() : g.monster.level();
     summary["rebirth_count"] = g.player.rebirth_count();
     summary["kills"] = kills_;
     summary["boss_kills"] = boss_kills_;

@@ -111,10 +111,10 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
 
 TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   auto& foe = g->monster;
-  foe.hp = 1;
-  foe.dodge = 0;
-  foe.def = 0;
-  const std::int64_t level = foe.level;
+  FoeSetup(foe).hp = 1;
+  FoeSetup(foe).dodge = 0;
+  FoeSetup(foe).def = 0;
+  const std::int64_t level = foe.level();
   // The blow: hit, no crit. The drop: a "紫" piece, 2 stones, nothing else.
   g.rng->push_reals({0.0, 0.99, 0.04, 0.05, 0.9, 0.9, 0.9});
   g.rng->push_int(1);  // "衣服"

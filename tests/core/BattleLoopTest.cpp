@@ -11,7 +11,7 @@ namespace {
 // A fight nobody can win: both sides have more HP than the test can take away.
 void make_endless(Game& g) {
   HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000'000;
-  g.monster.max_hp = g.monster.hp = 1'000'000'000'000;
+  FoeSetup(g.monster).max_hp = FoeSetup(g.monster).hp = 1'000'000'000'000;
 }
 
 // The loop iterations (1 = the one inside start_battle) on which each side attacked.
@@ -80,7 +80,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   Game& g = tg.game();
   HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000;
   g.monster.spawn(3, false);
-  g.monster.hp = 1;
+  FoeSetup(g.monster).hp = 1;
   AttackLog log(g);
   double kill_time = -1;
   auto died = g.battle.monster_died.connect([&] { kill_time = g.scheduler.now(); });
@@ -93,7 +93,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   EXPECT_TRUE(log.foe.empty());  // the foe died before its turn
   EXPECT_EQ(g.player.exp(), 15);  // level 3 x 5, handled in that frame
   EXPECT_TRUE(tg.find_posted("获得经验 +15"));
-  EXPECT_EQ(g.monster.normal_level, 3);
+  EXPECT_EQ(g.monster.normal_level(), 3);
 
   int spawns = 0;
   double spawn_time = -1, timers_at_spawn = -1;
@@ -112,7 +112,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   EXPECT_EQ(spawns, 1);
   EXPECT_NEAR(spawn_time - kill_time, 0.5, 1e-9);
   EXPECT_EQ(timers_at_spawn, 0.0);
-  EXPECT_EQ(g.monster.hp, g.monster.max_hp);
+  EXPECT_EQ(g.monster.hp(), g.monster.max_hp());
   // The new foe is fought from fresh timers: the first iteration runs in the spawn's own
   // frame, and the next blow falls on the 60th.
   log.hero.clear();
@@ -242,7 +242,7 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   tg.run_seconds(0.5);  // the fresh foe arrives and the next iteration hands over
   EXPECT_EQ(g.battle_manager.current_mode, "boss");
   EXPECT_TRUE(g.battle_manager.is_fighting);
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_TRUE(g.battle.is_boss_battle_active());
   EXPECT_FALSE(g.progress.is_boss_available);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.1");
@@ -261,13 +261,14 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
     bm.is_fighting = true;
     ++bm._battle_loop_id;
     bm._battle_loop();
-    g.monster.hp = 0;  // the run's foe dies; its handler (a placeholder here) loads nothing
+    FoeSetup(g.monster).hp =
+        0;  // the run's foe dies; its handler (a placeholder here) loads nothing
     tg.run_frames(3);
     EXPECT_EQ(bm.current_mode, run);
     EXPECT_TRUE(bm.is_fighting);
     EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_EQ(g.player.exp(), 0);  // not a main-stage kill
-    g.monster.hp = g.monster.max_hp;
+    FoeSetup(g.monster).hp = g.monster.max_hp();
     const auto id = bm._battle_loop_id;
     HeroSetup(g.player).hp = 0;
     tg.run_frames(1);
@@ -290,7 +291,7 @@ TEST(BattleLoop, UnlockedBossWithAutoOffStaysOnTheMainStage) {
   EXPECT_TRUE(g.progress.is_boss_available);
   EXPECT_EQ(g.progress.current_kills, 10);
   EXPECT_EQ(g.battle_manager.current_mode, "main");
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(BossCycle, TenKillsUnlockAndLaterKillsDoNotCount) {
   EXPECT_EQ(g.progress.current_kills, 10);
   EXPECT_EQ(unlocks, 1);
   EXPECT_EQ(counts, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(g.monster.level, 1);  // ordinary kills never raise the stage
+  EXPECT_EQ(g.monster.level(), 1);  // ordinary kills never raise the stage
 }
 
 TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
@@ -54,7 +54,7 @@ TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
   EXPECT_EQ(tg.toast_texts(), (std::vector<std::string>{"进度不足\n需要击杀10只小怪"}));
   EXPECT_EQ(g.toasts.color(), ToastSystem::ERROR);
   EXPECT_EQ(g.progress.current_kills, 4);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_FALSE(g.battle.is_boss_battle_active());
 }
 
@@ -63,7 +63,7 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   Game& g = tg.game();
   make_strong(g);
   g.monster.spawn(10);
-  g.monster.normal_level = 10;
+  FoeSetup(g.monster).normal_level = 10;
   tg->start();
   g.progress.current_kills = 10;
   g.progress.is_boss_available = true;
@@ -72,8 +72,8 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   g.battle.challenge_boss();
   EXPECT_EQ(g.progress.current_kills, 0);
   EXPECT_FALSE(g.progress.is_boss_available);
-  EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.level, 10);
+  EXPECT_TRUE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.level(), 10);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.10");
   EXPECT_EQ(tg.posted_texts().back(), "BOSS出现！");
   tg.run_frames(1);  // the boss fight starts one frame after the challenge
@@ -81,9 +81,9 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
 
   tg.run_seconds(1.0);  // the boss falls
   EXPECT_EQ(killed, (std::vector<std::int64_t>{10}));
-  EXPECT_EQ(g.monster.level, 11);
-  EXPECT_FALSE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.normal_level, 11);
+  EXPECT_EQ(g.monster.level(), 11);
+  EXPECT_FALSE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.normal_level(), 11);
   EXPECT_EQ(g.progress.boss_level, 11);
   EXPECT_FALSE(g.battle.is_boss_battle_active());
   EXPECT_EQ(g.player.level(), 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
@@ -104,7 +104,7 @@ TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
       10;  // rate 150, kept by the level-ups' recomputation
   g.player.recalc_stats();
   g.monster.spawn(20, true);
-  g.monster.hp = 0;
+  FoeSetup(g.monster).hp = 0;
   g.battle._on_monster_died();
   EXPECT_EQ(g.player.exp(), 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
   EXPECT_EQ(tg.toast_texts().front(), "BOSS击杀成功！\n经验 +450");  // drops may toast after
@@ -137,10 +137,10 @@ TEST(BossCycle, StageJumps) {
     Game& g = tg.game();
     HeroSetup(g.player).rebirth_attrs["jump_chance"] = c.j;
     g.monster.spawn(10, true);
-    g.monster.hp = 0;
+    FoeSetup(g.monster).hp = 0;
     tg.rng->push_real(c.roll);  // the jump roll is the kill's first draw
     g.battle._on_monster_died();
-    EXPECT_EQ(g.monster.level, c.stage_after) << "j " << c.j << " roll " << c.roll;
+    EXPECT_EQ(g.monster.level(), c.stage_after) << "j " << c.j << " roll " << c.roll;
     const MessageLine* jump = nullptr;
     for (const auto& l : tg.posted)
       if (l.text.starts_with("跳关")) jump = &l;
@@ -170,8 +170,8 @@ TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
     tg.run_frames(1);  // the loop notices the death
     EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_EQ(g.player.hp(), g.player.max_hp());
-    EXPECT_FALSE(g.monster.is_boss);
-    EXPECT_EQ(g.monster.level, 5);
+    EXPECT_FALSE(g.monster.is_boss());
+    EXPECT_EQ(g.monster.level(), 5);
     EXPECT_EQ(g.progress.current_kills, 0);  // spent by the challenge
     EXPECT_EQ(tg.toast_texts().back(),
               loss < 3 ? "BOSS战失败\n继续挑战小怪" : "连续3次挑战BOSS失败\n自动战斗已关闭");
@@ -212,7 +212,7 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   int blows = 0;
   auto a = g.battle.player_attacked.connect([&](std::int64_t, bool) { ++blows; });
   auto b = g.battle.monster_attacked.connect([&](std::int64_t, bool) { ++blows; });
-  g.monster.hp = 7;  // half-beaten foe
+  FoeSetup(g.monster).hp = 7;  // half-beaten foe
   HeroSetup(g.player).hp = 0;
   tg.run_frames(1);
   EXPECT_EQ(tg.toast_texts().back(), "你被击败了\n2秒后复活...");
@@ -225,8 +225,8 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   EXPECT_EQ(g.player.hp(), g.player.max_hp());
   EXPECT_EQ(tg.toast_texts().back(), "已复活\n继续战斗");
   EXPECT_EQ(g.toasts.color(), ToastSystem::INFO);
-  EXPECT_EQ(g.monster.level, 4);
-  EXPECT_EQ(g.monster.hp, g.monster.max_hp);  // a fresh foe
+  EXPECT_EQ(g.monster.level(), 4);
+  EXPECT_EQ(g.monster.hp(), g.monster.max_hp());  // a fresh foe
   EXPECT_TRUE(g.battle_manager.is_fighting);
   tg.run_seconds(1.0);
   EXPECT_GT(blows, 0);
@@ -255,8 +255,8 @@ TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
       1'000'000'000;  // the climb's fight must not end meanwhile
   tg.run_seconds(2.1);
   EXPECT_GT(g.player.hp(), 0);
-  EXPECT_EQ(g.monster.level, 10);
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_EQ(g.monster.level(), 10);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_EQ(g.battle_manager.current_mode, "tower");
   EXPECT_EQ(g.battle_manager._battle_loop_id, id);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t, "已复活\n继续战斗");

@@ -45,7 +45,7 @@ inline std::int64_t saved_int(TestGame& tg, const char* key) {
 
 // The current foe dies; the fight hands the death over in the next frame.
 inline void kill_foe(TestGame& tg) {
-  tg->monster.hp = 0;
+  FoeSetup(tg->monster).hp = 0;
   tg.run_frames(1);
 }
 

@@ -48,7 +48,7 @@ TEST(Combat, LevelOneHeroAgainstLevelOneFoe) {
     tg->battle.player_attack_monster();
     EXPECT_EQ(tg.rng->reals_drawn() - before, c.draws) << c.hit_roll;
     EXPECT_EQ(seen.hero, (Blows{{c.damage, c.critical}})) << c.hit_roll;
-    EXPECT_EQ(tg->monster.hp, 100 - c.damage);
+    EXPECT_EQ(tg->monster.hp(), 100 - c.damage);
   }
 }
 
@@ -73,8 +73,8 @@ TEST(Combat, DamageNeverFallsBelowOne) {
     TestGame tg;
     Seen seen(tg.game());
     HeroSetup(tg->player).atk = c.atk;
-    tg->monster.def = c.def;
-    tg->monster.reduce = c.reduce;
+    FoeSetup(tg->monster).def = c.def;
+    FoeSetup(tg->monster).reduce = c.reduce;
     tg.rng->push_reals({0.0, 0.99});
     tg->battle.player_attack_monster();
     EXPECT_EQ(seen.hero, (Blows{{1, false}})) << c.atk << "/" << c.def << "/" << c.reduce;
@@ -86,7 +86,7 @@ TEST(Combat, ReductionAndCriticalTruncateInTurn) {
   Seen seen(tg.game());
   HeroSetup(tg->player).atk = 77;        // 77 - 10 = 67
   HeroSetup(tg->player).crit_dmg = 155;  // 67 x 1.55 = 103.85 -> 103
-  tg->monster.reduce = 15;    // 103 x 0.85 = 87.55 -> 87
+  FoeSetup(tg->monster).reduce = 15;     // 103 x 0.85 = 87.55 -> 87
   tg.rng->push_reals({0.0, 0.0});
   tg->battle.player_attack_monster();
   EXPECT_EQ(seen.hero, (Blows{{87, true}}));
@@ -97,7 +97,7 @@ TEST(Combat, HeroStealsLifeEvenWithTheKillingBlow) {
   Seen seen(tg.game());
   HeroSetup(tg->player).vampire = 10;
   HeroSetup(tg->player).hp = 100;
-  tg->monster.hp = 5;
+  FoeSetup(tg->monster).hp = 5;
   tg.rng->push_reals({0.0, 0.99});
   tg->battle.player_attack_monster();  // 40 damage, 4 back
   EXPECT_TRUE(tg->monster.is_dead());
@@ -113,12 +113,12 @@ TEST(Combat, HeroStealsLifeEvenWithTheKillingBlow) {
 TEST(Combat, FoeStealsFromABlowOfFifty) {
   TestGame tg;
   Seen seen(tg.game());
-  tg->monster.atk = 60;  // 60 - 10 = 50, 2 % gives 1
-  tg->monster.hp = 90;
+  FoeSetup(tg->monster).atk = 60;  // 60 - 10 = 50, 2 % gives 1
+  FoeSetup(tg->monster).hp = 90;
   tg.rng->push_reals({0.0, 0.99});
   tg->battle.monster_attack_player();
   EXPECT_EQ(seen.foe_heals, (std::vector<std::int64_t>{1}));
-  EXPECT_EQ(tg->monster.hp, 91);
+  EXPECT_EQ(tg->monster.hp(), 91);
   EXPECT_EQ(tg->player.hp(), 150);
 }
 
@@ -129,7 +129,7 @@ TEST(Combat, MissIsNotifiedAsZero) {
   tg.rng->push_real(0.0);
   tg->battle.player_attack_monster();
   EXPECT_EQ(seen.hero, (Blows{{0, false}}));
-  EXPECT_EQ(tg->monster.hp, 100);
+  EXPECT_EQ(tg->monster.hp(), 100);
 }
 
 }  // namespace

@@ -25,15 +25,16 @@ TEST(DungeonFoes, StatsFollowTheLevelAloneAndDefenceIgnoresTheMultiplier) {
   };
   for (const auto& r : rows) {
     const DungeonFoeRecord f = DungeonSystem::make_foe(r.level, r.boss);
-    EXPECT_EQ(f.atk, r.atk) << r.level << r.boss;
-    EXPECT_EQ(f.def, r.def) << r.level << r.boss;
-    EXPECT_EQ(f.max_hp, r.max_hp) << r.level << r.boss;
-    EXPECT_EQ(f.hp, f.max_hp);
+    EXPECT_EQ(f.stats.atk, r.atk) << r.level << r.boss;
+    EXPECT_EQ(f.stats.def, r.def) << r.level << r.boss;
+    EXPECT_EQ(f.stats.max_hp, r.max_hp) << r.level << r.boss;
+    EXPECT_EQ(f.stats.hp, f.stats.max_hp);
     EXPECT_EQ(f.is_boss, r.boss);
   }
   const auto boss = DungeonSystem::make_foe(7, true);
-  EXPECT_EQ((std::vector<std::int64_t>{boss.hit, boss.dodge, boss.crit, boss.crit_dmg, boss.reduce,
-                                       boss.vampire}),
+  const CombatStats& b = boss.stats;
+  EXPECT_EQ((std::vector<std::int64_t>{b.hit, b.dodge, static_cast<std::int64_t>(b.crit),
+                                       b.crit_dmg, b.reduce, b.vampire}),
             (std::vector<std::int64_t>{130, 30, 25, 250, 10, 15}));
   const auto list = DungeonSystem::build_monsters(7);
   ASSERT_EQ(list.size(), 11u);
@@ -88,11 +89,11 @@ TEST_F(DungeonRun, EntrySpendsTheScrollAndFightsFoesOfTheMainStageLevel) {
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.toast_texts().back(), "进入副本\n击败所有怪物获得属性点");
-  EXPECT_EQ(tg->monster.level, 50);
-  EXPECT_EQ(tg->monster.atk, 853);
-  EXPECT_EQ(tg->monster.def, 247);
-  EXPECT_EQ(tg->monster.max_hp, 7500);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 50);
+  EXPECT_EQ(tg->monster.atk(), 853);
+  EXPECT_EQ(tg->monster.def(), 247);
+  EXPECT_EQ(tg->monster.max_hp(), 7500);
+  EXPECT_FALSE(tg->monster.is_boss());
   tg.run_frames(2);
   EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
   EXPECT_TRUE(tg->battle_manager.is_fighting);
@@ -109,7 +110,7 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   enter();
   std::int64_t hp_before_boss = 0;
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(tg->monster.is_boss, i == 10) << i;
+    EXPECT_EQ(tg->monster.is_boss(), i == 10) << i;
     if (i == 10) {
       HeroSetup(tg->player).hp = 5;  // no refill between foes
       hp_before_boss = tg->player.hp();
@@ -125,12 +126,12 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   EXPECT_TRUE(has_line(tg.toast_texts(), "副本通关！"));
   EXPECT_TRUE(has_line(tg.message_texts(), "副本通关！"));
   // No twelfth foe: the dead boss stays until the hand-back.
-  EXPECT_TRUE(tg->monster.is_boss);
+  EXPECT_TRUE(tg->monster.is_boss());
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_TRUE(tg->battle_manager.is_fighting);
-  EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(tg->monster.level, tg->monster.normal_level);
+  EXPECT_FALSE(tg->monster.is_boss());
+  EXPECT_EQ(tg->monster.level(), tg->monster.normal_level());
   EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.log_lines.back(), "[DungeonSystem] ✅ 主战斗已启动");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 0);
@@ -138,7 +139,7 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
 
 TEST_F(DungeonRun, ExperiencePerKillIsTenTimesTheFoeLevel) {
   tg->monster.spawn(3, false);
-  tg->monster.normal_level = 3;
+  FoeSetup(tg->monster).normal_level = 3;
   give_dungeon_scrolls(tg, 1);
   enter();
   for (int i = 0; i < 11; ++i) kill_foe(tg);
@@ -226,13 +227,13 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
 
 TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   tg->monster.spawn(4, false);
-  tg->monster.normal_level = 4;
+  FoeSetup(tg->monster).normal_level = 4;
   give_dungeon_scrolls(tg, 1);
   int failed = 0;
   tg->dungeon.dungeon_failed.connect([&] { ++failed; });
   enter();
   for (int i = 0; i < 10; ++i) kill_foe(tg);
-  ASSERT_TRUE(tg->monster.is_boss);
+  ASSERT_TRUE(tg->monster.is_boss());
   const auto& p = tg->player;
   const std::int64_t gained = p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def();
   EXPECT_GE(gained, 10);
@@ -244,8 +245,8 @@ TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   finish_exit(tg);
   EXPECT_EQ(p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def(), gained);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_EQ(tg->monster.level, 4);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 4);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_EQ(p.hp(), p.max_hp());
 }
 
@@ -256,12 +257,12 @@ TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
   ASSERT_EQ(tg->battle_manager.current_mode, "boss");
   give_dungeon_scrolls(tg, 1);
   enter();
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_FALSE(tg->battle.is_boss_battle_active());  // a later death is no boss defeat
   for (int i = 0; i < 11; ++i) kill_foe(tg);
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_FALSE(tg->monster.is_boss());
 }
 
 TEST_F(DungeonRun, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheRun) {

@@ -132,7 +132,7 @@ TEST(GameShell, SameSeedSameRun) {
     tg->start();
     tg.run_seconds(120);
     return std::tuple{tg->player.player_id(), tg->player.level(),         tg->player.exp(),
-                      tg->monster.hp,         tg->progress.current_kills, tg.posted.size()};
+                      tg->monster.hp(),       tg->progress.current_kills, tg.posted.size()};
   };
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(std::get<0>(run(7)), std::get<0>(run(8)));

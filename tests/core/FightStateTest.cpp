@@ -29,7 +29,7 @@ void prepare(TestGame& tg) {
   p.recalc_stats();
   HeroSetup(p).hp = p.max_hp();
   tg->monster.spawn(5, false);
-  tg->monster.normal_level = 5;
+  FoeSetup(tg->monster).normal_level = 5;
   give_dungeon_scrolls(tg, 3);
   give_reset_scrolls(tg, 1);
 }
@@ -227,7 +227,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     const bool tower = std::string(run) == "tower";
     ASSERT_TRUE(tower ? g.tower.enter_tower() : g.dungeon.enter_dungeon());
     tg.run_frames(2);
-    const std::int64_t foe_level = g.monster.level;
+    const std::int64_t foe_level = g.monster.level();
     const char* refusal = tower ? "已在千层塔中" : "已在副本中";
     g.battle.challenge_boss();
     EXPECT_EQ(tg.toast_texts().back(), refusal);
@@ -235,7 +235,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     g.automation._on_auto_toggled(true);
     tg.run_frames(30);
     EXPECT_EQ(g.battle_manager.current_mode, run);
-    EXPECT_EQ(g.monster.level, foe_level);
+    EXPECT_EQ(g.monster.level(), foe_level);
     EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_TRUE(g.progress.is_boss_available);
     // The run ends; its hand-back window refuses too.
@@ -252,7 +252,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     tg.run_frames(1);
     EXPECT_EQ(g.battle_manager.current_mode, "boss");
     EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
-    EXPECT_EQ(g.monster.level, 5);
+    EXPECT_EQ(g.monster.level(), 5);
     // Let the hero lose it (the boss is at full strength against a hero set to 1 HP).
     g.automation._on_auto_toggled(false);
     HeroSetup(g.player).hp = 0;
@@ -283,10 +283,10 @@ TEST_F(FightJoints, AFallenHeroWaitsForItsRevivalAndOnlyItsOwnRevivalComes) {
   g.battle.challenge_boss();
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
   HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000;  // a fight nobody wins
-  g.monster.max_hp = g.monster.hp = 1'000'000'000'000;
+  FoeSetup(g.monster).max_hp = FoeSetup(g.monster).hp = 1'000'000'000'000;
   tg.run_seconds(5.0);
   EXPECT_EQ(g.fight.phase(), P::boss);
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
 }
 
@@ -310,7 +310,7 @@ TEST_F(FightJoints, ASaveDuringARebirthThatBrokeOffAClimbKeepsTheMainStageFoe) {
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
   g.rebirth.perform_rebirth();
-  ASSERT_EQ(g.monster.level, 40);  // the floor's boss stays loaded until the next frame
+  ASSERT_EQ(g.monster.level(), 40);  // the floor's boss stays loaded until the next frame
   ASSERT_TRUE(g.save.save_game());
   EXPECT_EQ(saved_int(tg, "monster_level"), 5);
   EXPECT_FALSE(saved_file(tg)["monster_is_boss"].get<bool>());
@@ -333,15 +333,15 @@ TEST_F(FightJoints, ADungeonSweepInsideAHandBackSettlesAtTheMainStageLevel) {
   // The tower's hand-back: the floor boss (level 40) is still loaded for 0.2 s.
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
-  ASSERT_EQ(g.monster.level, 40);
+  ASSERT_EQ(g.monster.level(), 40);
   g.tower._exit_tower();
   tg.run_frames(2);
-  ASSERT_EQ(g.monster.level, 40);
+  ASSERT_EQ(g.monster.level(), 40);
   ASSERT_TRUE(g.dungeon.perform_scan());
   EXPECT_EQ(g.dungeon.last_scan().total_exp, 110 * 5);
   for (const auto& piece : g.dungeon.last_scan().equipment) EXPECT_EQ(piece.level(), 5);
   finish_exit(tg);
-  EXPECT_EQ(g.monster.level, 5);
+  EXPECT_EQ(g.monster.level(), 5);
 }
 
 TEST_F(FightJoints, ConfirmingARebirthThatCameAutomaticallyIsRefused) {
@@ -397,7 +397,7 @@ TEST(FightStartUp, AnAutomaticChallengeWhoseTimeRanOutDoesNotFightAtStartUp) {
   tg.run_frames(2);
   EXPECT_FALSE(g.auto_battle.is_active());
   EXPECT_EQ(g.battle_manager.current_mode, "main");
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_TRUE(g.progress.is_boss_available);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t.rfind("BOSS出现！", 0), 0u) << t;
 }

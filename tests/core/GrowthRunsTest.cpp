@@ -45,8 +45,8 @@ TEST_F(GrowthInRuns, RebirthInsideTheDungeonEndsTheRunWithoutReward) {
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_EQ(tg->monster.level, 1);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 1);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_EQ(tg->player.rebirth_count(), 1);
   // The gains of the two kills stay.
   EXPECT_EQ(
@@ -61,13 +61,13 @@ TEST_F(GrowthInRuns, RebirthInsideTheTowerLeavesItsFloorMemory) {
   tg.run_frames(2);
   int exited = 0;
   tg->tower.tower_exited.connect([&] { ++exited; });
-  const std::int64_t tower_level = tg->monster.tower_level;
+  const std::int64_t tower_level = tg->monster.tower_level();
   tg->rebirth.perform_rebirth();
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(exited, 1);
   tg.run_frames(2);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_EQ(tg->monster.tower_level, tower_level);
+  EXPECT_EQ(tg->monster.tower_level(), tower_level);
   EXPECT_EQ(tg->player.rebirth_count(), 11);
 }
 

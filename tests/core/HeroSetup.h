@@ -1,8 +1,9 @@
-// Direct access to the hero's record, for tests and benchmarks that set up a state play
-// would take long to reach (a level, a rebirth count, a ledger). The game itself changes
-// the record only through PlayerData's operations.
+// Direct access to the hero's and the foe's records, for tests and benchmarks that set up
+// a state play would take long to reach (a level, a rebirth count, a ledger, a foe's HP).
+// The game itself changes the records only through their operations.
 #pragma once
 
+#include "core/hero/MonsterData.h"
 #include "core/hero/PlayerData.h"
 
 namespace idle {
@@ -11,21 +12,21 @@ struct HeroSetup {
   explicit HeroSetup(PlayerData& p)
       : level(p.level_),
         exp(p.exp_),
-        max_hp(p.max_hp_),
-        hp(p.hp_),
-        atk(p.atk_),
-        def(p.def_),
+        max_hp(p.stats_.max_hp),
+        hp(p.stats_.hp),
+        atk(p.stats_.atk),
+        def(p.stats_.def),
         player_name(p.player_name_),
         has_renamed(p.has_renamed_),
         player_id(p.player_id_),
-        crit(p.crit_),
-        crit_dmg(p.crit_dmg_),
-        hit(p.hit_),
-        dodge(p.dodge_),
-        reduce(p.reduce_),
-        aspd(p.aspd_),
+        crit(p.stats_.crit),
+        crit_dmg(p.stats_.crit_dmg),
+        hit(p.stats_.hit),
+        dodge(p.stats_.dodge),
+        reduce(p.stats_.reduce),
+        aspd(p.stats_.aspd),
         exp_rate(p.exp_rate_),
-        vampire(p.vampire_),
+        vampire(p.stats_.vampire),
         drop_atk(p.drop_atk_),
         drop_def(p.drop_def_),
         drop_hp(p.drop_hp_),
@@ -144,6 +145,40 @@ struct HeroSetup {
   bool& btn_auto_pressed;
   bool& btn_auto_decompose_pressed;
   bool& btn_auto_rebirth_pressed;
+};
+
+struct FoeSetup {
+  explicit FoeSetup(MonsterData& m)
+      : level(m.level_),
+        is_boss(m.is_boss_),
+        max_hp(m.stats_.max_hp),
+        hp(m.stats_.hp),
+        atk(m.stats_.atk),
+        def(m.stats_.def),
+        hit(m.stats_.hit),
+        dodge(m.stats_.dodge),
+        crit(m.stats_.crit),
+        crit_dmg(m.stats_.crit_dmg),
+        reduce(m.stats_.reduce),
+        vampire(m.stats_.vampire),
+        aspd(m.stats_.aspd),
+        normal_level(m.normal_level_),
+        tower_level(m.tower_level_) {}
+  std::int64_t& level;
+  bool& is_boss;
+  std::int64_t& max_hp;
+  std::int64_t& hp;
+  std::int64_t& atk;
+  std::int64_t& def;
+  std::int64_t& hit;
+  std::int64_t& dodge;
+  double& crit;
+  std::int64_t& crit_dmg;
+  std::int64_t& reduce;
+  std::int64_t& vampire;
+  double& aspd;
+  std::int64_t& normal_level;
+  std::int64_t& tower_level;
 };
 
 }  // namespace idle

@@ -64,7 +64,7 @@ TEST(Progress, LockedChallengeChangesNothing) {
   g.progress.add_kill();
   EXPECT_FALSE(g.progress.challenge_boss());
   EXPECT_EQ(g.progress.current_kills, 1);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_EQ(g.progress.boss_level, 1);
 }
 
@@ -76,8 +76,8 @@ TEST(Progress, ChallengeSpawnsTheBossAtTheStageLevel) {
   g.progress.current_kills = 10;
   EXPECT_TRUE(g.progress.challenge_boss());
   EXPECT_EQ(g.progress.boss_level, 33);
-  EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.max_hp, (100 + 32 * 100) * 5 / 2);
+  EXPECT_TRUE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.max_hp(), (100 + 32 * 100) * 5 / 2);
   EXPECT_EQ(g.progress.current_kills, 0);
   EXPECT_EQ(g.progress.get_progress_text(), "0/10");
 }

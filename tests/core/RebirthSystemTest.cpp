@@ -75,7 +75,7 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
   EXPECT_EQ(h.rebirth_bonus_crit_dmg(), 1);
   EXPECT_EQ(h.dungeon_drop_atk(), 40);  // dungeon gains are kept
   EXPECT_EQ(h.atk(), 50 + 40 + 500);
-  EXPECT_EQ(t->monster.level, 1);
+  EXPECT_EQ(t->monster.level(), 1);
   EXPECT_EQ(t->progress.current_kills, 0);
   EXPECT_EQ(completed, 1);
 }

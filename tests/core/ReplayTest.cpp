@@ -158,7 +158,7 @@ std::vector<Scenario> scenarios() {
                    HeroSetup(g.player).rebirth_attrs["aspd"] = 10;  // the cap a save may hold
                    g.player.add_recharge(100);
                    g.monster.spawn(150);
-                   g.monster.normal_level = 150;
+                   FoeSetup(g.monster).normal_level = 150;
                    g.warehouse.add_item(stacks::dungeon_scrolls(3));
                    add_pets(g, 48);
                    g.pets.equip_pet("pet_37");
@@ -180,7 +180,7 @@ std::vector<Scenario> scenarios() {
                  [](Game& g) {
                    HeroSetup(g.player).level = 60;
                    g.monster.spawn(40);
-                   g.monster.normal_level = 40;
+                   FoeSetup(g.monster).normal_level = 40;
                    fill_warehouse(g);
                    add_pets(g, 3);
                    g.player.recalc_stats();

@@ -56,7 +56,7 @@ void make_progress(TestGame& t, std::int64_t level, const char* name, std::int64
   HeroSetup(p).rebirth_count = level / 150;
   HeroSetup(p).diamond = level * 10;
   HeroSetup(p).temper_attrs["atk"] = level / 3;
-  t->monster.normal_level = level / 2;
+  FoeSetup(t->monster).normal_level = level / 2;
   t->monster.spawn(level / 2, false);
   t->warehouse.add_item(stones(level));
   t->warehouse.add_item(piece("武器", "紫", level));
@@ -103,7 +103,7 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
   EXPECT_EQ(t->player.player_name(), "旧的我");
   EXPECT_EQ(t->pets.get_pet_count(), 1);
   EXPECT_EQ(t->warehouse.get_item_count(), 2);
-  EXPECT_EQ(t->monster.level, 28);
+  EXPECT_EQ(t->monster.level(), 28);
   EXPECT_FALSE(t->dungeon.is_in_dungeon());
   EXPECT_EQ(t->battle_manager.current_mode, "main");
   EXPECT_TRUE(t->battle_manager.is_fighting);

@@ -86,8 +86,8 @@ void make_rich_state(Game& g) {
   HeroSetup(p).player_id = 424242;
   p.recalc_stats();
   g.auto_battle.start();
-  g.monster.normal_level = 23;
-  g.monster.tower_level = 34;
+  FoeSetup(g.monster).normal_level = 23;
+  FoeSetup(g.monster).tower_level = 34;
   g.monster.spawn(23, false);
   g.progress.current_kills = 6;
   g.progress.needed_kills = 8;
@@ -129,8 +129,8 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_DOUBLE_EQ(p.aspd(), q.aspd());
   EXPECT_EQ(p.hit(), q.hit());
   EXPECT_EQ(p.get_power(), q.get_power());
-  EXPECT_EQ(b.g().monster.atk, a.g().monster.atk);
-  EXPECT_EQ(b.g().monster.max_hp, a.g().monster.max_hp);
+  EXPECT_EQ(b.g().monster.atk(), a.g().monster.atk());
+  EXPECT_EQ(b.g().monster.max_hp(), a.g().monster.max_hp());
   EXPECT_TRUE(b.g().auto_battle.is_running);
   EXPECT_FALSE(b.g().save.pending_migration());
   ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
@@ -294,7 +294,7 @@ TEST_F(SaveSystemTest, EmptyObjectLoadsEveryDefault) {
   EXPECT_EQ(p.rebirth_attrs().size(), 12u);
   EXPECT_EQ(p.recycle_attrs().size(), 10u);
   for (const auto& [q, on] : p.auto_decompose_qualities()) EXPECT_FALSE(on) << q;
-  EXPECT_EQ(a.g().monster.level, 1);
+  EXPECT_EQ(a.g().monster.level(), 1);
   EXPECT_EQ(a.g().progress.needed_kills, 10);
   EXPECT_EQ(a.g().progress.current_kills, 0);
   EXPECT_TRUE(a.g().save.archive_loaded);
@@ -373,18 +373,18 @@ TEST_F(SaveSystemTest, TowerSaveLoadsOutsideTheTowerAtTheNormalLevel) {
   SaveRun a(dir.path.string());
   a.load();
   const MonsterData& m = a.g().monster;
-  EXPECT_EQ(m.level, 17);
-  EXPECT_EQ(m.tower_level, 120);
-  EXPECT_EQ(m.normal_level, 17);
+  EXPECT_EQ(m.level(), 17);
+  EXPECT_EQ(m.tower_level(), 120);
+  EXPECT_EQ(m.normal_level(), 17);
   EXPECT_FALSE(a.g().tower.is_in_tower());
   // Stats follow the restored level (a boss flag restored as saved).
-  EXPECT_EQ(m.atk, (30 + 16 * 11) * 3 / 2);
-  EXPECT_EQ(m.hp, m.max_hp);
+  EXPECT_EQ(m.atk(), (30 + 16 * 11) * 3 / 2);
+  EXPECT_EQ(m.hp(), m.max_hp());
 
   write_save(R"({"save_version":7,"monster_level":9,"monster_normal_level":0})");
   SaveRun b(dir.path.string());
   b.load();
-  EXPECT_EQ(b.g().monster.level, 9);  // no normal level above 0: the saved level stands
+  EXPECT_EQ(b.g().monster.level(), 9);  // no normal level above 0: the saved level stands
 }
 
 TEST_F(SaveSystemTest, ProgressIsRestoredAndAnnounced) {
@@ -463,8 +463,8 @@ TEST_F(SaveSystemTest, LevelsStayInsideTheRangeTheRulesCanCompute) {
   EXPECT_EQ(a.g().player.rebirth_attrs().at("jump_chance"), 100);
   EXPECT_EQ(a.g().player.rebirth_attrs().at("boss_reduce"), 9);
   EXPECT_EQ(a.g().player.rebirth_attrs().at("atk"), 0);
-  EXPECT_EQ(a.g().monster.level, 10'000'000);
-  EXPECT_GT(a.g().monster.max_hp, 0);
+  EXPECT_EQ(a.g().monster.level(), 10'000'000);
+  EXPECT_GT(a.g().monster.max_hp(), 0);
   // The game runs on from there.
   a.g().start();
   a.run_seconds(3);

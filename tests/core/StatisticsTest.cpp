@@ -33,7 +33,7 @@ TEST(Statistics, AShortPlayFillsTheCounters) {
   EXPECT_EQ(s.bosses, bosses);
   EXPECT_GT(s.bosses, 0);
   EXPECT_EQ(s.highest_level, tg->player.level());
-  EXPECT_EQ(s.highest_stage, tg->monster.normal_level);
+  EXPECT_EQ(s.highest_stage, tg->monster.normal_level());
   EXPECT_GT(drops_total(s), 0);
   EXPECT_EQ(s.decomposed, s.drops[0]);  // every white piece was decomposed as it fell
   // One point at the start and one a minute.

@@ -20,9 +20,9 @@ TEST(TowerFoes, FloorBossStats) {
   for (const auto& r : rows) {
     const TowerFoeStats s = TowerSystem::floor_foe_stats(r.floor);
     EXPECT_EQ(s.level, r.level) << r.floor;
-    EXPECT_EQ(s.atk, r.atk) << r.floor;
-    EXPECT_EQ(s.def, r.def) << r.floor;
-    EXPECT_EQ(s.max_hp, r.max_hp) << r.floor;
+    EXPECT_EQ(s.stats.atk, r.atk) << r.floor;
+    EXPECT_EQ(s.stats.def, r.def) << r.floor;
+    EXPECT_EQ(s.stats.max_hp, r.max_hp) << r.floor;
   }
   EXPECT_EQ(TowerSystem::floor_exp(2), 1000);
 }
@@ -32,7 +32,7 @@ class TowerClimb : public ::testing::Test {
   void SetUp() override {
     HeroSetup(tg->player).rebirth_count = 10;
     tg->monster.spawn(7, false);
-    tg->monster.normal_level = 7;
+    FoeSetup(tg->monster).normal_level = 7;
     tg->start();
     tg.run_frames(1);
     use_temp_save(tg);
@@ -59,7 +59,7 @@ TEST_F(TowerClimb, RefusalsChangeNothing) {
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
   EXPECT_FALSE(tg->tower.is_in_tower());
-  EXPECT_EQ(tg->monster.level, 7);
+  EXPECT_EQ(tg->monster.level(), 7);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
 
   HeroSetup(tg->player).tower_highest_floor = 0;
@@ -75,13 +75,14 @@ TEST_F(TowerClimb, EntryRemembersTheStageAndFightsTheFloorBoss) {
   ASSERT_TRUE(tg->tower.enter_tower());
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(tg.toast_texts().back(), "进入千层塔\n第 1 层");
-  EXPECT_EQ(tg->monster.normal_level, 7);
+  EXPECT_EQ(tg->monster.normal_level(), 7);
   const auto& m = tg->monster;
-  EXPECT_EQ(m.level, 10);
-  EXPECT_TRUE(m.is_boss);
-  EXPECT_EQ((std::vector<std::int64_t>{m.atk, m.def, m.max_hp, m.hp}),
+  EXPECT_EQ(m.level(), 10);
+  EXPECT_TRUE(m.is_boss());
+  EXPECT_EQ((std::vector<std::int64_t>{m.atk(), m.def(), m.max_hp(), m.hp()}),
             (std::vector<std::int64_t>{387, 124, 15000, 15000}));
-  EXPECT_EQ((std::vector<std::int64_t>{m.hit, m.dodge, m.crit, m.crit_dmg, m.reduce, m.vampire}),
+  EXPECT_EQ((std::vector<std::int64_t>{m.hit(), m.dodge(), static_cast<std::int64_t>(m.crit()),
+                                       m.crit_dmg(), m.reduce(), m.vampire()}),
             (std::vector<std::int64_t>{140, 30, 30, 300, 10, 20}));
   HeroSetup(tg->player).hp = 3;
   tg.run_frames(2);
@@ -97,14 +98,14 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   EXPECT_EQ(tg->tower.highest_floor(), 1);
   EXPECT_EQ(tg->player.tower_highest_floor(), 1);
   EXPECT_EQ(tg->player.tower_level(), 10);
-  EXPECT_EQ(tg->monster.tower_level, 10);
+  EXPECT_EQ(tg->monster.tower_level(), 10);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 1);  // written at once
   EXPECT_EQ(saved_int(tg, "tower_level"), 10);
   EXPECT_EQ(tg->player.hp(), tg->player.max_hp());  // every floor starts at full life
   EXPECT_TRUE(has_line(tg.posted_texts(), "第1层通关！经验 +500"));
   EXPECT_TRUE(has_line(tg.posted_texts(), "进入第 2 层"));
   EXPECT_EQ(tg->tower.current_floor, 2);
-  EXPECT_EQ(tg->monster.level, 20);
+  EXPECT_EQ(tg->monster.level(), 20);
   kill_foe(tg);
   EXPECT_TRUE(has_line(tg.posted_texts(), "第2层通关！经验 +1000"));
   EXPECT_EQ(tg->tower.highest_floor(), 2);
@@ -118,7 +119,7 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   tg->tower.tower_failed.connect([&](std::int64_t f) { failed.push_back(f); });
   enter();
   EXPECT_EQ(tg->tower.current_floor, 37);
-  EXPECT_EQ(tg->monster.level, 370);
+  EXPECT_EQ(tg->monster.level(), 370);
   kill_hero(tg);
   EXPECT_EQ(failed, (std::vector<std::int64_t>{37}));
   EXPECT_EQ(tg.toast_texts().back(), "千层塔失败\n在第 37 层败北");
@@ -130,8 +131,8 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), -99);  // nothing new to write
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
   EXPECT_TRUE(tg->battle_manager.is_fighting);
-  EXPECT_EQ(tg->monster.level, 7);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 7);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_TRUE(has_line(tg.log_lines, "[TowerSystem] ✅ 主战斗已启动"));
   enter();
@@ -143,7 +144,7 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
   int finished = 0;
   tg->tower.tower_finished.connect([&] { ++finished; });
   enter();
-  EXPECT_EQ(tg->monster.level, 10000);
+  EXPECT_EQ(tg->monster.level(), 10000);
   kill_foe(tg);
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(has_line(tg.toast_texts(), "🎉 通关千层塔！"));
@@ -154,7 +155,7 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
   EXPECT_FALSE(tg->tower.is_in_tower());
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_EQ(tg->monster.level, 7);
+  EXPECT_EQ(tg->monster.level(), 7);
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
 }
@@ -168,7 +169,7 @@ TEST_F(TowerClimb, LeavingByHandRunsOneExit) {
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->tower.highest_floor(), 1);
   EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_EQ(tg->monster.level, 7);
+  EXPECT_EQ(tg->monster.level(), 7);
   // Outside a climb the exit does nothing at all.
   tg->tower._exit_tower();
   finish_exit(tg);
@@ -236,7 +237,7 @@ TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   use_temp_save(first);
   HeroSetup(first->player).rebirth_count = 10;
   first->monster.spawn(9, false);
-  first->monster.normal_level = 9;
+  FoeSetup(first->monster).normal_level = 9;
   first->start();
   HeroSetup(first->player).tower_highest_floor = 4;
   HeroSetup(first->player).tower_today_scan_used_count = 3;
@@ -254,9 +255,9 @@ TEST(TowerSave, RecordLoadsIntoTheTowerAndALoadedGameIsNeverInARun) {
   EXPECT_EQ(next->player.tower_last_scan_date(), "2026-12-30");
   EXPECT_FALSE(next->tower.is_in_tower());
   EXPECT_FALSE(next->dungeon.is_in_dungeon());
-  EXPECT_EQ(next->monster.level, 9);
-  EXPECT_FALSE(next->monster.is_boss);
-  EXPECT_EQ(next->monster.tower_level, 50);
+  EXPECT_EQ(next->monster.level(), 9);
+  EXPECT_FALSE(next->monster.is_boss());
+  EXPECT_EQ(next->monster.tower_level(), 50);
   EXPECT_EQ(next->tower.get_next_floor(), 6);
 }
 

@@ -226,12 +226,12 @@ class Watcher {
     switch (phase) {
       case FightPhase::main:
       case FightPhase::reviving:
-        if (foe.is_boss) fault(g, fmt::format("{} with a boss of level {}", name, foe.level));
+        if (foe.is_boss()) fault(g, fmt::format("{} with a boss of level {}", name, foe.level()));
         break;
       case FightPhase::boss:
-        if (!foe.is_boss || foe.level != g.progress.boss_level)
-          fault(g, fmt::format("boss fight against level {} (boss {}), boss level {}", foe.level,
-                               foe.is_boss, g.progress.boss_level));
+        if (!foe.is_boss() || foe.level() != g.progress.boss_level)
+          fault(g, fmt::format("boss fight against level {} (boss {}), boss level {}", foe.level(),
+                               foe.is_boss(), g.progress.boss_level));
         break;
       case FightPhase::dungeon: {
         const auto& d = g.dungeon;
@@ -241,14 +241,16 @@ class Watcher {
           break;
         }
         const DungeonFoeRecord& want = d.monsters[static_cast<std::size_t>(i)];
-        if (foe.level != want.level || foe.is_boss != want.is_boss || foe.max_hp != want.max_hp)
-          fault(g, fmt::format("dungeon foe {} is level {} boss {}", i, foe.level, foe.is_boss));
+        if (foe.level() != want.level || foe.is_boss() != want.is_boss ||
+            foe.max_hp() != want.stats.max_hp)
+          fault(g,
+                fmt::format("dungeon foe {} is level {} boss {}", i, foe.level(), foe.is_boss()));
         break;
       }
       case FightPhase::tower:
-        if (!foe.is_boss || foe.level != g.tower.current_floor * TowerSystem::LEVEL_PER_FLOOR)
+        if (!foe.is_boss() || foe.level() != g.tower.current_floor * TowerSystem::LEVEL_PER_FLOOR)
           fault(g,
-                fmt::format("tower floor {} against level {}", g.tower.current_floor, foe.level));
+                fmt::format("tower floor {} against level {}", g.tower.current_floor, foe.level()));
         break;
       default:
         break;

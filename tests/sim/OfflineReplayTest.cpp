@@ -111,7 +111,7 @@ TEST(OfflineReplay, MidGameWithEveryAutomationMatchesLivePlay) {
     g.player.recalc_stats();
     HeroSetup(g.player).hp = g.player.max_hp();
     g.monster.spawn(30);
-    g.monster.normal_level = 30;
+    FoeSetup(g.monster).normal_level = 30;
     g.pets.add_pet("红");
     g.pets.equip_pet(g.pets.get_all_pets().front().id);
     g.automation._on_auto_toggled(true);

@@ -116,7 +116,7 @@ TEST_F(FightButtonsTest, ARunsEndIsPostedOnceInTheMessageBar) {
   ASSERT_TRUE(game->dungeon.enter_dungeon());
   frames(2);
   for (int i = 0; i < 11 && game->dungeon.is_in_dungeon(); ++i) {
-    game->monster.hp = 0;
+    FoeSetup(game->monster).hp = 0;
     frames(1);
   }
   EXPECT_EQ(completed, 1);

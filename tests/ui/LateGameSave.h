@@ -58,7 +58,7 @@ inline void write_late_game_save(const QString& folder) {
   for (auto& [id, pet] : p.get_pet_data()["pets"].items()) pet["level"] = 999'999;
 
   g.monster.spawn(999'999, false);
-  g.monster.normal_level = 999'999;
+  FoeSetup(g.monster).normal_level = 999'999;
   g.progress.current_kills = 9;
 
   Statistics& s = g.statistics;
@@ -69,11 +69,11 @@ inline void write_late_game_save(const QString& folder) {
   // Ten hours of chart: the level climbs and falls back at each rebirth, the stage climbs.
   for (int i = 0; i < 36'000; ++i) {
     HeroSetup(p).level = 1 + (i % 9'000) * 111;
-    g.monster.normal_level = 1 + i * 27;
+    FoeSetup(g.monster).normal_level = 1 + i * 27;
     s._on_play_second();
   }
   HeroSetup(p).level = 1'000'000;
-  g.monster.normal_level = 999'999;
+  FoeSetup(g.monster).normal_level = 999'999;
   std::ofstream(QStringLiteral("%1/save_data.json").arg(folder).toStdString())
       << dump_sorted(g.save.collect_state());
 }

@@ -162,7 +162,7 @@ TEST_F(UiTest, BossUnlockEnablesTheButtonAndShowsTheInfoLine) {
   EXPECT_EQ(scene->info_label()->palette().color(QPalette::WindowText), to_qcolor({1, 0.35, 0}));
   click("Btn_Boss");
   frames(2);
-  EXPECT_TRUE(game->monster.is_boss);
+  EXPECT_TRUE(game->monster.is_boss());
   EXPECT_FALSE(scene->boss_button()->isEnabled());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/growth/PetEggs.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Warehouse.h"
@@ -51,7 +52,7 @@ class PetHatchTest : public UiTest {
     ASSERT_TRUE(game->dungeon.enter_dungeon());
     frames(2);
     for (int i = 0; i < 600 && game->dungeon.is_in_dungeon(); ++i) {
-      game->monster.hp = 0;
+      FoeSetup(game->monster).hp = 0;
       frames(1);
     }
     ASSERT_FALSE(game->dungeon.is_in_dungeon());

@@ -55,7 +55,7 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
   game->toasts.show_success("BOSS来袭！", "击败它进入下一关");
   seconds(0.4);
   img = snapshot(QStringLiteral("03_boss_fight_toast"));
-  EXPECT_TRUE(game->monster.is_boss);
+  EXPECT_TRUE(game->monster.is_boss());
   EXPECT_TRUE(has_color_near(img, window->toast_view()->geometry(), to_qcolor({1, 0.84, 0})));
 
   // A VIP 5 name in its seven colours.

@@ -96,7 +96,7 @@ Sequence BattleManager::_battle_loop() {
       _monster_timer = 0.0;
       co_await game_.scheduler.seconds(NEXT_FOE_DELAY);
       if (replaced()) co_return;
-      foe.spawn(foe.level, false);
+      foe.spawn(foe.level(), false);
       continue;
     }
     // 4. The hero strikes, possibly several times. A speed that is not positive never

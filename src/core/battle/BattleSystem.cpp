@@ -12,18 +12,10 @@ namespace idle {
 
 namespace {
 
-struct Fighter {
-  std::int64_t atk, def, hit, dodge, crit_dmg, reduce, vampire;
-  double crit;
-};
+using Fighter = CombatStats;
 
-Fighter fighter(const PlayerData& p) {
-  return {p.atk(), p.def(), p.hit(), p.dodge(), p.crit_dmg(), p.reduce(), p.vampire(), p.crit()};
-}
-Fighter fighter(const MonsterData& m) {
-  return {m.atk,      m.def,    m.hit,     m.dodge,
-          m.crit_dmg, m.reduce, m.vampire, static_cast<double>(m.crit)};
-}
+const Fighter& fighter(const PlayerData& p) { return p.combat_stats(); }
+const Fighter& fighter(const MonsterData& m) { return m.combat_stats(); }
 
 struct Blow {
   bool landed = false;
@@ -87,7 +79,7 @@ void BattleSystem::monster_attack_player() {
     return;
   }
   hero.take_damage(b.damage);
-  if (const std::int64_t heal = life_steal(b.damage, foe.vampire); heal > 0 && !foe.is_dead()) {
+  if (const std::int64_t heal = life_steal(b.damage, foe.vampire()); heal > 0 && !foe.is_dead()) {
     foe.heal(heal);
     monster_healed.emit(heal);
   }
@@ -104,8 +96,8 @@ void BattleSystem::_on_monster_died() {
     return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate()) / 100.0);
   };
 
-  if (foe.is_boss) {
-    const std::int64_t raw = sat_mul(sat_mul(foe.level, 5), 3);
+  if (foe.is_boss()) {
+    const std::int64_t raw = sat_mul(sat_mul(foe.level(), 5), 3);
     hero.gain_exp(raw);
     const std::int64_t n = shown_exp(raw);
     game_.toasts.show_success("BOSS击杀成功！", "经验 +" + game_.num(n));
@@ -117,21 +109,21 @@ void BattleSystem::_on_monster_died() {
     game_.progress.on_boss_defeated();
     boss_fail_count = 0;
     // The foe is now the next stage's: the boss drop rolls at the new level.
-    _roll_and_store_drop("BOSS", foe.level);
+    _roll_and_store_drop("BOSS", foe.level());
     game_.force_refresh_ui();
-    if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.normal_level = foe.level;
+    if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.save_normal_level();
     return;
   }
 
-  const std::int64_t raw = sat_mul(foe.level, 5);
+  const std::int64_t raw = sat_mul(foe.level(), 5);
   hero.gain_exp(raw);
   const std::int64_t n = shown_exp(raw);
   hero.fill_hp();  // every kill refills the hero
-  game_.progress.add_kill(foe.level);
+  game_.progress.add_kill(foe.level());
   game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
-  _roll_and_store_drop("小怪", foe.level);
+  _roll_and_store_drop("小怪", foe.level());
   game_.force_refresh_ui();
-  if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.normal_level = foe.level;
+  if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.save_normal_level();
 }
 
 void BattleSystem::_on_player_died() {
@@ -150,7 +142,7 @@ void BattleSystem::_on_player_died() {
     game_.fight.enter(FightPhase::main);
     game_.toasts.show_error("BOSS战失败", "继续挑战小怪");
     hero.fill_hp();
-    foe.spawn(foe.level, false);
+    foe.spawn(foe.level(), false);
     ++boss_fail_count;
     if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && game_.auto_battle.is_active()) {
       game_.auto_battle.stop();
@@ -174,7 +166,7 @@ Sequence BattleSystem::_revive_later(std::uint64_t serial) {
   if (!game_.fight.is_current(serial)) co_return;
   game_.player.revive(1.0);
   game_.toasts.show_info("已复活", "继续战斗");
-  game_.monster.spawn(game_.monster.level, false);
+  game_.monster.spawn(game_.monster.level(), false);
   game_.fight.enter(FightPhase::main);
   game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
 }
@@ -184,7 +176,7 @@ void BattleSystem::challenge_boss() {
   if (!game_.fight.admit(FightEntry::challenge_boss)) return;
   if (game_.progress.challenge_boss()) {
     game_.fight.enter(FightPhase::boss);
-    game_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", game_.monster.level));
+    game_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", game_.monster.level()));
     game_.add_danmaku("BOSS出现！", {1, 0.2, 0.2});
     game_.battle_manager.start_battle(std::string(BattleManager::MODE_BOSS));
     return;

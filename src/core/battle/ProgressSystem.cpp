@@ -61,7 +61,7 @@ void ProgressSystem::add_kill(std::int64_t) {
 
 bool ProgressSystem::challenge_boss() {
   if (!is_boss_available) return false;
-  boss_level = game_.monster.level;
+  boss_level = game_.monster.level();
   game_.monster.spawn(boss_level, true);
   // The challenge spends the progress, won or lost.
   is_boss_available = false;
@@ -74,7 +74,7 @@ bool ProgressSystem::challenge_boss() {
 void ProgressSystem::on_boss_defeated() {
   boss_killed.emit(boss_level);
   const std::int64_t j = PlayerData::level_of(game_.player.rebirth_attrs(), "jump_chance");
-  std::int64_t new_level = game_.monster.level;
+  std::int64_t new_level = game_.monster.level();
   if (j > 0 && !game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) {
     const std::int64_t total_percent = sat_mul(j, 10);
     std::int64_t jumps = total_percent / 100;
@@ -86,7 +86,7 @@ void ProgressSystem::on_boss_defeated() {
     }
   }
   game_.monster.spawn(sat_add(new_level, 1), false);
-  boss_level = game_.monster.level;
+  boss_level = game_.monster.level();
   is_boss_available = false;
   current_kills = 0;
   needed_kills = get_needed_kills();

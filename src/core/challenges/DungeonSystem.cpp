@@ -41,7 +41,7 @@ bool DungeonSystem::is_in_dungeon() const { return game_.fight.phase() == FightP
 bool DungeonSystem::exit_pending() const { return game_.fight.phase() == FightPhase::dungeon_exit; }
 
 DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
-  const double m = static_cast<double>(MonsterData::_get_level_multiplier(level));
+  const double m = static_cast<double>(MonsterData::level_multiplier(level));
   const double steps = static_cast<double>(level - 1);
   // Whole-number bases; the defence grows without the level multiplier.
   const std::int64_t a = trunc_int(MonsterData::BASE_ATK + steps * MonsterData::ATK_PER_LEVEL * m);
@@ -51,17 +51,19 @@ DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
   f.level = level;
   f.is_boss = boss;
   if (boss) {
-    f.atk = trunc_int(static_cast<double>(a) * 2.0);
-    f.def = trunc_int(static_cast<double>(d) * 1.5);
-    f.max_hp = trunc_int(static_cast<double>(h) * 3.0);
-    f.hit = 130, f.dodge = 30, f.crit = 25, f.crit_dmg = 250, f.reduce = 10, f.vampire = 15;
+    f.stats.atk = trunc_int(static_cast<double>(a) * 2.0);
+    f.stats.def = trunc_int(static_cast<double>(d) * 1.5);
+    f.stats.max_hp = trunc_int(static_cast<double>(h) * 3.0);
+    f.stats.hit = 130, f.stats.dodge = 30, f.stats.crit = 25, f.stats.crit_dmg = 250,
+    f.stats.reduce = 10, f.stats.vampire = 15;
   } else {
-    f.atk = trunc_int(static_cast<double>(a) * 1.5);
-    f.def = trunc_int(static_cast<double>(d) * 1.2);
-    f.max_hp = trunc_int(static_cast<double>(h) * 1.5);
-    f.hit = 120, f.dodge = 10, f.crit = 5, f.crit_dmg = 120, f.reduce = 0, f.vampire = 2;
+    f.stats.atk = trunc_int(static_cast<double>(a) * 1.5);
+    f.stats.def = trunc_int(static_cast<double>(d) * 1.2);
+    f.stats.max_hp = trunc_int(static_cast<double>(h) * 1.5);
+    f.stats.hit = 120, f.stats.dodge = 10, f.stats.crit = 5, f.stats.crit_dmg = 120,
+    f.stats.reduce = 0, f.stats.vampire = 2;
   }
-  f.hp = f.max_hp;
+  f.stats.hp = f.stats.max_hp;
   return f;
 }
 
@@ -152,20 +154,9 @@ void DungeonSystem::_load_current_monster() {
   if (current_index < 0 || current_index >= static_cast<std::int64_t>(monsters.size())) return;
   const DungeonFoeRecord& f = monsters[static_cast<std::size_t>(current_index)];
   auto& m = game_.monster;
-  m.level = f.level;
-  m.max_hp = f.max_hp;
-  m.hp = f.hp;
-  m.atk = f.atk;
-  m.def = f.def;
-  m.hit = f.hit;
-  m.dodge = f.dodge;
-  m.crit = f.crit;
-  m.crit_dmg = f.crit_dmg;
-  m.reduce = f.reduce;
-  m.vampire = f.vampire;
-  m.is_boss = f.is_boss;
-  m.spawned.emit(m.level, m.is_boss);
-  m.hp_changed.emit(m.hp, m.max_hp);
+  m.become(f.level, f.is_boss, f.stats);
+  m.spawned.emit(m.level(), m.is_boss());
+  m.hp_changed.emit(m.hp(), m.max_hp());
 }
 
 // --- a kill ---------------------------------------------------------------------------
@@ -173,8 +164,8 @@ void DungeonSystem::_load_current_monster() {
 void DungeonSystem::on_current_monster_died() {
   if (!is_in_dungeon()) return;
   auto& p = game_.player;
-  const std::int64_t level = game_.monster.level;
-  const bool boss_foe = game_.monster.is_boss;
+  const std::int64_t level = game_.monster.level();
+  const bool boss_foe = game_.monster.is_boss();
 
   ++current_index;
   dungeon_monster_died.emit(TOTAL_MONSTERS - current_index);
@@ -284,7 +275,7 @@ Sequence DungeonSystem::_exit_sequence() {
   if (!fight.is_current(serial)) co_return;
   bm.force_idle();
   auto& m = game_.monster;
-  if (m.normal_level > 0) m.spawn(m.normal_level, false);
+  if (m.normal_level() > 0) m.spawn(m.normal_level(), false);
   _refill_hero();
   co_await game_.scheduler.next_frame();
   if (!fight.is_current(serial)) co_return;

@@ -21,7 +21,7 @@ constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 
 TowerSystem::TowerSystem(Game& game) : game_(game) {
   // The hero and the foe are built first: the foe starts from the hero's record.
-  game_.monster.tower_level = game_.player.tower_level();
+  game_.monster.remember_tower_level(game_.player.tower_level());
 }
 
 Warehouse* TowerSystem::_get_warehouse() { return &game_.warehouse; }
@@ -40,15 +40,19 @@ std::int64_t TowerSystem::get_next_floor() const {
 TowerFoeStats TowerSystem::floor_foe_stats(std::int64_t floor) {
   TowerFoeStats s;
   s.level = floor * LEVEL_PER_FLOOR;
-  const double m = static_cast<double>(MonsterData::_get_level_multiplier(s.level));
+  const double m = static_cast<double>(MonsterData::level_multiplier(s.level));
   const double steps = static_cast<double>(s.level - 1);
   const std::int64_t a = trunc_int(MonsterData::BASE_ATK + steps * MonsterData::ATK_PER_LEVEL * m);
   // The defence grows without the level multiplier.
   const std::int64_t d = trunc_int(MonsterData::BASE_DEF + steps * MonsterData::DEF_PER_LEVEL);
   const std::int64_t h = trunc_int(MonsterData::BASE_HP + steps * MonsterData::HP_PER_LEVEL * m);
-  s.max_hp = sat_mul(h, 15);
-  s.atk = sat_mul(a, 3);
-  s.def = trunc_int(static_cast<double>(d) * 2.7);
+  CombatStats& c = s.stats;
+  c.max_hp = sat_mul(h, 15);
+  c.hp = c.max_hp;
+  c.atk = sat_mul(a, 3);
+  c.def = trunc_int(static_cast<double>(d) * 2.7);
+  c.hit = 140, c.dodge = 30, c.crit = 30, c.crit_dmg = 300, c.reduce = 10, c.vampire = 20;
+  c.aspd = 1.0;
   return s;
 }
 
@@ -56,15 +60,9 @@ void TowerSystem::_spawn_floor_monster(std::int64_t floor) {
   const TowerFoeStats s = floor_foe_stats(floor);
   auto& m = game_.monster;
   m.spawn(s.level, true);
-  m.max_hp = s.max_hp;
-  m.hp = s.max_hp;
-  m.atk = s.atk;
-  m.def = s.def;
-  m.is_boss = true;
-  m.hit = 140, m.dodge = 30, m.crit = 30, m.crit_dmg = 300, m.reduce = 10, m.vampire = 20;
-  m.aspd = 1.0;
+  m.become(s.level, true, s.stats);
   m.spawned.emit(s.level, true);
-  m.hp_changed.emit(m.hp, m.max_hp);
+  m.hp_changed.emit(m.hp(), m.max_hp());
 }
 
 void TowerSystem::_refill_hero() {
@@ -90,7 +88,7 @@ bool TowerSystem::enter_tower() {
   // hand-back (the foe record may still hold that run's foe). A stage-boss fight or a
   // pending revival under way is abandoned with the fight's state.
   auto& m = game_.monster;
-  m.normal_level = game_.fight.stage_level();
+  m.remember_normal_level(game_.fight.stage_level());
   m.switch_to_tower_level();
   game_.fight.enter(FightPhase::tower);
   current_floor = highest_floor() + 1;
@@ -122,7 +120,7 @@ void TowerSystem::_on_tower_monster_died() {
   auto& p = game_.player;
   if (current_floor > highest_floor()) {
     game_.monster.save_tower_level();
-    p.record_tower_floor(current_floor, game_.monster.tower_level);
+    p.record_tower_floor(current_floor, game_.monster.tower_level());
     _save();  // a cleared floor is never lost, whatever happens next
   }
   floor_cleared.emit(current_floor);

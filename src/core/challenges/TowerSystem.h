@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/challenges/DungeonSystem.h"  // ResultLine
+#include "core/hero/CombatStats.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
@@ -16,12 +17,10 @@ namespace idle {
 class Game;
 class Warehouse;
 
-// The stats a floor's boss gets on top of its spawn.
+// A floor's boss: its level and the fighting block it gets on top of its spawn.
 struct TowerFoeStats {
   std::int64_t level = 0;
-  std::int64_t max_hp = 0;
-  std::int64_t atk = 0;
-  std::int64_t def = 0;
+  CombatStats stats;
 };
 
 // What scan_tower returns. The counts are what the warehouse took: a full warehouse's

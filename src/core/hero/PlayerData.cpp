@@ -56,18 +56,18 @@ void PlayerData::reset() {
   // Name, rename flag, player number and decomposition choices survive a reset.
   level_ = 1;
   exp_ = 0;
-  max_hp_ = 200;
-  hp_ = 200;
-  atk_ = 50;
-  def_ = 10;
-  crit_ = 2.0;
-  crit_dmg_ = 150;
-  hit_ = 100;
-  dodge_ = 0;
-  reduce_ = 0;
-  aspd_ = 1.0;
+  stats_.max_hp = 200;
+  stats_.hp = 200;
+  stats_.atk = 50;
+  stats_.def = 10;
+  stats_.crit = 2.0;
+  stats_.crit_dmg = 150;
+  stats_.hit = 100;
+  stats_.dodge = 0;
+  stats_.reduce = 0;
+  stats_.aspd = 1.0;
   exp_rate_ = 100;
-  vampire_ = 0;
+  stats_.vampire = 0;
   drop_atk_ = drop_def_ = drop_hp_ = drop_crit_ = drop_crit_dmg_ = 0;
   drop_hit_ = drop_dodge_ = drop_reduce_ = drop_vampire_ = 0;
   drop_percent_atk_ = drop_percent_def_ = drop_percent_hp_ = 0;
@@ -133,46 +133,47 @@ void PlayerData::recalc_stats() {
   const double def_bonus = d(trunc_int(base_def * d(drop_percent_def_) / 100.0));
   const double hp_bonus = d(trunc_int(base_hp * d(drop_percent_hp_) / 100.0));
   // 3.
-  atk_ = trunc_int(base_atk + d(drop_atk_) + atk_bonus);
-  def_ = trunc_int(base_def + d(drop_def_) + def_bonus);
-  max_hp_ = trunc_int(base_hp + d(drop_hp_) + hp_bonus);
+  stats_.atk = trunc_int(base_atk + d(drop_atk_) + atk_bonus);
+  stats_.def = trunc_int(base_def + d(drop_def_) + def_bonus);
+  stats_.max_hp = trunc_int(base_hp + d(drop_hp_) + hp_bonus);
   // 4.
-  crit_ = (2.0 + d(drop_crit_) + r("crit") + rebirth_bonus_crit_) + t("crit") * 0.2 +
-          divine_percent_crit_;
+  stats_.crit = (2.0 + d(drop_crit_) + r("crit") + rebirth_bonus_crit_) + t("crit") * 0.2 +
+                divine_percent_crit_;
   // 5.
-  crit_dmg_ = trunc_int(150.0 + d(drop_crit_dmg_) + r("crit_dmg") + d(rebirth_bonus_crit_dmg_) +
-                        t("crit_dmg") * 1.0 + divine_percent_crit_dmg_);
-  hit_ = trunc_int(100.0 + d(drop_hit_) + r("hit") + divine_percent_hit_);
-  dodge_ = trunc_int(d(drop_dodge_) + r("dodge") + divine_percent_dodge_);
-  reduce_ = trunc_int(d(drop_reduce_) + r("reduce") + divine_percent_reduce_);
-  vampire_ = trunc_int(d(drop_vampire_) + divine_percent_vampire_);
+  stats_.crit_dmg =
+      trunc_int(150.0 + d(drop_crit_dmg_) + r("crit_dmg") + d(rebirth_bonus_crit_dmg_) +
+                t("crit_dmg") * 1.0 + divine_percent_crit_dmg_);
+  stats_.hit = trunc_int(100.0 + d(drop_hit_) + r("hit") + divine_percent_hit_);
+  stats_.dodge = trunc_int(d(drop_dodge_) + r("dodge") + divine_percent_dodge_);
+  stats_.reduce = trunc_int(d(drop_reduce_) + r("reduce") + divine_percent_reduce_);
+  stats_.vampire = trunc_int(d(drop_vampire_) + divine_percent_vampire_);
   // 6. and 7. VIP bonuses: level 0 has no row, so both read 0.
   const VipRow& vip = VIPSystem::get_vip_config(vip_level_);
   exp_rate_ = trunc_int(d(get_base_exp_rate()) * (1.0 + vip.exp_bonus));
-  aspd_ = 1.0 + r("aspd") * 0.05 + t("aspd") * 0.01;
-  aspd_ += vip.aspd_bonus;
+  stats_.aspd = 1.0 + r("aspd") * 0.05 + t("aspd") * 0.01;
+  stats_.aspd += vip.aspd_bonus;
   // 8. Pet percentage attributes.
-  crit_ += pet.crit;
-  crit_dmg_ = trunc_int(d(crit_dmg_) + pet.crit_dmg);
-  hit_ = trunc_int(d(hit_) + pet.hit);
-  dodge_ = trunc_int(d(dodge_) + pet.dodge);
-  reduce_ = trunc_int(d(reduce_) + pet.reduce);
-  aspd_ += pet.aspd / 100.0;
+  stats_.crit += pet.crit;
+  stats_.crit_dmg = trunc_int(d(stats_.crit_dmg) + pet.crit_dmg);
+  stats_.hit = trunc_int(d(stats_.hit) + pet.hit);
+  stats_.dodge = trunc_int(d(stats_.dodge) + pet.dodge);
+  stats_.reduce = trunc_int(d(stats_.reduce) + pet.reduce);
+  stats_.aspd += pet.aspd / 100.0;
   // 9. Recycle levels. hit/dodge/reduce are whole, so 0.1 per level only counts per 10.
-  atk_ = trunc_int(d(atk_) + c("recycle_atk") * 200);
-  def_ = trunc_int(d(def_) + c("recycle_def") * 50);
-  max_hp_ = trunc_int(d(max_hp_) + c("recycle_hp") * 500);
-  hit_ = trunc_int(d(hit_) + c("recycle_hit") * 0.1);
-  dodge_ = trunc_int(d(dodge_) + c("recycle_dodge") * 0.1);
-  reduce_ = trunc_int(d(reduce_) + c("recycle_reduce") * 0.1);
-  crit_ += c("recycle_crit") * 0.1;
-  crit_dmg_ = trunc_int(d(crit_dmg_) + c("recycle_crit_dmg") * 1.0);
-  aspd_ += c("recycle_aspd") * 0.01;
+  stats_.atk = trunc_int(d(stats_.atk) + c("recycle_atk") * 200);
+  stats_.def = trunc_int(d(stats_.def) + c("recycle_def") * 50);
+  stats_.max_hp = trunc_int(d(stats_.max_hp) + c("recycle_hp") * 500);
+  stats_.hit = trunc_int(d(stats_.hit) + c("recycle_hit") * 0.1);
+  stats_.dodge = trunc_int(d(stats_.dodge) + c("recycle_dodge") * 0.1);
+  stats_.reduce = trunc_int(d(stats_.reduce) + c("recycle_reduce") * 0.1);
+  stats_.crit += c("recycle_crit") * 0.1;
+  stats_.crit_dmg = trunc_int(d(stats_.crit_dmg) + c("recycle_crit_dmg") * 1.0);
+  stats_.aspd += c("recycle_aspd") * 0.01;
   // 10. A grown max_hp does not raise hp.
-  if (hp_ > max_hp_) hp_ = max_hp_;
+  if (stats_.hp > stats_.max_hp) stats_.hp = stats_.max_hp;
   // 11.
   stats_changed.emit();
-  hp_changed.emit(hp_, max_hp_);
+  hp_changed.emit(stats_.hp, stats_.max_hp);
 }
 
 std::int64_t PlayerData::get_exp_needed() const {
@@ -185,31 +186,31 @@ double PlayerData::get_exp_progress() const {
 }
 
 std::int64_t PlayerData::get_power() const {
-  double p = static_cast<double>(atk_) * 2.0;
-  p += static_cast<double>(def_) * 1.0;
-  p += static_cast<double>(max_hp_) * 0.5;
-  p += crit_ * 10.0;
-  p += static_cast<double>(crit_dmg_) * 5.0;
-  p += static_cast<double>(hit_) * 8.0;
-  p += static_cast<double>(dodge_) * 8.0;
-  p += static_cast<double>(reduce_) * 10.0;
+  double p = static_cast<double>(stats_.atk) * 2.0;
+  p += static_cast<double>(stats_.def) * 1.0;
+  p += static_cast<double>(stats_.max_hp) * 0.5;
+  p += stats_.crit * 10.0;
+  p += static_cast<double>(stats_.crit_dmg) * 5.0;
+  p += static_cast<double>(stats_.hit) * 8.0;
+  p += static_cast<double>(stats_.dodge) * 8.0;
+  p += static_cast<double>(stats_.reduce) * 10.0;
   return trunc_int(p);
 }
 
 nlohmann::ordered_json PlayerData::get_attr_dict() const {
   nlohmann::ordered_json m = nlohmann::ordered_json::object();
-  m["atk"] = atk_;
-  m["def"] = def_;
-  m["hp"] = max_hp_;
-  m["crit"] = number_value(crit_);
-  m["crit_dmg"] = crit_dmg_;
-  m["hit"] = hit_;
-  m["dodge"] = dodge_;
-  m["reduce"] = reduce_;
-  m["aspd"] = number_value(aspd_);
+  m["atk"] = stats_.atk;
+  m["def"] = stats_.def;
+  m["hp"] = stats_.max_hp;
+  m["crit"] = number_value(stats_.crit);
+  m["crit_dmg"] = stats_.crit_dmg;
+  m["hit"] = stats_.hit;
+  m["dodge"] = stats_.dodge;
+  m["reduce"] = stats_.reduce;
+  m["aspd"] = number_value(stats_.aspd);
   m["exp"] = exp_rate_;
   m["exp_base"] = get_base_exp_rate();
-  m["vampire"] = vampire_;
+  m["vampire"] = stats_.vampire;
   m["drop_atk"] = drop_atk_;
   m["drop_def"] = drop_def_;
   m["drop_hp"] = drop_hp_;
@@ -246,34 +247,32 @@ void PlayerData::do_level_up() {
   const bool fallen = is_dead();
   level_ = sat_add(level_, 1);
   recalc_stats();
-  if (!fallen) hp_ = max_hp_;
+  if (!fallen) stats_.hp = stats_.max_hp;
   level_up.emit(level_);
   exp_changed.emit(exp_, get_exp_needed());
   _refresh_equipment_stats();
   // The worn divine pieces have just grown with the level: the full heal counts them.
-  if (!fallen && hp_ != max_hp_) {
-    hp_ = max_hp_;
-    hp_changed.emit(hp_, max_hp_);
+  if (!fallen && stats_.hp != stats_.max_hp) {
+    stats_.hp = stats_.max_hp;
+    hp_changed.emit(stats_.hp, stats_.max_hp);
   }
 }
 
 void PlayerData::take_damage(std::int64_t damage) {
-  // A negative blow is no heal; a huge one cannot wrap below 0.
-  if (damage > 0) hp_ = damage >= hp_ ? 0 : hp_ - damage;
-  hp_changed.emit(hp_, max_hp_);
+  stats_.take_damage(damage);
+  hp_changed.emit(stats_.hp, stats_.max_hp);
 }
 
 void PlayerData::heal(std::int64_t amount) {
-  if (amount > 0) hp_ = sat_add(hp_, amount);
-  if (hp_ > max_hp_) hp_ = max_hp_;
-  hp_changed.emit(hp_, max_hp_);
+  stats_.heal(amount);
+  hp_changed.emit(stats_.hp, stats_.max_hp);
 }
 
 void PlayerData::revive(double percent) {
-  hp_ = trunc_int(static_cast<double>(max_hp_) * percent);
-  if (hp_ > max_hp_) hp_ = max_hp_;  // a share above 1 is no overheal
-  if (hp_ < 1) hp_ = 1;
-  hp_changed.emit(hp_, max_hp_);
+  stats_.hp = trunc_int(static_cast<double>(stats_.max_hp) * percent);
+  if (stats_.hp > stats_.max_hp) stats_.hp = stats_.max_hp;  // a share above 1 is no overheal
+  if (stats_.hp < 1) stats_.hp = 1;
+  hp_changed.emit(stats_.hp, stats_.max_hp);
 }
 
 // --- ledgers ------------------------------------------------------------------------

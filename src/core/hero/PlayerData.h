@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/hero/CombatStats.h"
 #include "core/save/SaveField.h"
 #include "platform/Signal.h"
 
@@ -53,21 +54,22 @@ class PlayerData {
   // --- the record, read ---------------------------------------------------------------
   std::int64_t level() const { return level_; }
   std::int64_t exp() const { return exp_; }
-  std::int64_t max_hp() const { return max_hp_; }
-  std::int64_t hp() const { return hp_; }
-  std::int64_t atk() const { return atk_; }
-  std::int64_t def() const { return def_; }
+  std::int64_t max_hp() const { return stats_.max_hp; }
+  std::int64_t hp() const { return stats_.hp; }
+  std::int64_t atk() const { return stats_.atk; }
+  std::int64_t def() const { return stats_.def; }
   const std::string& player_name() const { return player_name_; }
   bool has_renamed() const { return has_renamed_; }
   std::int64_t player_id() const { return player_id_; }
-  double crit() const { return crit_; }
-  std::int64_t crit_dmg() const { return crit_dmg_; }
-  std::int64_t hit() const { return hit_; }
-  std::int64_t dodge() const { return dodge_; }
-  std::int64_t reduce() const { return reduce_; }
-  double aspd() const { return aspd_; }
+  double crit() const { return stats_.crit; }
+  std::int64_t crit_dmg() const { return stats_.crit_dmg; }
+  std::int64_t hit() const { return stats_.hit; }
+  std::int64_t dodge() const { return stats_.dodge; }
+  std::int64_t reduce() const { return stats_.reduce; }
+  double aspd() const { return stats_.aspd; }
   std::int64_t exp_rate() const { return exp_rate_; }
-  std::int64_t vampire() const { return vampire_; }
+  std::int64_t vampire() const { return stats_.vampire; }
+  const CombatStats& combat_stats() const { return stats_; }
 
   // Flat sums of the worn equipment.
   std::int64_t drop_atk() const { return drop_atk_; }
@@ -164,9 +166,9 @@ class PlayerData {
   void take_damage(std::int64_t damage);
   void heal(std::int64_t amount);
   void revive(double percent = 0.5);
-  bool is_dead() const { return hp_ <= 0; }
+  bool is_dead() const { return stats_.is_dead(); }
   // Full HP again, without announcing it (the caller announces when it should).
-  void fill_hp() { hp_ = max_hp_; }
+  void fill_hp() { stats_.hp = stats_.max_hp; }
 
   // --- growth -------------------------------------------------------------------------
   // The rebirth's own changes to the record: one more rebirth, its points and bonuses,
@@ -242,27 +244,24 @@ class PlayerData {
  private:
   friend struct HeroSetup;  // tests and benchmarks set up a state play would take long to reach
 
+  // The save table's way to the fighting block's values.
+  template <auto M>
+  static auto& stat(PlayerData& p) {
+    return p.stats_.*M;
+  }
+
   // A level-up rewrites the worn divine pieces for the new level.
   void _refresh_equipment_stats();
   void _refresh_divine_item(ItemRecord& item, std::int64_t player_level);
 
   std::int64_t level_ = 1;
   std::int64_t exp_ = 0;
-  std::int64_t max_hp_ = 200;
-  std::int64_t hp_ = 200;
-  std::int64_t atk_ = 50;
-  std::int64_t def_ = 10;
+  // The fighting block: HP, attack, defence and the rest.
+  CombatStats stats_{200, 200, 50, 10, 100, 0, 2.0, 150, 0, 0, 1.0};
   std::string player_name_ = "勇者";
   bool has_renamed_ = false;
   std::int64_t player_id_ = 0;
-  double crit_ = 2.0;
-  std::int64_t crit_dmg_ = 150;
-  std::int64_t hit_ = 100;
-  std::int64_t dodge_ = 0;
-  std::int64_t reduce_ = 0;
-  double aspd_ = 1.0;
   std::int64_t exp_rate_ = 100;
-  std::int64_t vampire_ = 0;
 
   std::int64_t drop_atk_ = 0, drop_def_ = 0, drop_hp_ = 0, drop_crit_ = 0, drop_crit_dmg_ = 0,
                drop_hit_ = 0, drop_dodge_ = 0, drop_reduce_ = 0, drop_vampire_ = 0;

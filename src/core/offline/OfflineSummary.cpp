@@ -77,7 +77,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
   out_ = &out;
   const PlayerData& hero = game.player;
   out.level_start = hero.level();
-  out.stage_start = game.monster.normal_level > 0 ? game.monster.normal_level : game.monster.level;
+  out.stage_start =
+      game.monster.normal_level() > 0 ? game.monster.normal_level() : game.monster.level();
   stones_at_start_ = game.warehouse.get_item_count_by_name(ENHANCE_STONE);
   recycle_at_start_ = hero.recycle_points();
   eggs_at_start_ = egg_count(game.warehouse);
@@ -87,7 +88,7 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
 
   connections_.emplace_back(game.battle.monster_died.connect([this] {
     const Game& g = *game_;
-    if (g.monster.is_boss) {
+    if (g.monster.is_boss()) {
       if (g.battle_manager.current_mode == BattleManager::MODE_BOSS) ++out_->boss_kills;
     } else if (g.battle_manager.current_mode == BattleManager::MODE_MAIN) {
       ++out_->kills;
@@ -129,7 +130,7 @@ void OfflineTally::end() {
   Game& g = *game_;
   OfflineSummary& s = *out_;
   s.level_end = g.player.level();
-  s.stage_end = g.monster.normal_level > 0 ? g.monster.normal_level : g.monster.level;
+  s.stage_end = g.monster.normal_level() > 0 ? g.monster.normal_level() : g.monster.level();
   s.diamonds = g.player.get_diamond() - diamonds_at_start_;
   s.rebirths = g.player.rebirth_count() - rebirths_at_start_;
   // A rebirth turns every "强化石" into as many recycle points, and nothing else in a

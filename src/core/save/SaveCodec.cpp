@@ -57,19 +57,19 @@ SaveTable<SaveSystem> SaveSystem::own_fields() {
           foe, "monster_level",
           [](const S& s) {
             const MonsterData& m = s.game_.monster;
-            if (!s.game_.fight.run_owns_foe()) return J(m.level);
-            return J(m.normal_level > 0 ? m.normal_level : 1);
+            if (!s.game_.fight.run_owns_foe()) return J(m.level());
+            return J(m.normal_level() > 0 ? m.normal_level() : 1);
           },
           [](S& s, R& r, const J& d, const char* k) {
-            s.game_.monster.level = r.whole(d, k, 1, 1, MonsterData::MAX_LEVEL);
+            s.game_.monster.set_loaded_level(r.whole(d, k, 1, 1, MonsterData::MAX_LEVEL));
           }),
       F::custom(
           foe, "monster_is_boss",
           [](const S& s) {
-            return J(s.game_.fight.run_owns_foe() ? false : s.game_.monster.is_boss);
+            return J(s.game_.fight.run_owns_foe() ? false : s.game_.monster.is_boss());
           },
           [](S& s, R& r, const J& d, const char* k) {
-            s.game_.monster.is_boss = r.flag(d, k, false);
+            s.game_.monster.set_loaded_boss(r.flag(d, k, false));
           }),
       F::custom(
           pets, "pet_data", [](const S& s) { return J(s.game_.player.get_pet_data()); },

@@ -35,6 +35,10 @@ struct SaveField {
   // A value the owner keeps in its own way: collected and applied by two functions.
   using Write = ordered_json (*)(const Owner&);
   using Read = void (*)(Owner&, SaveReader&, const ordered_json& file, const char* key);
+  // A value kept inside a part of the owner (the hero's fighting block), reached by a
+  // function instead of a member pointer.
+  using WholeAt = std::int64_t& (*)(Owner&);
+  using RealAt = double& (*)(Owner&);
 
   LoadStage stage = LoadStage::header;
   const char* key = nullptr;
@@ -43,6 +47,8 @@ struct SaveField {
   double Owner::*real_member = nullptr;
   bool Owner::*flag_member = nullptr;
   std::string Owner::*text_member = nullptr;
+  WholeAt whole_at = nullptr;
+  RealAt real_at = nullptr;
   std::int64_t whole_default = 0;
   std::int64_t lo = -WHOLE_LIMIT;
   std::int64_t hi = WHOLE_LIMIT;
@@ -59,6 +65,17 @@ struct SaveField {
                                    std::int64_t hi = WHOLE_LIMIT) {
     SaveField f = make(stage, key, Kind::whole);
     f.whole_member = m, f.whole_default = def, f.lo = lo, f.hi = hi;
+    return f;
+  }
+  static constexpr SaveField whole(LoadStage stage, const char* key, WholeAt at, std::int64_t def,
+                                   std::int64_t lo = -WHOLE_LIMIT, std::int64_t hi = WHOLE_LIMIT) {
+    SaveField f = make(stage, key, Kind::whole);
+    f.whole_at = at, f.whole_default = def, f.lo = lo, f.hi = hi;
+    return f;
+  }
+  static constexpr SaveField real(LoadStage stage, const char* key, RealAt at, double def) {
+    SaveField f = make(stage, key, Kind::real);
+    f.real_at = at, f.real_default = def;
     return f;
   }
   static constexpr SaveField real(LoadStage stage, const char* key, double Owner::*m, double def) {
@@ -87,6 +104,9 @@ struct SaveField {
     return make(LoadStage::header, key, Kind::elsewhere);
   }
 
+  std::int64_t& whole_in(Owner& o) const { return whole_at ? whole_at(o) : o.*whole_member; }
+  double& real_in(Owner& o) const { return real_at ? real_at(o) : o.*real_member; }
+
  private:
   static constexpr SaveField make(LoadStage stage, const char* key, Kind kind) {
     SaveField f;
@@ -102,13 +122,15 @@ using SaveTable = std::span<const SaveField<Owner>>;
 template <class Owner>
 void write_fields(ordered_json& out, const Owner& owner, SaveTable<Owner> table) {
   using F = SaveField<Owner>;
+  // The accessors hand out references; here they are only read.
+  Owner& o = const_cast<Owner&>(owner);
   for (const F& f : table) {
     switch (f.kind) {
       case F::Kind::whole:
-        out[f.key] = owner.*f.whole_member;
+        out[f.key] = f.whole_in(o);
         break;
       case F::Kind::real:
-        out[f.key] = owner.*f.real_member;
+        out[f.key] = f.real_in(o);
         break;
       case F::Kind::flag:
         out[f.key] = owner.*f.flag_member;
@@ -134,10 +156,10 @@ void read_fields(SaveReader& r, const ordered_json& file, Owner& owner, SaveTabl
     if (f.stage != stage) continue;
     switch (f.kind) {
       case F::Kind::whole:
-        owner.*f.whole_member = r.whole(file, f.key, f.whole_default, f.lo, f.hi);
+        f.whole_in(owner) = r.whole(file, f.key, f.whole_default, f.lo, f.hi);
         break;
       case F::Kind::real:
-        owner.*f.real_member = r.real(file, f.key, f.real_default);
+        f.real_in(owner) = r.real(file, f.key, f.real_default);
         break;
       case F::Kind::flag:
         owner.*f.flag_member = r.flag(file, f.key, f.flag_default);

@@ -117,7 +117,7 @@ void Statistics::count_decomposed(std::int64_t pieces) { _bump(decomposed, piece
 void Statistics::_take_records() {
   const MonsterData& m = game_.monster;
   const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower();
-  const std::int64_t stage = m.normal_level > 0 ? m.normal_level : (in_run ? 1 : m.level);
+  const std::int64_t stage = m.normal_level() > 0 ? m.normal_level() : (in_run ? 1 : m.level());
   const std::int64_t level = game_.player.level();
   if (stage <= highest_stage && level <= highest_level) return;
   highest_stage = std::max(highest_stage, stage);
@@ -133,7 +133,8 @@ void Statistics::_on_play_second() {
 
 void Statistics::_sample() {
   const MonsterData& m = game_.monster;
-  history_.push_back({play_seconds, game_.player.level(), m.normal_level > 0 ? m.normal_level : 1});
+  history_.push_back(
+      {play_seconds, game_.player.level(), m.normal_level() > 0 ? m.normal_level() : 1});
   _thin();
 }
 

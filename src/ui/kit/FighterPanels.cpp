@@ -194,7 +194,7 @@ FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent)
 
 void FoePanel::refresh() {
   const auto& m = game_.monster;
-  const bool boss = m.is_boss;
+  const bool boss = m.is_boss();
   // A missing picture keeps the one shown before.
   const QString path = asset_path(boss ? "assets/images/boss.png" : "assets/images/monster.png");
   if (path != picture_path_) {
@@ -207,8 +207,8 @@ void FoePanel::refresh() {
   set_text(name_, boss ? QStringLiteral("BOSS") : QStringLiteral("小怪"));
   set_label_color(name_, boss ? Color{1, 0.2, 0.2} : Color{1, 1, 1});
   boss_tag_->setVisible(boss);
-  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level)));
-  const double ratio = m.max_hp > 0 ? double(m.hp) / double(m.max_hp) : 0.0;
+  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level())));
+  const double ratio = m.max_hp() > 0 ? double(m.hp()) / double(m.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));
 }
