@@ -10,17 +10,35 @@ namespace idle {
 Game::Game(GameOptions options)
     : rng_(options.rng ? std::move(options.rng) : std::make_unique<SeededRng>(options.seed)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      clock_switch_(*clock_),
       echo_log_(options.echo_log),
       player(*this),
       monster(*this),
       warehouse(*this),
-      battle_manager(*this),
-      fight(*this),
-      auto_battle(*this),
-      battle(*this),
-      progress(*this),
-      dungeon(*this),
-      tower(*this),
+      // The fight's services get references to those built after them; none reads another
+      // before the whole game stands.
+      battle_manager({.scheduler = scheduler,
+                      .fight = fight,
+                      .hero = player,
+                      .foe = monster,
+                      .progress = progress,
+                      .auto_battle = auto_battle,
+                      .battle = battle,
+                      .dungeon = dungeon,
+                      .tower = tower}),
+      fight(player, monster, toasts),
+      battle(fight_services(), {.progress = progress,
+                                .auto_battle = auto_battle,
+                                .dungeon = dungeon,
+                                .force_refresh_ui = [this] { force_refresh_ui(); }}),
+      progress({.hero = player,
+                .foe = monster,
+                .fight = fight,
+                .battle_manager = battle_manager,
+                .rng = *rng_,
+                .messages = messages}),
+      dungeon(fight_services(), log_fn()),
+      tower(fight_services(), save, log_fn()),
       pets(*this),
       toasts(*this),
       info(*this),
@@ -29,7 +47,18 @@ Game::Game(GameOptions options)
       temper(*this),
       recycle(*this),
       rename(*this),
-      automation(*this),
+      automation({.scheduler = scheduler,
+                  .clock = clock_switch_,
+                  .hero = player,
+                  .auto_battle = auto_battle,
+                  .fight = fight,
+                  .progress = progress,
+                  .battle = battle,
+                  .rebirth = rebirth,
+                  .save = save,
+                  .info = info,
+                  .toasts = toasts,
+                  .messages = messages}),
       statistics(*this),
       offline(*this),
       save(*this),
@@ -37,6 +66,25 @@ Game::Game(GameOptions options)
       notices(*this) {
   PetEggs::connect_sources(*this);
   statistics.connect_sources();
+}
+
+FightServices Game::fight_services() {
+  return {.scheduler = scheduler,
+          .rng = *rng_,
+          .clock = clock_switch_,
+          .fight = fight,
+          .hero = player,
+          .foe = monster,
+          .battle_manager = battle_manager,
+          .warehouse = warehouse,
+          .statistics = statistics,
+          .toasts = toasts,
+          .messages = messages,
+          .display = display};
+}
+
+LogFn Game::log_fn() {
+  return [this](std::string_view line) { log(line); };
 }
 
 Game::~Game() {
@@ -64,7 +112,7 @@ void Game::begin_play() {
   // closed must not fight the first iteration.
   automation.restore();
   fight.enter(FightPhase::main);
-  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  battle_manager.start_battle(BattleManager::MODE_MAIN);
 }
 
 void Game::set_feedback_quiet(bool quiet) {
@@ -77,7 +125,7 @@ void Game::add_danmaku(std::string_view text, Color color) { messages.add(text, 
 
 void Game::force_refresh_ui() {
   ui_refresh_requested.emit();
-  automation._check_auto_rebirth();
+  automation.check_auto_rebirth();
 }
 
 void Game::save_game() { save.save_game(); }

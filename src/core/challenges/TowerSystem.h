@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/battle/FightServices.h"
 #include "core/challenges/DungeonSystem.h"  // ResultLine
 #include "core/hero/CombatStats.h"
 #include "platform/Scheduler.h"
@@ -14,8 +15,7 @@
 
 namespace idle {
 
-class Game;
-class Warehouse;
+class SaveSystem;
 
 // A floor's boss: its level and the fighting block it gets on top of its spawn.
 struct TowerFoeStats {
@@ -53,7 +53,8 @@ class TowerSystem {
   static constexpr double EXIT_DELAY = 0.2;
   static constexpr const char* RESET_SCROLL_NAME = "塔重置卷";
 
-  explicit TowerSystem(Game& game);
+  // Besides the fight's services, the save: a new record reaches the file at once.
+  TowerSystem(const FightServices& services, SaveSystem& save, LogFn log);
 
   // --- state --------------------------------------------------------------------------
   // The highest floor ever cleared: the hero's tower ledger, the one record of it.
@@ -115,7 +116,9 @@ class TowerSystem {
   // A new record, a sweep or a reset reaches the save file at once.
   void _save();
 
-  Game& game_;
+  FightServices s_;
+  SaveSystem& save_;
+  LogFn log_;
 };
 
 }  // namespace idle

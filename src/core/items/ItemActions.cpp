@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/Game.h"
@@ -14,24 +15,28 @@
 
 namespace idle {
 
-ActionResult show_toast(Game& game, ActionResult r) {
+ActionResult show_toast(ToastSystem& toasts, ActionResult r) {
   switch (r.toast) {
     case ToastKind::success:
-      game.toasts.show_success(r.toast_text, r.toast_sub);
+      toasts.show_success(r.toast_text, r.toast_sub);
       break;
     case ToastKind::error:
-      game.toasts.show_error(r.toast_text, r.toast_sub);
+      toasts.show_error(r.toast_text, r.toast_sub);
       break;
     case ToastKind::info:
-      game.toasts.show_info(r.toast_text, r.toast_sub);
+      toasts.show_info(r.toast_text, r.toast_sub);
       break;
     case ToastKind::heal:
-      game.toasts.show_heal(r.toast_text, r.toast_sub);
+      toasts.show_heal(r.toast_text, r.toast_sub);
       break;
     case ToastKind::none:
       break;
   }
   return r;
+}
+
+ActionResult show_toast(Game& game, ActionResult r) {
+  return show_toast(game.toasts, std::move(r));
 }
 
 namespace {

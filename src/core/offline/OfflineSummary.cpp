@@ -34,7 +34,9 @@ std::string cap_reason(const OfflineSummary& s) {
 }
 
 // Durations are shown in whole seconds, cut toward zero.
-std::int64_t whole_seconds(double s) { return s > 0 ? static_cast<std::int64_t>(std::floor(s)) : 0; }
+std::int64_t whole_seconds(double s) {
+  return s > 0 ? static_cast<std::int64_t>(std::floor(s)) : 0;
+}
 
 }  // namespace
 
@@ -48,8 +50,9 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   std::vector<ResultLine> out;
   out.push_back({"离线收益", GOLD});
   out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))), GREY});
-  out.push_back(
-      {fmt::format("挂机时长: {}{}", format_duration(whole_seconds(replayed_seconds)), cap_reason(*this)), WHITE});
+  out.push_back({fmt::format("挂机时长: {}{}", format_duration(whole_seconds(replayed_seconds)),
+                             cap_reason(*this)),
+                 WHITE});
   out.push_back(
       {fmt::format("等级: Lv.{} → Lv.{}（升级 {} 次）", level_start, level_end, levels_gained),
        GREEN});
@@ -89,8 +92,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
   connections_.emplace_back(game.battle.monster_died.connect([this] {
     const Game& g = *game_;
     if (g.monster.is_boss()) {
-      if (g.battle_manager.current_mode == BattleManager::MODE_BOSS) ++out_->boss_kills;
-    } else if (g.battle_manager.current_mode == BattleManager::MODE_MAIN) {
+      if (g.battle_manager.mode() == BattleManager::MODE_BOSS) ++out_->boss_kills;
+    } else if (g.battle_manager.mode() == BattleManager::MODE_MAIN) {
       ++out_->kills;
     }
   }));
