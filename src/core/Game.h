@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Color.h"
+#include "core/achievements/Achievements.h"
 #include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
@@ -87,8 +88,9 @@ class Game {
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
-  DisplaySettings display;  // how figures are written
-  Statistics statistics;    // counts what the services above announce
+  DisplaySettings display;    // how figures are written
+  Statistics statistics;      // counts what the services above announce
+  Achievements achievements;  // goals over the statistics and the hero
   OfflineProgress offline;
   SaveSystem save;           // loading applies the file to every service above
   SaveManager save_manager;  // snapshots, restore, export and import over the save

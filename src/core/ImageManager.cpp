@@ -31,6 +31,13 @@ constexpr std::array<Row, 4> kPets{{
     {"神", "pet_divine.png"},
 }};
 
+constexpr std::array<Row, 4> kEggs{{
+    {"紫", "egg_purple.png"},
+    {"红", "egg_red.png"},
+    {"金", "egg_gold.png"},
+    {"神", "egg_divine.png"},
+}};
+
 template <std::size_t N>
 std::string_view lookup(const std::array<Row, N>& table, std::string_view key) {
   for (const Row& r : table)
@@ -54,6 +61,11 @@ std::string ImageManager::get_pet_image(std::string_view grade) {
   auto file = lookup(kPets, grade);
   if (file.empty()) file = kPets[0].second;
   return std::string(PETS_DIR) + std::string(file);
+}
+
+std::string ImageManager::get_egg_image(std::string_view hatch_quality) {
+  const auto file = lookup(kEggs, hatch_quality);
+  return file.empty() ? std::string() : std::string(ITEMS_DIR) + std::string(file);
 }
 
 }  // namespace idle

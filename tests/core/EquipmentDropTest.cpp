@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/ImageManager.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
-#include "core/ImageManager.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
 
@@ -97,4 +97,6 @@ TEST(Pictures, TableLookups) {
   EXPECT_EQ(ImageManager::get_equipment_image("帽子", true), "");
   EXPECT_EQ(ImageManager::get_pet_image("神"), "assets/images/pets/pet_divine.png");
   EXPECT_EQ(ImageManager::get_pet_image("白"), "assets/images/pets/pet_purple.png");
+  EXPECT_EQ(ImageManager::get_egg_image("神"), "assets/images/items/egg_divine.png");
+  EXPECT_EQ(ImageManager::get_egg_image("白"), "");
 }

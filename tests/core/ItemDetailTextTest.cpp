@@ -157,6 +157,8 @@ TEST(WarehouseSlotView, LabelsOfPiecesAndStacks) {
   EXPECT_TRUE(s.level_text.empty());
   ItemRecord odd = stacks::make_stack("紫色宠物蛋", "材料", "彩", "", 1);
   EXPECT_EQ(warehouse_slot(odd).quality_color, (Color{1, 1, 1}));
-  EXPECT_EQ(warehouse_slot(odd).picture, "");
+  // An egg by its name: the egg's picture, whatever quality the record claims.
+  EXPECT_EQ(warehouse_slot(odd).picture, "assets/images/items/egg_purple.png");
+  EXPECT_EQ(warehouse_slot(stacks::make_stack("彩蛋", "材料", "彩", "", 1)).picture, "");
   EXPECT_EQ(warehouse_title(0, 60), "仓库 (0/60)");
 }

@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/items/EquipmentData.h"
 #include "core/ImageManager.h"
+#include "core/growth/PetEggs.h"
+#include "core/items/EquipmentData.h"
 
 namespace idle {
 
@@ -24,7 +25,9 @@ WarehouseSlot warehouse_slot(const ItemRecord& item, NumberStyle style) {
       }
     }
   } else {
-    s.picture = ImageManager::get_item_image(item.name());
+    const char* hatches = PetEggs::hatch_quality(item);
+    s.picture =
+        hatches ? ImageManager::get_egg_image(hatches) : ImageManager::get_item_image(item.name());
     if (item.count() > 1) s.count_text = "x" + format_number(item.count(), style);
   }
   return s;

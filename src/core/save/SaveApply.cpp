@@ -43,6 +43,8 @@ void SaveSystem::apply_state(ordered_json&& d) {
 void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   load_repairs_.clear();
   if (!d.is_object()) return;
+  // The counters change key by key below: nothing is reached until the whole file is in.
+  game_.achievements.pause_checks();
   PlayerData& p = game_.player;
   SaveReader r;
 

@@ -107,6 +107,13 @@ SaveTable<SaveSystem> SaveSystem::own_fields() {
       F::custom(
           closing, "statistics", [](const S& s) { return s.game_.statistics.to_json(); },
           [](S& s, R&, const J& d, const char* k) { s.game_.statistics.load(find_key(d, k)); }),
+      // The achievements, last: what the counters above prove is reached.
+      F::custom(
+          closing, Achievements::SAVE_KEY,
+          [](const S& s) { return s.game_.achievements.to_json(); },
+          [](S& s, R& r, const J& d, const char* k) {
+            if (s.game_.achievements.load(find_key(d, k))) r.note(k);
+          }),
       F::elsewhere(CHECKSUM_KEY.data()),
   });
   return table;

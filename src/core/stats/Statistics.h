@@ -79,12 +79,15 @@ class Statistics {
 
   // After any counter changed (the statistics popup redraws).
   Signal<> changed;
+  // Equipment dropped, wherever it fell (stage, dungeon, tower, sweeps): (quality, pieces).
+  Signal<std::string_view, std::int64_t> pieces_dropped;
 
  private:
   void _take_records();
   void _sample();
   void _thin();
   void _bump(std::int64_t& counter, std::int64_t by = 1);
+  void _count_drops(std::size_t quality, std::int64_t pieces);
 
   Game& game_;
   std::vector<Sample> history_;
@@ -92,7 +95,6 @@ class Statistics {
   TimerId play_timer_ = 0;
   std::vector<ScopedConnection> connections_;
 };
-
 
 // The statistics screen's lines, top to bottom: a name and its value, figures in `style`
 // (the drops by quality are listed apart, in their colours).
