@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/core/HeroSetup.h"
 #include "core/Game.h"
 
 namespace {
@@ -50,13 +51,13 @@ idle::ItemRecord stack(const char* name, std::int64_t n) {
 // A hero who wins every fight of the run in a few blows.
 void make_strong(idle::Game& g, std::int64_t atk, std::int64_t hp) {
   auto& p = g.player;
-  p.rebirth_count = 10;
-  p.rebirth_attrs["hit"] = 100;
-  p.dungeon_drop_atk = atk;
-  p.dungeon_drop_hp = hp;
-  p.dungeon_drop_def = hp / 10;
+  idle::HeroSetup(p).rebirth_count = 10;
+  idle::HeroSetup(p).rebirth_attrs["hit"] = 100;
+  idle::HeroSetup(p).dungeon_drop_atk = atk;
+  idle::HeroSetup(p).dungeon_drop_hp = hp;
+  idle::HeroSetup(p).dungeon_drop_def = hp / 10;
   p.recalc_stats();
-  p.hp = p.max_hp;
+  idle::HeroSetup(p).hp = p.max_hp();
 }
 
 // One sweep over 1000 floors: 4000 draws, the stacks stored, the save file written.
@@ -64,12 +65,12 @@ void BM_TowerSweep1000Floors(benchmark::State& state) {
   TempDir dir;
   auto g = make_game(1);
   g->save.set_data_dir(dir.path.string());
-  g->tower.highest_floor = 1000;
-  g->player.tower_highest_floor = 1000;
+  idle::HeroSetup(g->player).tower_highest_floor = 1000;
+  idle::HeroSetup(g->player).tower_highest_floor = 1000;
   const bool with_save = state.range(0) != 0;
   if (!with_save) g->save.set_data_dir((dir.path / "missing").string());  // writes fail fast
   for (auto _ : state) {
-    g->player.tower_total_scan_used_count = 0;
+    idle::HeroSetup(g->player).tower_total_scan_used_count = 0;
     const auto r = g->tower.scan_tower();
     benchmark::DoNotOptimize(r.temper_stone);
     state.PauseTiming();
@@ -83,8 +84,8 @@ BENCHMARK(BM_TowerSweep1000Floors)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond
 // One VIP 5 dungeon sweep: five runs settled, pieces generated and stored.
 void BM_DungeonSweepVip5(benchmark::State& state) {
   auto g = make_game(2);
-  g->player.vip_level = 5;
-  g->player.rebirth_count = 15;
+  idle::HeroSetup(g->player).vip_level = 5;
+  idle::HeroSetup(g->player).rebirth_count = 15;
   g->monster.spawn(state.range(0), false);
   for (auto _ : state) {
     state.PauseTiming();
@@ -100,7 +101,7 @@ BENCHMARK(BM_DungeonSweepVip5)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond
 void BM_DungeonRunSimSpeed(benchmark::State& state) {
   auto g = make_game(3);
   g->monster.spawn(50, false);
-  g->monster.normal_level = 50;
+  idle::FoeSetup(g->monster).normal_level = 50;
   make_strong(*g, 3000, 200000);
   g->start();
   double sim_seconds = 0;
@@ -136,7 +137,7 @@ void BM_TowerClimbSimSpeed(benchmark::State& state) {
   auto counted = g->tower.floor_cleared.connect([&floors](std::int64_t) { ++floors; });
   for (auto _ : state) {
     if (!g->tower.is_in_tower() && !g->tower.exit_pending()) {
-      if (g->tower.get_is_finished()) g->tower.highest_floor = 0;
+      if (g->tower.get_is_finished()) idle::HeroSetup(g->player).tower_highest_floor = 0;
       g->tower.enter_tower();
     }
     for (int i = 0; i < 60; ++i) g->scheduler.tick(FRAME);

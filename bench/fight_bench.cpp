@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
 #include "core/items/EquipmentData.h"
@@ -56,8 +57,8 @@ void run(benchmark::State& state, idle::Game& g) {
   state.counters["kill_frames_pct"] =
       frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
              : 0.0;
-  state.counters["hero_level"] = static_cast<double>(g.player.level);
-  state.counters["stage"] = static_cast<double>(g.monster.level);
+  state.counters["hero_level"] = static_cast<double>(g.player.level());
+  state.counters["stage"] = static_cast<double>(g.monster.level());
 }
 
 // A new game: hero and foe at level 1, automatic challenges off.
@@ -69,12 +70,12 @@ BENCHMARK(BM_FightNewGame)->Unit(benchmark::kNanosecond);
 
 // Mid-game: hero level 300 with attack speed 3, stage 150, automatic boss challenges on.
 void mid_game(idle::Game& g) {
-  g.player.level = 300;
-  g.player.rebirth_attrs["aspd"] = 40;  // 1.0 + 40 x 0.05
+  idle::HeroSetup(g.player).level = 300;
+  idle::HeroSetup(g.player).rebirth_attrs["aspd"] = 40;  // 1.0 + 40 x 0.05
   g.player.recalc_stats();
-  g.player.hp = g.player.max_hp;
+  idle::HeroSetup(g.player).hp = g.player.max_hp();
   g.monster.spawn(150);
-  g.monster.normal_level = 150;
+  idle::FoeSetup(g.monster).normal_level = 150;
   g.auto_battle.start();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
 
@@ -55,17 +56,17 @@ struct Folder {
 
 void long_play(idle::Game& g) {
   g.player.add_recharge(30);
-  g.player.level = 600;
-  g.player.rebirth_count = 12;
-  g.player.rebirth_attrs["atk"] = 3000;
-  g.player.rebirth_attrs["aspd"] = 40;
+  idle::HeroSetup(g.player).level = 600;
+  idle::HeroSetup(g.player).rebirth_count = 12;
+  idle::HeroSetup(g.player).rebirth_attrs["atk"] = 3000;
+  idle::HeroSetup(g.player).rebirth_attrs["aspd"] = 40;
   const char* qualities[] = {"紫", "红", "金", "神"};
   for (int i = 0; i < 300; ++i) g.pets.add_pet(qualities[i % 4]);
   g.pets.equip_pet(g.pets.get_all_pets().front().id);
   g.player.recalc_stats();
-  g.player.hp = g.player.max_hp;
+  idle::HeroSetup(g.player).hp = g.player.max_hp();
   g.monster.spawn(300);
-  g.monster.normal_level = 300;
+  idle::FoeSetup(g.monster).normal_level = 300;
   g.automation.set_auto_challenge(true);
   for (const char* q : {"白", "绿", "蓝"}) g.automation.set_decompose_quality(q, true);
   g.automation.set_auto_rebirth(true);
@@ -112,7 +113,7 @@ void run(benchmark::State& state, const std::function<void(idle::Game&)>& setup)
     total_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     replay_wall += g->offline.wall_seconds();
     ++iterations;
-    state.counters["hero_level"] = double(g->player.level);
+    state.counters["hero_level"] = double(g->player.level());
     state.counters["rebirths"] = double(g->offline.summary().rebirths);
     state.counters["kills"] = double(g->offline.summary().kills);
   }

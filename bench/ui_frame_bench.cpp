@@ -61,12 +61,12 @@ void BM_BusyFrame(benchmark::State& state) {
     state.ResumeTiming();
     // What a kill that levels up and drops brings in one frame.
     g.battle.player_attacked.emit(1234, true);
-    g.monster.take_damage(g.monster.hp);
+    g.monster.take_damage(g.monster.hp());
     g.player.gain_exp(g.player.get_exp_needed());
-    g.progress.add_kill(g.monster.level);
+    g.progress.add_kill(g.monster.level());
     g.add_danmaku("获得 蓝品 武器", {0.2, 0.5, 1.0});
     g.toasts.show_success("获得装备", "蓝品 武器");
-    g.monster.spawn(g.monster.level);
+    g.monster.spawn(g.monster.level());
     g.force_refresh_ui();
     w.frame();
   }

@@ -38,8 +38,8 @@ std::string first_pet(Game& g) {
 const std::vector<std::function<void(Game&)>>& actions() {
   static const std::vector<std::function<void(Game&)>> list = {
       [](Game& g) { g.battle.challenge_boss(); },
-      [](Game& g) { g.automation._on_auto_toggled(true); },
-      [](Game& g) { g.automation._on_decompose_quality_toggled("白", true); },
+      [](Game& g) { g.automation.set_auto_challenge(true); },
+      [](Game& g) { g.automation.set_decompose_quality("白", true); },
       [](Game& g) { idle::ItemActions(g).toggle_equip(0); },
       [](Game& g) { idle::ItemActions(g).enhance(0); },
       [](Game& g) { growth(g, "use", {"0"}); },

@@ -77,8 +77,9 @@ class Run {
     }
     g.battle.monster_died.connect([this] {
       const Game& gg = *game_;
-      if (gg.battle_manager.mode() == BattleManager::MODE_MAIN && !gg.monster.is_boss) ++kills_;
-      if (gg.monster.is_boss && gg.battle_manager.mode() == BattleManager::MODE_BOSS) ++boss_kills_;
+      if (gg.battle_manager.mode() == BattleManager::MODE_MAIN && !gg.monster.is_boss()) ++kills_;
+      if (gg.monster.is_boss() && gg.battle_manager.mode() == BattleManager::MODE_BOSS)
+        ++boss_kills_;
     });
   }
 
@@ -141,28 +142,28 @@ class Run {
     summary["seconds"] = now_;
     summary["frames"] = frames_done_;
     summary["wall_seconds"] = wall;
-    summary["level"] = g.player.level;
-    summary["exp"] = g.player.exp;
-    summary["stage_level"] = in_run ? g.monster.normal_level : g.monster.level;
-    summary["rebirth_count"] = g.player.rebirth_count;
+    summary["level"] = g.player.level();
+    summary["exp"] = g.player.exp();
+    summary["stage_level"] = in_run ? g.monster.normal_level() : g.monster.level();
+    summary["rebirth_count"] = g.player.rebirth_count();
     summary["kills"] = kills_;
     summary["boss_kills"] = boss_kills_;
-    summary["diamond"] = g.player.diamond;
+    summary["diamond"] = g.player.get_diamond();
     summary["warehouse_count"] = g.warehouse.get_item_count();
     summary["mode"] = FightState::name(g.battle_manager.mode());
-    summary["vip_level"] = g.player.vip_level;
+    summary["vip_level"] = g.player.get_vip_level();
     summary["power"] = g.player.get_power();
     summary["dungeon_drop"] = ordered_json::array(
-        {g.player.dungeon_drop_atk, g.player.dungeon_drop_hp, g.player.dungeon_drop_def});
-    summary["tower_highest_floor"] = g.tower.highest_floor;
+        {g.player.dungeon_drop_atk(), g.player.dungeon_drop_hp(), g.player.dungeon_drop_def()});
+    summary["tower_highest_floor"] = g.tower.highest_floor();
     summary["tower_scans_left"] = g.tower.get_scans_left();
-    summary["rebirth_points"] = g.player.rebirth_points;
-    summary["recycle_points"] = g.player.recycle_points;
+    summary["rebirth_points"] = g.player.rebirth_points();
+    summary["recycle_points"] = g.player.recycle_points();
     summary["pet_count"] = g.pets.get_pet_count();
     summary["achievements_unlocked"] = g.achievements.reached_count();
     summary["achievements_claimed"] = g.achievements.claimed_count();
     summary["equipped_pet_id"] = g.pets.equipped_pet_id();
-    summary["player_name"] = g.player.player_name;
+    summary["player_name"] = g.player.player_name();
     summary["auto_battle"] = g.auto_battle.is_active();
     summary["auto_caption"] = g.automation.auto_caption();
     summary["sim_seconds_per_wall_second"] = wall > 0 ? now_ / wall : 0.0;
@@ -237,7 +238,7 @@ class Run {
     } else if (a.name == "dungeon_scan") {
       if (g.dungeon.perform_scan()) {
         for (const ResultLine& l :
-             DungeonSystem::scan_result_lines(g.dungeon.last_scan(), g.player.exp_rate))
+             DungeonSystem::scan_result_lines(g.dungeon.last_scan(), g.player.exp_rate()))
           popup_line(l);
       }
     } else if (a.name == "enter_tower") {

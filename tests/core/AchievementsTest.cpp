@@ -11,6 +11,7 @@
 #include "core/achievements/Achievements.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Shop.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -81,7 +82,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
     std::function<void(TestGame&)> play;
   };
   const auto fight = [](TestGame& tg) {
-    tg->player.level = 300;
+    HeroSetup(tg->player).level = 300;
     tg->player.recalc_stats();
     tg->start();
     tg->auto_battle.start();
@@ -104,7 +105,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
       {"rebirth_1", "rebirth_10",
        [](TestGame& tg) {
          tg->start();
-         tg->player.level = 100;
+         HeroSetup(tg->player).level = 100;
          ASSERT_TRUE(tg->rebirth.can_rebirth());
          tg->rebirth.perform_rebirth();
          tg.run_frames(5);
@@ -113,7 +114,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
        [](TestGame& tg) {
          tg->start();
          give_dungeon_scrolls(tg, 1);
-         tg->player.level = 500;
+         HeroSetup(tg->player).level = 500;
          tg->player.recalc_stats();
          ASSERT_TRUE(tg->dungeon.enter_dungeon());
          tg.run_until([&] { return !tg->dungeon.is_in_dungeon(); });
@@ -126,8 +127,8 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
        }},
       {"tower_1", "tower_10",
        [](TestGame& tg) {
-         tg->player.rebirth_count = 10;
-         tg->player.level = 500;
+         HeroSetup(tg->player).rebirth_count = 10;
+         HeroSetup(tg->player).level = 500;
          tg->player.recalc_stats();
          tg->start();
          tg.run_frames(1);
@@ -159,7 +160,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
        }},
       {"recycle_10", "recycle_100",
        [](TestGame& tg) {
-         tg->player.recycle_points = 100'000;
+         HeroSetup(tg->player).recycle_points = 100'000;
          tg->recycle.press_row("recycle_atk", "10");
        }},
       {"days_1", "days_3",
@@ -191,15 +192,15 @@ TEST(Achievements, AnUnlockIsToldOnceAndWaitsForItsClaim) {
   EXPECT_EQ(tg->messages.lines().back().text, "🏆 成就达成：初获伙伴（获得1只宠物）");
   EXPECT_EQ(tg->achievements.claimable_count(), 1);
 
-  const std::int64_t before = tg->player.diamond;
+  const std::int64_t before = tg->player.get_diamond();
   const AchievementClaim paid = tg->achievements.claim("pets_1");
   EXPECT_EQ(paid.paid, 1);
-  EXPECT_EQ(tg->player.diamond, before + row("pets_1").reward.diamonds);
-  EXPECT_EQ(tg->player.vip_total_recharge, 0);  // gained, never recharged
+  EXPECT_EQ(tg->player.get_diamond(), before + row("pets_1").reward.diamonds);
+  EXPECT_EQ(tg->player.get_vip_total_recharge(), 0);  // gained, never recharged
   EXPECT_GE(tg->statistics.diamonds_earned, row("pets_1").reward.diamonds);
   EXPECT_EQ(tg->achievements.claim("pets_1").paid, 0);
   EXPECT_EQ(tg->achievements.claim_all().paid, 0);
-  EXPECT_EQ(tg->player.diamond, before + row("pets_1").reward.diamonds);
+  EXPECT_EQ(tg->player.get_diamond(), before + row("pets_1").reward.diamonds);
   EXPECT_EQ(tg->achievements.claim("stage_3000").paid, 0);  // not reached
   EXPECT_EQ(tg->achievements.claim("no_such_row").paid, 0);
 }
@@ -213,12 +214,12 @@ TEST(Achievements, AFullWarehouseKeepsTheRewardWaiting) {
   tg->statistics.highest_stage = 100;
   tg->statistics._on_play_second();
   ASSERT_TRUE(reached(tg.game(), "stage_100"));
-  const std::int64_t diamonds = tg->player.diamond;
+  const std::int64_t diamonds = tg->player.get_diamond();
 
   const AchievementClaim refused = tg->achievements.claim("stage_100");
   EXPECT_TRUE(refused.refused);
   EXPECT_EQ(refused.paid, 0);
-  EXPECT_EQ(tg->player.diamond, diamonds);  // nothing of the reward, not even its diamonds
+  EXPECT_EQ(tg->player.get_diamond(), diamonds);  // nothing of the reward, not even its diamonds
   EXPECT_FALSE(tg->achievements.state("stage_100")->claimed);
   EXPECT_EQ(tg.toast_texts().back(), "❌ 仓库空间不足，奖励已保留");
   EXPECT_EQ(tg->messages.lines().back().text, "仓库已满，掉落丢失");  // the warehouse's notice
@@ -226,14 +227,14 @@ TEST(Achievements, AFullWarehouseKeepsTheRewardWaiting) {
   EXPECT_TRUE(tg->achievements.claim_all().refused);
   EXPECT_FALSE(tg->achievements.state("stage_100")->claimed);
   EXPECT_TRUE(tg->achievements.state("stage_10")->claimed);
-  const std::int64_t after_all = tg->player.diamond;
+  const std::int64_t after_all = tg->player.get_diamond();
   EXPECT_EQ(after_all,
             diamonds + row("stage_10").reward.diamonds + row("stage_50").reward.diamonds);
 
   ASSERT_TRUE(tg->warehouse.remove_item(0));
   ASSERT_EQ(tg->achievements.claim("stage_100").paid, 1);
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), items.reward.scrolls);
-  EXPECT_EQ(tg->player.diamond, after_all + items.reward.diamonds);
+  EXPECT_EQ(tg->player.get_diamond(), after_all + items.reward.diamonds);
 }
 
 constexpr double T0 = 1'800'000'000.0;
@@ -281,7 +282,7 @@ TEST(Achievements, NoRewardIsPaidTwiceThroughSaveLoadImportRestoreOrReplay) {
     r.g().start();
     r.g().save_manager.start();
     ASSERT_EQ(r.g().achievements.claim("decompose_100").paid, 1);
-    const std::int64_t paid_once = r.g().player.diamond;
+    const std::int64_t paid_once = r.g().player.get_diamond();
     const ImportCheck check = r.g().save_manager.check_import_text(file);
     ASSERT_TRUE(check.ok) << SaveTransfer::refusal(check.reason);
     ASSERT_TRUE(r.g().save_manager.import_checked(check).ok);
@@ -292,7 +293,7 @@ TEST(Achievements, NoRewardIsPaidTwiceThroughSaveLoadImportRestoreOrReplay) {
     const auto snaps = r.g().save_manager.list_snapshots();
     ASSERT_FALSE(snaps.empty());
     ASSERT_TRUE(r.g().save_manager.restore_snapshot(snaps.front().info.path).ok);
-    EXPECT_EQ(r.g().player.diamond, paid_once);
+    EXPECT_EQ(r.g().player.get_diamond(), paid_once);
     EXPECT_EQ(r.g().achievements.claimable_count(), 0);
     EXPECT_EQ(r.g().achievements.claim_all().paid, 0);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -17,10 +18,10 @@ TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
   EXPECT_EQ(t.info_text(), "自动挑战已开启（剩余10分钟）");
   EXPECT_EQ(t.toast_texts().back(), "自动战斗已开启（10分钟）");
   EXPECT_TRUE(t->auto_battle.is_active());
-  EXPECT_TRUE(t->player.btn_auto_pressed);
+  EXPECT_TRUE(t->player.btn_auto_pressed());
   t.run_seconds(61.05);  // 61 one-second ticks
   EXPECT_EQ(t->automation.auto_caption(), "自动(8:59)");
-  EXPECT_NEAR(static_cast<double>(t->player.auto_boss_end_time), t.clock->now() + 539, 1.5);
+  EXPECT_NEAR(static_cast<double>(t->player.auto_boss_end_time()), t.clock->now() + 539, 1.5);
 }
 
 TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
@@ -31,7 +32,7 @@ TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
   EXPECT_EQ(t->automation.auto_caption(), "自动(5:00)");
   t->automation.set_auto_challenge(false);
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
-  EXPECT_EQ(t->player.auto_boss_end_time, 0);
+  EXPECT_EQ(t->player.auto_boss_end_time(), 0);
   EXPECT_FALSE(t->auto_battle.is_active());
   EXPECT_EQ(t.toast_texts().back(), "自动战斗已关闭");
   t->automation.set_auto_challenge(true);
@@ -46,8 +47,8 @@ TEST(AutoChallenge, RunsOutAfterTenMinutes) {
   EXPECT_FALSE(t->automation.auto_toggle_on());
   EXPECT_FALSE(t->automation.countdown_running());
   EXPECT_FALSE(t->auto_battle.is_active());
-  EXPECT_EQ(t->player.auto_boss_end_time, 0);
-  EXPECT_FALSE(t->player.btn_auto_pressed);
+  EXPECT_EQ(t->player.auto_boss_end_time(), 0);
+  EXPECT_FALSE(t->player.btn_auto_pressed());
   const auto toasts = t.toast_texts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "自动挑战时间到"), toasts.end());
 }
@@ -60,8 +61,8 @@ TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
   for (double later : {120.0, 420.0}) {
     TestGame b;
     b.clock->set(a.clock->now() + later);
-    b->player.btn_auto_pressed = a->player.btn_auto_pressed;
-    b->player.auto_boss_end_time = a->player.auto_boss_end_time;
+    HeroSetup(b->player).btn_auto_pressed = a->player.btn_auto_pressed();
+    HeroSetup(b->player).auto_boss_end_time = a->player.auto_boss_end_time();
     b->auto_battle.start();  // the saved auto-battle state
     const std::size_t toasts = b->toasts.shown_count();
     b->start();
@@ -79,8 +80,8 @@ TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
 
 TEST(AutoChallenge, ClockSetBackNeverStretchesTheCountdown) {
   TestGame t;
-  t->player.btn_auto_pressed = true;
-  t->player.auto_boss_end_time = t.clock->now_seconds() + 5000;
+  HeroSetup(t->player).btn_auto_pressed = true;
+  HeroSetup(t->player).auto_boss_end_time = t.clock->now_seconds() + 5000;
   t->start();
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
 }
@@ -88,14 +89,14 @@ TEST(AutoChallenge, ClockSetBackNeverStretchesTheCountdown) {
 TEST(AutoChallenge, VipOneHasNoEnd) {
   TestGame t;
   t->start();
-  t->player.vip_level = 1;
+  HeroSetup(t->player).vip_level = 1;
   t->automation.set_auto_challenge(true);
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
   EXPECT_FALSE(t->automation.countdown_running());
-  EXPECT_EQ(t->player.auto_boss_end_time, -1);
+  EXPECT_EQ(t->player.auto_boss_end_time(), -1);
   EXPECT_EQ(t.info_text(), "自动挑战已开启（VIP永久）");
   t->automation.set_auto_challenge(false);
-  EXPECT_EQ(t->player.auto_boss_end_time, -1);
+  EXPECT_EQ(t->player.auto_boss_end_time(), -1);
 }
 
 TEST(AutoChallenge, UnlockedBossIsChallengedAtOnce) {
@@ -111,32 +112,32 @@ TEST(AutoChallenge, UnlockedBossIsChallengedAtOnce) {
 TEST(Decompose, SwitchAndQualityToggles) {
   TestGame t;
   t->automation.set_auto_decompose(true);
-  EXPECT_TRUE(t->player.auto_decompose_enabled);
-  EXPECT_TRUE(t->player.btn_auto_decompose_pressed);
+  EXPECT_TRUE(t->player.auto_decompose_enabled());
+  EXPECT_TRUE(t->player.btn_auto_decompose_pressed());
   EXPECT_EQ(t.toast_texts().back(), "自动分解已开启");
   EXPECT_TRUE(t->automation.set_decompose_quality("紫", true));
-  EXPECT_TRUE(t->player.auto_decompose_qualities["紫"]);
+  EXPECT_TRUE(HeroSetup(t->player).auto_decompose_qualities["紫"]);
   EXPECT_FALSE(t->automation.set_decompose_quality("神器", true));
-  EXPECT_EQ(t->player.auto_decompose_qualities.count("神器"), 0u);
+  EXPECT_EQ(t->player.auto_decompose_qualities().count("神器"), 0u);
 }
 
 TEST(AutoRebirth, NeedsAutoChallengesAndFollowsTheRefresh) {
   TestGame t;
   t->start();
-  t->player.level = 100;
+  HeroSetup(t->player).level = 100;
   t->automation.set_auto_rebirth(true);
   EXPECT_EQ(t.toast_texts().back(), "自动转生已开启\n满足条件时自动转生");
   t->force_refresh_ui();
   t.run_frames(3);
-  EXPECT_EQ(t->player.rebirth_count, 0) << "auto challenges are off";
+  EXPECT_EQ(t->player.rebirth_count(), 0) << "auto challenges are off";
 
   t->auto_battle.start();
   t->force_refresh_ui();
   t->force_refresh_ui();  // a second refresh inside the rebirth starts nothing
   t.run_frames(3);
-  EXPECT_EQ(t->player.rebirth_count, 1);
-  EXPECT_EQ(t->player.level, 1);
-  EXPECT_TRUE(t->player.btn_auto_rebirth_pressed);
+  EXPECT_EQ(t->player.rebirth_count(), 1);
+  EXPECT_EQ(t->player.level(), 1);
+  EXPECT_TRUE(t->player.btn_auto_rebirth_pressed());
   int done = 0;
   for (const auto& s : t.posted_texts()) done += s == "🔄 自动转生完成！";
   EXPECT_EQ(done, 1);
@@ -158,10 +159,10 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   int changes = 0;
   auto c = t->automation.changed.connect([&] { ++changes; });
   ASSERT_FALSE(t->automation.auto_toggle_on());
-  t->player.level = t->rebirth.get_required_level();
+  HeroSetup(t->player).level = t->rebirth.get_required_level();
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  ASSERT_EQ(t->player.rebirth_count, 1);
+  ASSERT_EQ(t->player.rebirth_count(), 1);
   EXPECT_TRUE(t->auto_battle.is_active());
   EXPECT_TRUE(t->automation.auto_toggle_on());
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
@@ -174,7 +175,7 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   for (int loss = 0; loss < 3; ++loss) {
     t->progress.is_boss_available = true;
     t->battle.challenge_boss();
-    t->player.hp = 0;
+    HeroSetup(t->player).hp = 0;
     t->battle._on_player_died();
   }
   EXPECT_FALSE(t->auto_battle.is_active());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
 #include "core/save/Backups.h"
 
@@ -73,7 +74,7 @@ TEST(Backups, AWeekOfPlayKeepsTheHourlyTheDailyAndTheLatestRestorePoints) {
       r.clock->advance(60);
       g.scheduler.tick(60);
       if (minute == 120 || minute == 600) {
-        g.player.level = g.rebirth.get_required_level();
+        HeroSetup(g.player).level = g.rebirth.get_required_level();
         g.rebirth.perform_rebirth();
         frames(r, 3);
       } else if (minute == 300 || minute == 700) {

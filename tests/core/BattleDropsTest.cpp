@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/items/EquipmentDrop.h"
@@ -27,7 +28,7 @@ struct DropsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
-  g->player.auto_decompose_qualities["紫"] = true;
+  HeroSetup(g->player).auto_decompose_qualities["紫"] = true;
   g->battle._add_drop_to_warehouse(with_piece("武器", "紫"));
   ASSERT_EQ(wh.get_item_count(), 1);
   EXPECT_EQ(wh.items[0].name(), "强化石");
@@ -41,7 +42,7 @@ TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
   EXPECT_EQ(last_line().text, "获得 蓝品 鞋子");
   EXPECT_EQ(last_line().color, EquipmentData::get_quality_color("蓝"));
 
-  for (auto& [q, on] : g->player.auto_decompose_qualities) on = true;
+  for (auto& [q, on] : HeroSetup(g->player).auto_decompose_qualities) on = true;
   DropRecord d;
   d.equipment = test::divine(1, 1, 0);
   g->battle._add_drop_to_warehouse(d);
@@ -59,7 +60,7 @@ TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
   EXPECT_EQ(g.posted_texts(), (std::vector<std::string>{"获得 2个强化石", "获得 1个副本卷轴",
                                                         "获得锻体石 x1", "获得钻石 x1"}));
   EXPECT_EQ(g.toast_texts(), (std::vector<std::string>{"获得锻体石 x1", "获得钻石 x1"}));
-  EXPECT_EQ(g->player.diamond, 1);
+  EXPECT_EQ(g->player.get_diamond(), 1);
   ASSERT_EQ(wh.get_item_count(), 3);
   EXPECT_EQ(wh.items[1].type(), "消耗品");
   EXPECT_EQ(wh.items[1].quality(), "紫");
@@ -68,7 +69,7 @@ TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
 
 TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays) {
   while (wh.get_item_count() < 60) wh.add_item(test::plain("衣服", 1));
-  g->player.auto_decompose_qualities["白"] = true;
+  HeroSetup(g->player).auto_decompose_qualities["白"] = true;
   DropRecord d = with_piece("武器", "白");
   d.stone = 3;
   d.temper_stone = 1;
@@ -81,7 +82,7 @@ TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays)
   EXPECT_EQ(g.posted_texts(),
             (std::vector<std::string>{"仓库已满，掉落丢失", "自动分解 白品 武器，获得 1个强化石",
                                       "获得钻石 x1"}));
-  EXPECT_EQ(g->player.diamond, 1);
+  EXPECT_EQ(g->player.get_diamond(), 1);
 }
 
 // What a full warehouse refuses is never built, but every draw is still made: a game with
@@ -91,14 +92,14 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   TestGame open(idle::test::RngKind::seeded, 11);
   while (!full->warehouse.is_full()) full->warehouse.add_item(test::plain("衣服", 1));
   const std::vector<ItemRecord> before = full->warehouse.items;
-  for (TestGame* g : {&full, &open}) (*g)->player.auto_decompose_qualities["绿"] = true;
+  for (TestGame* g : {&full, &open}) HeroSetup((*g)->player).auto_decompose_qualities["绿"] = true;
   for (int kill = 0; kill < 400; ++kill) {
     full->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
     open->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
   EXPECT_EQ(full->warehouse.items, before);
-  EXPECT_EQ(full->player.diamond, open->player.diamond);
+  EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
   // Only the lines that do not depend on storing: decomposition, diamonds, the notice
   // that drops are being lost, and the first piece of a quality (counted as it drops).
   for (const std::string& line : full.posted_texts())
@@ -110,10 +111,10 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
 
 TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   auto& foe = g->monster;
-  foe.hp = 1;
-  foe.dodge = 0;
-  foe.def = 0;
-  const std::int64_t level = foe.level;
+  FoeSetup(foe).hp = 1;
+  FoeSetup(foe).dodge = 0;
+  FoeSetup(foe).def = 0;
+  const std::int64_t level = foe.level();
   // The blow: hit, no crit. The drop: a "紫" piece, 2 stones, nothing else.
   g.rng->push_reals({0.0, 0.99, 0.04, 0.05, 0.9, 0.9, 0.9});
   g.rng->push_int(1);  // "衣服"
@@ -138,7 +139,7 @@ TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
 
 TEST(KillRoad, TheRunningFightStoresDropsHeadless) {
   TestGame g(idle::test::RngKind::seeded, 4);
-  g->player.auto_decompose_qualities["白"] = true;
+  HeroSetup(g->player).auto_decompose_qualities["白"] = true;
   g->start();
   g.run_seconds(300);
   std::int64_t stored = 0, decomposed = 0;

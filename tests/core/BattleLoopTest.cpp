@@ -2,6 +2,7 @@
 // foe, start/stop rules and the hand-over between loops.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -9,8 +10,8 @@ namespace {
 
 // A fight nobody can win: both sides have more HP than the test can take away.
 void make_endless(Game& g) {
-  g.player.max_hp = g.player.hp = 1'000'000'000'000;
-  g.monster.max_hp = g.monster.hp = 1'000'000'000'000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000'000;
+  FoeSetup(g.monster).max_hp = FoeSetup(g.monster).hp = 1'000'000'000'000;
 }
 
 // The loop iterations (1 = the one inside start_battle) on which each side attacked.
@@ -45,7 +46,7 @@ TEST(BattleLoop, AttackSpeedOneStrikesEverySixtiethIteration) {
 TEST(BattleLoop, AttackSpeedTwoStrikesOnThirtyOneSixtyOneNinetyOne) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = 2.0;  // no recomputation happens during the fight
+  HeroSetup(tg->player).aspd = 2.0;  // no recomputation happens during the fight
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(120);
@@ -55,7 +56,7 @@ TEST(BattleLoop, AttackSpeedTwoStrikesOnThirtyOneSixtyOneNinetyOne) {
 TEST(BattleLoop, VeryFastHeroStrikesTwicePerIteration) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = 120.0;
+  HeroSetup(tg->player).aspd = 120.0;
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(59);
@@ -66,7 +67,7 @@ TEST(BattleLoop, VeryFastHeroStrikesTwicePerIteration) {
 TEST(BattleLoop, SpeedThatIsNotPositiveNeverStrikesAndNeverHangs) {
   TestGame tg;
   make_endless(tg.game());
-  tg->player.aspd = -1.0;
+  HeroSetup(tg->player).aspd = -1.0;
   AttackLog log(tg.game());
   tg->start();
   tg.run_frames(120);
@@ -77,9 +78,9 @@ TEST(BattleLoop, SpeedThatIsNotPositiveNeverStrikesAndNeverHangs) {
 TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.max_hp = g.player.hp = 1'000'000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000;
   g.monster.spawn(3, false);
-  g.monster.hp = 1;
+  FoeSetup(g.monster).hp = 1;
   AttackLog log(g);
   double kill_time = -1;
   auto died = g.battle.monster_died.connect([&] { kill_time = g.scheduler.now(); });
@@ -90,9 +91,9 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   tg.run_frames(1);                 // iteration 60: both sides are due
   EXPECT_EQ(log.hero, (std::vector<std::uint64_t>{60}));
   EXPECT_TRUE(log.foe.empty());  // the foe died before its turn
-  EXPECT_EQ(g.player.exp, 15);   // level 3 x 5, handled in that frame
+  EXPECT_EQ(g.player.exp(), 15);  // level 3 x 5, handled in that frame
   EXPECT_TRUE(tg.find_posted("获得经验 +15"));
-  EXPECT_EQ(g.monster.normal_level, 3);
+  EXPECT_EQ(g.monster.normal_level(), 3);
 
   int spawns = 0;
   double spawn_time = -1, timers_at_spawn = -1;
@@ -112,7 +113,7 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
   EXPECT_EQ(spawns, 1);
   EXPECT_NEAR(spawn_time - kill_time, 0.5, 1e-9);
   EXPECT_EQ(timers_at_spawn, 0.0);
-  EXPECT_EQ(g.monster.hp, g.monster.max_hp);
+  EXPECT_EQ(g.monster.hp(), g.monster.max_hp());
   // The new foe is fought from fresh timers: the first iteration runs in the spawn's own
   // frame, and the next blow falls on the 60th.
   log.hero.clear();
@@ -242,9 +243,9 @@ TEST(BattleLoop, ForcedIdleThenDirectHandBack) {
 TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.max_hp = g.player.hp = 1'000'000;
-  g.player.atk = 1'000'000;
-  g.player.hit = 1000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000;
+  HeroSetup(g.player).atk = 1'000'000;
+  HeroSetup(g.player).hit = 1000;
   g.progress.current_kills = 9;
   g.auto_battle.start();
   tg->start();
@@ -254,7 +255,7 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   tg.run_seconds(0.5);  // the fresh foe arrives and the next iteration hands over
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS);
   EXPECT_TRUE(g.battle_manager.fighting());
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_TRUE(g.battle.is_boss_battle_active());
   EXPECT_FALSE(g.progress.is_boss_available);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.1");
@@ -276,16 +277,17 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
     // What a run does after its forced idle, with no foes of its own to load.
     g.fight.enter(run);
     bm.start_battle(run);
-    g.monster.hp = 0;  // the run's foe dies
+    FoeSetup(g.monster).hp = 0;  // the run's foe dies
     tg.run_frames(3);
     EXPECT_EQ(bm.mode(), run);
     EXPECT_TRUE(bm.fighting());
     EXPECT_FALSE(g.battle.is_boss_battle_active());
-    EXPECT_EQ(main_kills, 0);                           // not a main-stage kill
-    g.player.max_hp = g.player.hp = 1'000'000'000'000;  // the run's kills recomputed it
-    g.monster.hp = g.monster.max_hp;
+    EXPECT_EQ(main_kills, 0);  // not a main-stage kill
+    HeroSetup(g.player).max_hp = HeroSetup(g.player).hp =
+        1'000'000'000'000;  // the run's kills recomputed it
+    FoeSetup(g.monster).hp = g.monster.max_hp();
     const auto id = loop.loop_id();
-    g.player.hp = 0;
+    HeroSetup(g.player).hp = 0;
     tg.run_frames(1);
     if (run == BattleManager::MODE_TOWER) {
       EXPECT_FALSE(bm.fighting());  // the tower's death hand-off stops the fight first
@@ -299,15 +301,15 @@ TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
 TEST(BattleLoop, UnlockedBossWithAutoOffStaysOnTheMainStage) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.atk = 1'000'000;
-  g.player.hit = 1000;
+  HeroSetup(g.player).atk = 1'000'000;
+  HeroSetup(g.player).hit = 1000;
   g.progress.current_kills = 9;
   tg->start();
   tg.run_seconds(5);
   EXPECT_TRUE(g.progress.is_boss_available);
   EXPECT_EQ(g.progress.current_kills, 10);
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // losses with the three-failure rule, and the ordinary death with its revival.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -9,9 +10,9 @@ namespace {
 
 // A hero that kills any early foe with the first blow and never dies to one.
 void make_strong(Game& g) {
-  g.player.atk = 1'000'000'000;
-  g.player.hit = 1000;
-  g.player.max_hp = g.player.hp = 1'000'000'000;
+  HeroSetup(g.player).atk = 1'000'000'000;
+  HeroSetup(g.player).hit = 1000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000;
 }
 
 TEST(BossCycle, TenKillsUnlockAndLaterKillsDoNotCount) {
@@ -42,7 +43,7 @@ TEST(BossCycle, TenKillsUnlockAndLaterKillsDoNotCount) {
   EXPECT_EQ(g.progress.current_kills, 10);
   EXPECT_EQ(unlocks, 1);
   EXPECT_EQ(counts, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(g.monster.level, 1);  // ordinary kills never raise the stage
+  EXPECT_EQ(g.monster.level(), 1);  // ordinary kills never raise the stage
 }
 
 TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
@@ -53,7 +54,7 @@ TEST(BossCycle, ChallengeWhileLockedOnlyToasts) {
   EXPECT_EQ(tg.toast_texts(), (std::vector<std::string>{"进度不足\n需要击杀10只小怪"}));
   EXPECT_EQ(g.toasts.color(), ToastSystem::ERROR);
   EXPECT_EQ(g.progress.current_kills, 4);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_FALSE(g.battle.is_boss_battle_active());
 }
 
@@ -62,7 +63,7 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   Game& g = tg.game();
   make_strong(g);
   g.monster.spawn(10);
-  g.monster.normal_level = 10;
+  FoeSetup(g.monster).normal_level = 10;
   tg->start();
   g.progress.current_kills = 10;
   g.progress.is_boss_available = true;
@@ -71,8 +72,8 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   g.battle.challenge_boss();
   EXPECT_EQ(g.progress.current_kills, 0);
   EXPECT_FALSE(g.progress.is_boss_available);
-  EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.level, 10);
+  EXPECT_TRUE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.level(), 10);
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.10");
   EXPECT_EQ(tg.posted_texts().back(), "BOSS出现！");
   tg.run_frames(1);  // the boss fight starts one frame after the challenge
@@ -80,13 +81,13 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
 
   tg.run_seconds(1.0);  // the boss falls
   EXPECT_EQ(killed, (std::vector<std::int64_t>{10}));
-  EXPECT_EQ(g.monster.level, 11);
-  EXPECT_FALSE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.normal_level, 11);
+  EXPECT_EQ(g.monster.level(), 11);
+  EXPECT_FALSE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.normal_level(), 11);
   EXPECT_EQ(g.progress.boss_level, 11);
   EXPECT_FALSE(g.battle.is_boss_battle_active());
-  EXPECT_EQ(g.player.level, 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
-  EXPECT_EQ(g.player.exp, 30);
+  EXPECT_EQ(g.player.level(), 2);  // 10 x 5 x 3 = 150 raw: 120 for level 2, 30 left
+  EXPECT_EQ(g.player.exp(), 30);
   const auto toasts = tg.toast_texts();
   ASSERT_GE(toasts.size(), 2u);
   EXPECT_EQ(toasts[1], "BOSS击杀成功！\n经验 +150");  // after "BOSS出现！"; drops may follow
@@ -99,18 +100,19 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
 TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.rebirth_attrs["exp_rate"] = 10;  // rate 150, kept by the level-ups' recomputation
+  HeroSetup(g.player).rebirth_attrs["exp_rate"] =
+      10;  // rate 150, kept by the level-ups' recomputation
   g.player.recalc_stats();
   g.monster.spawn(20, true);
-  g.monster.hp = 0;
+  FoeSetup(g.monster).hp = 0;
   g.battle._on_monster_died();
-  EXPECT_EQ(g.player.exp, 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
+  EXPECT_EQ(g.player.exp(), 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
   EXPECT_EQ(tg.toast_texts().front(), "BOSS击杀成功！\n经验 +450");  // drops may toast after
   // An ordinary kill of level 20 gives 100 raw, 150 at this rate.
   g.monster.spawn(20, false);
-  g.player.exp = 0;
+  HeroSetup(g.player).exp = 0;
   g.battle._on_monster_died();
-  EXPECT_EQ(g.player.exp, 150);
+  EXPECT_EQ(g.player.exp(), 150);
   EXPECT_TRUE(tg.posted_in_order({"获得经验 +450", "获得经验 +150"}));
 }
 
@@ -133,12 +135,12 @@ TEST(BossCycle, StageJumps) {
   for (const auto& c : cases) {
     TestGame tg;
     Game& g = tg.game();
-    g.player.rebirth_attrs["jump_chance"] = c.j;
+    HeroSetup(g.player).rebirth_attrs["jump_chance"] = c.j;
     g.monster.spawn(10, true);
-    g.monster.hp = 0;
+    FoeSetup(g.monster).hp = 0;
     tg.rng->push_real(c.roll);  // the jump roll is the kill's first draw
     g.battle._on_monster_died();
-    EXPECT_EQ(g.monster.level, c.stage_after) << "j " << c.j << " roll " << c.roll;
+    EXPECT_EQ(g.monster.level(), c.stage_after) << "j " << c.j << " roll " << c.roll;
     const MessageLine* jump = nullptr;
     for (const auto& l : tg.posted)
       if (l.text.starts_with("跳关")) jump = &l;
@@ -164,12 +166,12 @@ TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
     tg.run_frames(1);  // the main loop hands over to the boss
     ASSERT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS) << loss;
     ASSERT_TRUE(g.battle.is_boss_battle_active());
-    g.player.hp = 0;
+    HeroSetup(g.player).hp = 0;
     tg.run_frames(1);  // the loop notices the death
     EXPECT_FALSE(g.battle.is_boss_battle_active());
-    EXPECT_EQ(g.player.hp, g.player.max_hp);
-    EXPECT_FALSE(g.monster.is_boss);
-    EXPECT_EQ(g.monster.level, 5);
+    EXPECT_EQ(g.player.hp(), g.player.max_hp());
+    EXPECT_FALSE(g.monster.is_boss());
+    EXPECT_EQ(g.monster.level(), 5);
     EXPECT_EQ(g.progress.current_kills, 0);  // spent by the challenge
     EXPECT_EQ(tg.toast_texts().back(),
               loss < 3 ? "BOSS战失败\n继续挑战小怪" : "连续3次挑战BOSS失败\n自动战斗已关闭");
@@ -194,7 +196,7 @@ TEST(BossCycle, LossesWithAutoOffKeepCountingAndTheNextLossWithAutoOnStopsIt) {
     if (loss == 4) g.auto_battle.start();
     g.progress.is_boss_available = true;
     g.battle.challenge_boss();
-    g.player.hp = 0;
+    HeroSetup(g.player).hp = 0;
     g.battle._on_player_died();
   }
   EXPECT_FALSE(g.auto_battle.is_active());
@@ -210,21 +212,21 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   int blows = 0;
   auto a = g.battle.player_attacked.connect([&](std::int64_t, bool) { ++blows; });
   auto b = g.battle.monster_attacked.connect([&](std::int64_t, bool) { ++blows; });
-  g.monster.hp = 7;  // half-beaten foe
-  g.player.hp = 0;
+  FoeSetup(g.monster).hp = 7;  // half-beaten foe
+  HeroSetup(g.player).hp = 0;
   tg.run_frames(1);
   EXPECT_EQ(tg.toast_texts().back(), "你被击败了\n2秒后复活...");
   EXPECT_FALSE(g.battle_manager.fighting());
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
   tg.run_seconds(1.9);
   EXPECT_EQ(blows, 0);
-  EXPECT_EQ(g.player.hp, 0);
+  EXPECT_EQ(g.player.hp(), 0);
   tg.run_seconds(0.2);
-  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_EQ(g.player.hp(), g.player.max_hp());
   EXPECT_EQ(tg.toast_texts().back(), "已复活\n继续战斗");
   EXPECT_EQ(g.toasts.color(), ToastSystem::INFO);
-  EXPECT_EQ(g.monster.level, 4);
-  EXPECT_EQ(g.monster.hp, g.monster.max_hp);  // a fresh foe
+  EXPECT_EQ(g.monster.level(), 4);
+  EXPECT_EQ(g.monster.hp(), g.monster.max_hp());  // a fresh foe
   EXPECT_TRUE(g.battle_manager.fighting());
   tg.run_seconds(1.0);
   EXPECT_GT(blows, 0);
@@ -239,10 +241,10 @@ namespace {
 TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
   TestGame tg(RngKind::seeded);
   Game& g = tg.game();
-  g.player.rebirth_count = 10;
+  HeroSetup(g.player).rebirth_count = 10;
   g.player.recalc_stats();
   tg->start();
-  g.player.hp = 0;
+  HeroSetup(g.player).hp = 0;
   tg.run_frames(1);
   ASSERT_FALSE(g.battle_manager.fighting());
   // A tower climb starts during the two seconds, refills the hero and writes its own foe.
@@ -250,11 +252,12 @@ TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
   tg.run_frames(2);
   const BattleManagerInsides insides(g.battle_manager);
   const auto id = insides.loop_id();
-  g.player.max_hp = g.player.hp = 1'000'000'000;  // the climb's fight must not end meanwhile
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp =
+      1'000'000'000;  // the climb's fight must not end meanwhile
   tg.run_seconds(2.1);
-  EXPECT_GT(g.player.hp, 0);
-  EXPECT_EQ(g.monster.level, 10);
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_GT(g.player.hp(), 0);
+  EXPECT_EQ(g.monster.level(), 10);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_TOWER);
   EXPECT_EQ(insides.loop_id(), id);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t, "已复活\n继续战斗");

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -44,13 +45,13 @@ inline std::int64_t saved_int(TestGame& tg, const char* key) {
 
 // The current foe dies; the fight hands the death over in the next frame.
 inline void kill_foe(TestGame& tg) {
-  tg->monster.hp = 0;
+  FoeSetup(tg->monster).hp = 0;
   tg.run_frames(1);
 }
 
 // The hero dies; the fight hands the death over in the next frame.
 inline void kill_hero(TestGame& tg) {
-  tg->player.hp = 0;
+  HeroSetup(tg->player).hp = 0;
   tg.run_frames(1);
 }
 

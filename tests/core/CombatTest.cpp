@@ -1,6 +1,7 @@
 // One attack: hit, critical, damage, reduction and life steal, with the random draws in order.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -47,7 +48,7 @@ TEST(Combat, LevelOneHeroAgainstLevelOneFoe) {
     tg->battle.player_attack_monster();
     EXPECT_EQ(tg.rng->reals_drawn() - before, c.draws) << c.hit_roll;
     EXPECT_EQ(seen.hero, (Blows{{c.damage, c.critical}})) << c.hit_roll;
-    EXPECT_EQ(tg->monster.hp, 100 - c.damage);
+    EXPECT_EQ(tg->monster.hp(), 100 - c.damage);
   }
 }
 
@@ -59,7 +60,7 @@ TEST(Combat, LevelOneFoeAgainstNewHeroAlwaysHitsAndStealsNothing) {
     tg.rng->push_reals({0.9999, crit_roll});
     tg->battle.monster_attack_player();
     EXPECT_EQ(seen.foe, (Blows{{damage, damage == 24}}));
-    EXPECT_EQ(tg->player.hp, 200 - damage);
+    EXPECT_EQ(tg->player.hp(), 200 - damage);
     EXPECT_TRUE(seen.foe_heals.empty());  // 2 % of a blow below 50 is 0
   }
 }
@@ -71,9 +72,9 @@ TEST(Combat, DamageNeverFallsBelowOne) {
   for (const auto& c : cases) {
     TestGame tg;
     Seen seen(tg.game());
-    tg->player.atk = c.atk;
-    tg->monster.def = c.def;
-    tg->monster.reduce = c.reduce;
+    HeroSetup(tg->player).atk = c.atk;
+    FoeSetup(tg->monster).def = c.def;
+    FoeSetup(tg->monster).reduce = c.reduce;
     tg.rng->push_reals({0.0, 0.99});
     tg->battle.player_attack_monster();
     EXPECT_EQ(seen.hero, (Blows{{1, false}})) << c.atk << "/" << c.def << "/" << c.reduce;
@@ -83,9 +84,9 @@ TEST(Combat, DamageNeverFallsBelowOne) {
 TEST(Combat, ReductionAndCriticalTruncateInTurn) {
   TestGame tg;
   Seen seen(tg.game());
-  tg->player.atk = 77;        // 77 - 10 = 67
-  tg->player.crit_dmg = 155;  // 67 x 1.55 = 103.85 -> 103
-  tg->monster.reduce = 15;    // 103 x 0.85 = 87.55 -> 87
+  HeroSetup(tg->player).atk = 77;        // 77 - 10 = 67
+  HeroSetup(tg->player).crit_dmg = 155;  // 67 x 1.55 = 103.85 -> 103
+  FoeSetup(tg->monster).reduce = 15;     // 103 x 0.85 = 87.55 -> 87
   tg.rng->push_reals({0.0, 0.0});
   tg->battle.player_attack_monster();
   EXPECT_EQ(seen.hero, (Blows{{87, true}}));
@@ -94,14 +95,14 @@ TEST(Combat, ReductionAndCriticalTruncateInTurn) {
 TEST(Combat, HeroStealsLifeEvenWithTheKillingBlow) {
   TestGame tg;
   Seen seen(tg.game());
-  tg->player.vampire = 10;
-  tg->player.hp = 100;
-  tg->monster.hp = 5;
+  HeroSetup(tg->player).vampire = 10;
+  HeroSetup(tg->player).hp = 100;
+  FoeSetup(tg->monster).hp = 5;
   tg.rng->push_reals({0.0, 0.99});
   tg->battle.player_attack_monster();  // 40 damage, 4 back
   EXPECT_TRUE(tg->monster.is_dead());
   EXPECT_EQ(seen.hero_heals, (std::vector<std::int64_t>{4}));
-  EXPECT_EQ(tg->player.hp, 104);
+  EXPECT_EQ(tg->player.hp(), 104);
   // Nothing happens to a dead foe: no draw, no notification.
   const auto drawn = tg.rng->reals_drawn();
   tg->battle.player_attack_monster();
@@ -112,23 +113,23 @@ TEST(Combat, HeroStealsLifeEvenWithTheKillingBlow) {
 TEST(Combat, FoeStealsFromABlowOfFifty) {
   TestGame tg;
   Seen seen(tg.game());
-  tg->monster.atk = 60;  // 60 - 10 = 50, 2 % gives 1
-  tg->monster.hp = 90;
+  FoeSetup(tg->monster).atk = 60;  // 60 - 10 = 50, 2 % gives 1
+  FoeSetup(tg->monster).hp = 90;
   tg.rng->push_reals({0.0, 0.99});
   tg->battle.monster_attack_player();
   EXPECT_EQ(seen.foe_heals, (std::vector<std::int64_t>{1}));
-  EXPECT_EQ(tg->monster.hp, 91);
-  EXPECT_EQ(tg->player.hp, 150);
+  EXPECT_EQ(tg->monster.hp(), 91);
+  EXPECT_EQ(tg->player.hp(), 150);
 }
 
 TEST(Combat, MissIsNotifiedAsZero) {
   TestGame tg;
   Seen seen(tg.game());
-  tg->player.hit = 5;  // 5 - 10 dodge: chance 0, never hits
+  HeroSetup(tg->player).hit = 5;  // 5 - 10 dodge: chance 0, never hits
   tg.rng->push_real(0.0);
   tg->battle.player_attack_monster();
   EXPECT_EQ(seen.hero, (Blows{{0, false}}));
-  EXPECT_EQ(tg->monster.hp, 100);
+  EXPECT_EQ(tg->monster.hp(), 100);
 }
 
 }  // namespace

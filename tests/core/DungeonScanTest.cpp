@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -16,7 +17,7 @@ TEST(DungeonScan, RunsSweptAreTheVipCountCappedByTheScrolls) {
   const Row rows[] = {{3, 2, 2, 0}, {1, 10, 1, 9}, {5, 7, 5, 2}};
   for (const auto& r : rows) {
     TestGame tg(RngKind::seeded, 3);
-    tg->player.vip_level = r.vip;
+    HeroSetup(tg->player).vip_level = r.vip;
     give_dungeon_scrolls(tg, r.scrolls);
     EXPECT_EQ(tg->dungeon.get_scan_count(), r.vip);
     ASSERT_TRUE(tg->dungeon.perform_scan());
@@ -33,10 +34,10 @@ TEST(DungeonScan, RefusalsChangeNothing) {
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 3);
 
   TestGame none;
-  none->player.vip_level = 2;
+  HeroSetup(none->player).vip_level = 2;
   EXPECT_FALSE(none->dungeon.perform_scan());
   EXPECT_EQ(none.toast_texts().back(), "没有副本卷轴");
-  EXPECT_EQ(none->player.dungeon_drop_atk, 0);
+  EXPECT_EQ(none->player.dungeon_drop_atk(), 0);
 }
 
 TEST(DungeonScan, AttributePointsAreSplitInThirds) {
@@ -78,18 +79,18 @@ TEST(DungeonScan, PiecesAreCappedPerClassAndDrawTheirOwnQuality) {
 
 TEST(DungeonScan, ApplyingGivesExperiencePointsAndStacks) {
   TestGame tg(RngKind::seeded, 21);
-  tg->player.vip_level = 1;
+  HeroSetup(tg->player).vip_level = 1;
   tg->monster.spawn(12, false);  // the current foe level counts, not the stored one
   give_dungeon_scrolls(tg, 1);
-  const auto level_before = tg->player.level;
-  const auto exp_before = tg->player.exp;
+  const auto level_before = tg->player.level();
+  const auto exp_before = tg->player.exp();
   ASSERT_TRUE(tg->dungeon.perform_scan());
   const DungeonScanReward& r = tg->dungeon.last_scan();
   EXPECT_EQ(r.total_exp, 110 * 12);
-  EXPECT_TRUE(tg->player.level > level_before || tg->player.exp > exp_before);
-  EXPECT_EQ(tg->player.dungeon_drop_atk, 6);
-  EXPECT_EQ(tg->player.dungeon_drop_hp, 15);
-  EXPECT_EQ(tg->player.dungeon_drop_def, 5);
+  EXPECT_TRUE(tg->player.level() > level_before || tg->player.exp() > exp_before);
+  EXPECT_EQ(tg->player.dungeon_drop_atk(), 6);
+  EXPECT_EQ(tg->player.dungeon_drop_hp(), 15);
+  EXPECT_EQ(tg->player.dungeon_drop_def(), 5);
   EXPECT_EQ(r.attr_summary, (std::vector<std::pair<std::string, std::int64_t>>{
                                 {"攻击", 6}, {"血量", 15}, {"防御", 5}}));
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("强化石"), r.stone);
@@ -100,9 +101,9 @@ TEST(DungeonScan, ApplyingGivesExperiencePointsAndStacks) {
 
 TEST(DungeonScan, AutoDecomposedPiecesAreNeverStoredNorShown) {
   TestGame tg(RngKind::seeded, 4);
-  tg->player.vip_level = 5;
+  HeroSetup(tg->player).vip_level = 5;
   for (const char* q : {"白", "绿", "蓝", "紫", "红", "金", "神器"})
-    tg->player.auto_decompose_qualities[q] = true;
+    HeroSetup(tg->player).auto_decompose_qualities[q] = true;
   give_dungeon_scrolls(tg, 5);
   ASSERT_TRUE(tg->dungeon.perform_scan());
   const DungeonScanReward& r = tg->dungeon.last_scan();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 
 namespace idle::test {
@@ -24,15 +25,16 @@ TEST(DungeonFoes, StatsFollowTheLevelAloneAndDefenceIgnoresTheMultiplier) {
   };
   for (const auto& r : rows) {
     const DungeonFoeRecord f = DungeonSystem::make_foe(r.level, r.boss);
-    EXPECT_EQ(f.atk, r.atk) << r.level << r.boss;
-    EXPECT_EQ(f.def, r.def) << r.level << r.boss;
-    EXPECT_EQ(f.max_hp, r.max_hp) << r.level << r.boss;
-    EXPECT_EQ(f.hp, f.max_hp);
+    EXPECT_EQ(f.stats.atk, r.atk) << r.level << r.boss;
+    EXPECT_EQ(f.stats.def, r.def) << r.level << r.boss;
+    EXPECT_EQ(f.stats.max_hp, r.max_hp) << r.level << r.boss;
+    EXPECT_EQ(f.stats.hp, f.stats.max_hp);
     EXPECT_EQ(f.is_boss, r.boss);
   }
   const auto boss = DungeonSystem::make_foe(7, true);
-  EXPECT_EQ((std::vector<std::int64_t>{boss.hit, boss.dodge, boss.crit, boss.crit_dmg, boss.reduce,
-                                       boss.vampire}),
+  const CombatStats& b = boss.stats;
+  EXPECT_EQ((std::vector<std::int64_t>{b.hit, b.dodge, static_cast<std::int64_t>(b.crit),
+                                       b.crit_dmg, b.reduce, b.vampire}),
             (std::vector<std::int64_t>{130, 30, 25, 250, 10, 15}));
   const auto list = DungeonSystem::build_monsters(7);
   ASSERT_EQ(list.size(), 11u);
@@ -81,17 +83,17 @@ TEST_F(DungeonRun, EntrySpendsTheScrollAndFightsFoesOfTheMainStageLevel) {
   give_dungeon_scrolls(tg, 1);
   int entered = 0;
   tg->dungeon.dungeon_entered.connect([&] { ++entered; });
-  tg->player.hp = 1;
+  HeroSetup(tg->player).hp = 1;
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 0);
   EXPECT_EQ(entered, 1);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.toast_texts().back(), "进入副本\n击败所有怪物获得属性点");
-  EXPECT_EQ(tg->monster.level, 50);
-  EXPECT_EQ(tg->monster.atk, 853);
-  EXPECT_EQ(tg->monster.def, 247);
-  EXPECT_EQ(tg->monster.max_hp, 7500);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 50);
+  EXPECT_EQ(tg->monster.atk(), 853);
+  EXPECT_EQ(tg->monster.def(), 247);
+  EXPECT_EQ(tg->monster.max_hp(), 7500);
+  EXPECT_FALSE(tg->monster.is_boss());
   tg.run_frames(2);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   EXPECT_TRUE(tg->battle_manager.fighting());
@@ -108,10 +110,10 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   enter();
   std::int64_t hp_before_boss = 0;
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(tg->monster.is_boss, i == 10) << i;
+    EXPECT_EQ(tg->monster.is_boss(), i == 10) << i;
     if (i == 10) {
-      tg->player.hp = 5;  // no refill between foes
-      hp_before_boss = tg->player.hp;
+      HeroSetup(tg->player).hp = 5;  // no refill between foes
+      hp_before_boss = tg->player.hp();
     }
     kill_foe(tg);
   }
@@ -124,20 +126,20 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   EXPECT_TRUE(has_line(tg.toast_texts(), "副本通关！"));
   EXPECT_TRUE(has_line(tg.message_texts(), "副本通关！"));
   // No twelfth foe: the dead boss stays until the hand-back.
-  EXPECT_TRUE(tg->monster.is_boss);
+  EXPECT_TRUE(tg->monster.is_boss());
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_TRUE(tg->battle_manager.fighting());
-  EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(tg->monster.level, tg->monster.normal_level);
-  EXPECT_EQ(tg->player.hp, tg->player.max_hp);
+  EXPECT_FALSE(tg->monster.is_boss());
+  EXPECT_EQ(tg->monster.level(), tg->monster.normal_level());
+  EXPECT_EQ(tg->player.hp(), tg->player.max_hp());
   EXPECT_EQ(tg.log_lines.back(), "[DungeonSystem] ✅ 主战斗已启动");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 0);
 }
 
 TEST_F(DungeonRun, ExperiencePerKillIsTenTimesTheFoeLevel) {
   tg->monster.spawn(3, false);
-  tg->monster.normal_level = 3;
+  FoeSetup(tg->monster).normal_level = 3;
   give_dungeon_scrolls(tg, 1);
   enter();
   for (int i = 0; i < 11; ++i) kill_foe(tg);
@@ -163,7 +165,7 @@ TEST(DungeonKill, OneAttributePerKillScaledByRebirths) {
     TestGame tg;
     tg->start();
     tg.run_frames(1);
-    tg->player.rebirth_count = r.rebirths;
+    HeroSetup(tg->player).rebirth_count = r.rebirths;
     give_dungeon_scrolls(tg, 1);
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
@@ -171,9 +173,9 @@ TEST(DungeonKill, OneAttributePerKillScaledByRebirths) {
     tg.rng->push_reals({0.99, r.u});
     for (int i = 0; i < 10; ++i) tg.rng->push_real(0.999);
     kill_foe(tg);
-    EXPECT_EQ(tg->player.dungeon_drop_atk, r.atk) << r.rebirths << " " << r.u;
-    EXPECT_EQ(tg->player.dungeon_drop_hp, r.hp) << r.rebirths << " " << r.u;
-    EXPECT_EQ(tg->player.dungeon_drop_def, r.def) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_atk(), r.atk) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_hp(), r.hp) << r.rebirths << " " << r.u;
+    EXPECT_EQ(tg->player.dungeon_drop_def(), r.def) << r.rebirths << " " << r.u;
     EXPECT_TRUE(has_line(tg.message_texts(), r.line)) << r.line;
   }
 }
@@ -192,18 +194,18 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
     TestGame tg;
     tg->start();
     tg.run_frames(1);
-    if (decompose) tg->player.auto_decompose_qualities["金"] = true;
+    if (decompose) HeroSetup(tg->player).auto_decompose_qualities["金"] = true;
     give_dungeon_scrolls(tg, 1);
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
     // Every draw succeeds: a gold piece, stones, a scroll, temper stones and a diamond.
     for (int i = 0; i < 200; ++i) tg.rng->push_real(0.0);
-    const auto diamonds = tg->player.diamond;
+    const auto diamonds = tg->player.get_diamond();
     kill_foe(tg);
     auto& wh = tg->warehouse;
     EXPECT_EQ(wh.get_item_count_by_name("副本卷轴"), 0);
     EXPECT_EQ(wh.get_item_count_by_name("锻体石"), 1);
-    EXPECT_EQ(tg->player.diamond, diamonds + 1);
+    EXPECT_EQ(tg->player.get_diamond(), diamonds + 1);
     EXPECT_TRUE(has_line(tg.message_texts(), "获得钻石 x1"));
     EXPECT_TRUE(has_line(tg.message_texts(), "获得锻体石 x1"));
     std::int64_t pieces = 0;
@@ -225,15 +227,15 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
 
 TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   tg->monster.spawn(4, false);
-  tg->monster.normal_level = 4;
+  FoeSetup(tg->monster).normal_level = 4;
   give_dungeon_scrolls(tg, 1);
   int failed = 0;
   tg->dungeon.dungeon_failed.connect([&] { ++failed; });
   enter();
   for (int i = 0; i < 10; ++i) kill_foe(tg);
-  ASSERT_TRUE(tg->monster.is_boss);
+  ASSERT_TRUE(tg->monster.is_boss());
   const auto& p = tg->player;
-  const std::int64_t gained = p.dungeon_drop_atk + p.dungeon_drop_hp + p.dungeon_drop_def;
+  const std::int64_t gained = p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def();
   EXPECT_GE(gained, 10);
   kill_hero(tg);
   EXPECT_EQ(failed, 1);
@@ -241,11 +243,11 @@ TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   EXPECT_EQ(tg.toast_texts().back(), "副本失败\n已退出副本");
   EXPECT_TRUE(has_line(tg.message_texts(), "副本失败"));
   finish_exit(tg);
-  EXPECT_EQ(p.dungeon_drop_atk + p.dungeon_drop_hp + p.dungeon_drop_def, gained);
+  EXPECT_EQ(p.dungeon_drop_atk() + p.dungeon_drop_hp() + p.dungeon_drop_def(), gained);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_EQ(tg->monster.level, 4);
-  EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(p.hp, p.max_hp);
+  EXPECT_EQ(tg->monster.level(), 4);
+  EXPECT_FALSE(tg->monster.is_boss());
+  EXPECT_EQ(p.hp(), p.max_hp());
 }
 
 TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
@@ -255,12 +257,12 @@ TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
   ASSERT_EQ(tg->battle_manager.mode(), BattleManager::MODE_BOSS);
   give_dungeon_scrolls(tg, 1);
   enter();
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_FALSE(tg->battle.is_boss_battle_active());  // a later death is no boss defeat
   for (int i = 0; i < 11; ++i) kill_foe(tg);
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_FALSE(tg->monster.is_boss());
 }
 
 TEST_F(DungeonRun, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheRun) {
@@ -309,9 +311,9 @@ TEST(DungeonKill, FullWarehouseLosesThePieceSilentlyButDiamondsArrive) {
     tg->warehouse.add_item(junk);
   }
   for (int i = 0; i < 200; ++i) tg.rng->push_real(0.0);
-  const auto diamonds = tg->player.diamond;
+  const auto diamonds = tg->player.get_diamond();
   kill_foe(tg);
-  EXPECT_EQ(tg->player.diamond, diamonds + 1);
+  EXPECT_EQ(tg->player.get_diamond(), diamonds + 1);
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("锻体石"), 0);
   for (const auto& l : tg.posted_texts()) {
     EXPECT_EQ(l.rfind("获得 金品", 0), std::string::npos) << l;
@@ -341,7 +343,7 @@ TEST(DungeonKill, AFullWarehouseMakesEveryDrawOfAnOpenOne) {
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
   EXPECT_EQ(full->warehouse.items, before);
-  EXPECT_EQ(full->player.diamond, open->player.diamond);
+  EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
   EXPECT_TRUE(full->dungeon.is_in_dungeon());
 }
 

@@ -131,8 +131,8 @@ TEST(GameShell, SameSeedSameRun) {
     TestGame tg(RngKind::seeded, seed);
     tg->start();
     tg.run_seconds(120);
-    return std::tuple{tg->player.player_id, tg->player.level,           tg->player.exp,
-                      tg->monster.hp,       tg->progress.current_kills, tg.posted.size()};
+    return std::tuple{tg->player.player_id(), tg->player.level(),         tg->player.exp(),
+                      tg->monster.hp(),       tg->progress.current_kills, tg.posted.size()};
   };
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(std::get<0>(run(7)), std::get<0>(run(8)));

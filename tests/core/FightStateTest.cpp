@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "core/items/EquipmentData.h"
 
 namespace idle::test {
@@ -20,15 +21,15 @@ using E = FightEntry;
 void prepare(TestGame& tg) {
   use_temp_save(tg);
   auto& p = tg->player;
-  p.rebirth_count = 10;
-  p.level = 1100;
-  p.vip_level = 1;
-  p.rebirth_attrs["atk"] = 1;
-  p.tower_highest_floor = tg->tower.highest_floor = 3;
+  HeroSetup(p).rebirth_count = 10;
+  HeroSetup(p).level = 1100;
+  HeroSetup(p).vip_level = 1;
+  HeroSetup(p).rebirth_attrs["atk"] = 1;
+  HeroSetup(p).tower_highest_floor = 3;
   p.recalc_stats();
-  p.hp = p.max_hp;
+  HeroSetup(p).hp = p.max_hp();
   tg->monster.spawn(5, false);
-  tg->monster.normal_level = 5;
+  FoeSetup(tg->monster).normal_level = 5;
   give_dungeon_scrolls(tg, 3);
   give_reset_scrolls(tg, 1);
 }
@@ -53,7 +54,7 @@ void reach(TestGame& tg, P phase) {
       return tg.run_frames(2);
     case P::hero_down:
       main_stage(tg);
-      g.player.hp = 0;  // felled; the fight handles it at its next iteration
+      HeroSetup(g.player).hp = 0;  // felled; the fight handles it at its next iteration
       return;
     case P::reviving:
       main_stage(tg);
@@ -102,7 +103,7 @@ bool perform(Game& g, E entry) {
       return r.success;
     }
     case E::tower_reset:
-      g.player.tower_total_scan_used_count = g.tower.get_scans_allowed();
+      HeroSetup(g.player).tower_total_scan_used_count = g.tower.get_scans_allowed();
       return g.tower.reset_scan_count();
     case E::exit_tower: {
       const bool climbing = g.fight.phase() == P::tower;
@@ -110,7 +111,7 @@ bool perform(Game& g, E entry) {
       return climbing && g.fight.phase() == P::tower_exit;
     }
     case E::auto_rebirth: {
-      g.player.btn_auto_rebirth_pressed = true;
+      HeroSetup(g.player).btn_auto_rebirth_pressed = true;
       g.auto_battle.start();
       const auto shown = g.toasts.history().size();
       g.automation.check_auto_rebirth();
@@ -199,9 +200,9 @@ class FightJoints : public ::testing::Test {
  protected:
   void SetUp() override {
     prepare(tg);
-    tg->player.level = 900;  // no rebirth today
+    HeroSetup(tg->player).level = 900;  // no rebirth today
     tg->player.recalc_stats();
-    tg->player.hp = tg->player.max_hp;
+    HeroSetup(tg->player).hp = tg->player.max_hp();
     main_stage(tg);
   }
   bool toast_shown(const std::string& text) const {
@@ -219,14 +220,14 @@ class FightJoints : public ::testing::Test {
 
 TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
   Game& g = tg.game();
-  g.player.vip_level = 0;  // switching on below VIP 1 also challenges 0.3 s later
+  HeroSetup(g.player).vip_level = 0;  // switching on below VIP 1 also challenges 0.3 s later
   g.progress.is_boss_available = true;
   for (const char* run : {"dungeon", "tower"}) {
     SCOPED_TRACE(run);
     const bool tower = std::string(run) == "tower";
     ASSERT_TRUE(tower ? g.tower.enter_tower() : g.dungeon.enter_dungeon());
     tg.run_frames(2);
-    const std::int64_t foe_level = g.monster.level;
+    const std::int64_t foe_level = g.monster.level();
     const char* refusal = tower ? "已在千层塔中" : "已在副本中";
     g.battle.challenge_boss();
     EXPECT_EQ(tg.toast_texts().back(), refusal);
@@ -234,7 +235,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     g.automation.set_auto_challenge(true);
     tg.run_frames(30);
     EXPECT_STREQ(FightState::name(g.battle_manager.mode()), run);
-    EXPECT_EQ(g.monster.level, foe_level);
+    EXPECT_EQ(g.monster.level(), foe_level);
     EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_TRUE(g.progress.is_boss_available);
     // The run ends; its hand-back window refuses too.
@@ -251,10 +252,10 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     tg.run_frames(1);
     EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS);
     EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
-    EXPECT_EQ(g.monster.level, 5);
+    EXPECT_EQ(g.monster.level(), 5);
     // Let the hero lose it (the boss is at full strength against a hero set to 1 HP).
     g.automation.set_auto_challenge(false);
-    g.player.hp = 0;
+    HeroSetup(g.player).hp = 0;
     tg.run_frames(3);
     ASSERT_EQ(g.fight.phase(), P::main);
     g.progress.is_boss_available = true;
@@ -277,15 +278,15 @@ TEST_F(FightJoints, AFallenHeroWaitsForItsRevivalAndOnlyItsOwnRevivalComes) {
   EXPECT_EQ(toasts_named("你被击败了\n2秒后复活..."), 1);
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
   EXPECT_EQ(g.fight.phase(), P::main);
-  EXPECT_GT(g.player.hp, 0);
+  EXPECT_GT(g.player.hp(), 0);
   // The challenge now goes through, and no stale revival overwrites the boss fight.
   g.battle.challenge_boss();
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
-  g.player.max_hp = g.player.hp = 1'000'000'000;  // a fight nobody wins
-  g.monster.max_hp = g.monster.hp = 1'000'000'000'000;
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp = 1'000'000'000;  // a fight nobody wins
+  FoeSetup(g.monster).max_hp = FoeSetup(g.monster).hp = 1'000'000'000'000;
   tg.run_seconds(5.0);
   EXPECT_EQ(g.fight.phase(), P::boss);
-  EXPECT_TRUE(g.monster.is_boss);
+  EXPECT_TRUE(g.monster.is_boss());
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
 }
 
@@ -293,23 +294,23 @@ TEST_F(FightJoints, AFallenHeroStaysDownThroughALevelUpUntilTheRevival) {
   Game& g = tg.game();
   kill_hero(tg);
   // Experience still comes while the hero lies there (a sweep, an item).
-  const std::int64_t level = g.player.level;
-  while (g.player.level == level) g.player.gain_exp(g.player.get_exp_needed());
-  EXPECT_EQ(g.player.hp, 0);
+  const std::int64_t level = g.player.level();
+  while (g.player.level() == level) g.player.gain_exp(g.player.get_exp_needed());
+  EXPECT_EQ(g.player.hp(), 0);
   EXPECT_EQ(g.fight.state(), P::reviving);
   tg.run_seconds(2.0);
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
-  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  EXPECT_EQ(g.player.hp(), g.player.max_hp());
   EXPECT_TRUE(g.battle_manager.fighting());
 }
 
 TEST_F(FightJoints, ASaveDuringARebirthThatBrokeOffAClimbKeepsTheMainStageFoe) {
   Game& g = tg.game();
-  g.player.level = 1100;
+  HeroSetup(g.player).level = 1100;
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
   g.rebirth.perform_rebirth();
-  ASSERT_EQ(g.monster.level, 40);  // the floor's boss stays loaded until the next frame
+  ASSERT_EQ(g.monster.level(), 40);  // the floor's boss stays loaded until the next frame
   ASSERT_TRUE(g.save.save_game());
   EXPECT_EQ(saved_int(tg, "monster_level"), 5);
   EXPECT_FALSE(saved_file(tg)["monster_is_boss"].get<bool>());
@@ -319,7 +320,8 @@ TEST_F(FightJoints, ARunBegunDuringTheRevivalIsLeftAlone) {
   Game& g = tg.game();
   kill_hero(tg);
   ASSERT_TRUE(g.dungeon.enter_dungeon());
-  g.player.max_hp = g.player.hp = 1'000'000'000;  // the run must outlast the two seconds
+  HeroSetup(g.player).max_hp = HeroSetup(g.player).hp =
+      1'000'000'000;  // the run must outlast the two seconds
   tg.run_seconds(2.5);
   EXPECT_TRUE(g.dungeon.is_in_dungeon());
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_DUNGEON);
@@ -331,34 +333,34 @@ TEST_F(FightJoints, ADungeonSweepInsideAHandBackSettlesAtTheMainStageLevel) {
   // The tower's hand-back: the floor boss (level 40) is still loaded for 0.2 s.
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
-  ASSERT_EQ(g.monster.level, 40);
+  ASSERT_EQ(g.monster.level(), 40);
   g.tower._exit_tower();
   tg.run_frames(2);
-  ASSERT_EQ(g.monster.level, 40);
+  ASSERT_EQ(g.monster.level(), 40);
   ASSERT_TRUE(g.dungeon.perform_scan());
   EXPECT_EQ(g.dungeon.last_scan().total_exp, 110 * 5);
   for (const auto& piece : g.dungeon.last_scan().equipment) EXPECT_EQ(piece.level(), 5);
   finish_exit(tg);
-  EXPECT_EQ(g.monster.level, 5);
+  EXPECT_EQ(g.monster.level(), 5);
 }
 
 TEST_F(FightJoints, ConfirmingARebirthThatCameAutomaticallyIsRefused) {
   Game& g = tg.game();
-  g.player.level = 1100;
+  HeroSetup(g.player).level = 1100;
   ASSERT_TRUE(g.rebirth.press_rebirth());  // the popup opens
   // Meanwhile the automatic rebirth goes first.
-  g.player.btn_auto_rebirth_pressed = true;
+  HeroSetup(g.player).btn_auto_rebirth_pressed = true;
   g.auto_battle.start();
   g.force_refresh_ui();
   EXPECT_FALSE(g.rebirth.confirm_rebirth());  // during its three frames
   EXPECT_EQ(tg.toast_texts().back(), "转生中\n请稍候");
   tg.run_frames(3);
-  ASSERT_EQ(g.player.rebirth_count, 11);
+  ASSERT_EQ(g.player.rebirth_count(), 11);
   EXPECT_FALSE(g.rebirth.confirm_rebirth());
   EXPECT_EQ(tg.toast_texts().back(), "等级不足\n需要 1200 级");
   EXPECT_FALSE(g.rebirth.cooldown_running());
   EXPECT_FALSE(toast_shown("转生成功！\n当前转生次数: 12"));
-  EXPECT_EQ(g.player.rebirth_count, 11);
+  EXPECT_EQ(g.player.rebirth_count(), 11);
 }
 
 TEST_F(FightJoints, ARunsEndIsToldOnce) {
@@ -387,15 +389,15 @@ TEST(FightStartUp, AnAutomaticChallengeWhoseTimeRanOutDoesNotFightAtStartUp) {
   Game& g = tg.game();
   use_temp_save(tg);
   // As loaded: the toggle was on below VIP 1 and its ten minutes ran out while closed.
-  g.player.btn_auto_pressed = true;
-  g.player.auto_boss_end_time = g.clock().now_seconds() - 60;
+  HeroSetup(g.player).btn_auto_pressed = true;
+  HeroSetup(g.player).auto_boss_end_time = g.clock().now_seconds() - 60;
   g.auto_battle.start();
   g.progress.is_boss_available = true;
   g.start();
   tg.run_frames(2);
   EXPECT_FALSE(g.auto_battle.is_active());
   EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_TRUE(g.progress.is_boss_available);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t.rfind("BOSS出现！", 0), 0u) << t;
 }
@@ -403,21 +405,21 @@ TEST(FightStartUp, AnAutomaticChallengeWhoseTimeRanOutDoesNotFightAtStartUp) {
 TEST(FightLevelUp, TheFullHealCountsTheDivinePiecesThatGrewWithTheLevel) {
   TestGame tg(RngKind::seeded, 4);
   Game& g = tg.game();
-  g.player.rebirth_count = 1;  // divine pieces follow the level up to 100
-  g.player.level = 20;
+  HeroSetup(g.player).rebirth_count = 1;  // divine pieces follow the level up to 100
+  HeroSetup(g.player).level = 20;
   g.player.recalc_stats();
   // Divine shoes give life, and grow with every level.
   ItemRecord shoes;
   for (int i = 0; i < 100 && shoes.type() != "鞋子"; ++i)
-    shoes = EquipmentData::generate_divine_equipment(g.player.level, 1, g.rng(), g.clock());
+    shoes = EquipmentData::generate_divine_equipment(g.player.level(), 1, g.rng(), g.clock());
   ASSERT_EQ(shoes.type(), "鞋子");
   shoes.set("equipped", true);
   ASSERT_TRUE(g.warehouse.add_item(shoes));
-  const std::int64_t before = g.player.max_hp;
-  while (g.player.level == 20) g.player.gain_exp(g.player.get_exp_needed());
-  ASSERT_EQ(g.player.level, 21);
-  EXPECT_GT(g.player.max_hp, before);
-  EXPECT_EQ(g.player.hp, g.player.max_hp);
+  const std::int64_t before = g.player.max_hp();
+  while (g.player.level() == 20) g.player.gain_exp(g.player.get_exp_needed());
+  ASSERT_EQ(g.player.level(), 21);
+  EXPECT_GT(g.player.max_hp(), before);
+  EXPECT_EQ(g.player.hp(), g.player.max_hp());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/growth/PetEggs.h"
@@ -29,12 +30,12 @@ TEST_F(GrowthInRuns, RebirthInsideTheDungeonEndsTheRunWithoutReward) {
   enter_dungeon();
   kill_foe(tg);
   kill_foe(tg);
-  const std::int64_t atk = tg->player.dungeon_drop_atk, hp = tg->player.dungeon_drop_hp,
-                     def = tg->player.dungeon_drop_def;
+  const std::int64_t atk = tg->player.dungeon_drop_atk(), hp = tg->player.dungeon_drop_hp(),
+                     def = tg->player.dungeon_drop_def();
   int exited = 0, completed = 0;
   tg->dungeon.dungeon_exited.connect([&] { ++exited; });
   tg->dungeon.dungeon_completed.connect([&] { ++completed; });
-  tg->player.level = 100;
+  HeroSetup(tg->player).level = 100;
   tg->rebirth.perform_rebirth();
   EXPECT_FALSE(tg->dungeon.is_in_dungeon());
   EXPECT_TRUE(tg->dungeon.monsters.empty());
@@ -44,45 +45,46 @@ TEST_F(GrowthInRuns, RebirthInsideTheDungeonEndsTheRunWithoutReward) {
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_EQ(tg->monster.level, 1);
-  EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(tg->player.rebirth_count, 1);
+  EXPECT_EQ(tg->monster.level(), 1);
+  EXPECT_FALSE(tg->monster.is_boss());
+  EXPECT_EQ(tg->player.rebirth_count(), 1);
   // The gains of the two kills stay.
-  EXPECT_EQ(tg->player.dungeon_drop_atk + tg->player.dungeon_drop_hp + tg->player.dungeon_drop_def,
-            atk + hp + def);
+  EXPECT_EQ(
+      tg->player.dungeon_drop_atk() + tg->player.dungeon_drop_hp() + tg->player.dungeon_drop_def(),
+      atk + hp + def);
 }
 
 TEST_F(GrowthInRuns, RebirthInsideTheTowerLeavesItsFloorMemory) {
-  tg->player.rebirth_count = 10;
-  tg->player.level = tg->rebirth.get_required_level();
+  HeroSetup(tg->player).rebirth_count = 10;
+  HeroSetup(tg->player).level = tg->rebirth.get_required_level();
   ASSERT_TRUE(tg->tower.enter_tower());
   tg.run_frames(2);
   int exited = 0;
   tg->tower.tower_exited.connect([&] { ++exited; });
-  const std::int64_t tower_level = tg->monster.tower_level;
+  const std::int64_t tower_level = tg->monster.tower_level();
   tg->rebirth.perform_rebirth();
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(exited, 1);
   tg.run_frames(2);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
-  EXPECT_EQ(tg->monster.tower_level, tower_level);
-  EXPECT_EQ(tg->player.rebirth_count, 11);
+  EXPECT_EQ(tg->monster.tower_level(), tower_level);
+  EXPECT_EQ(tg->player.rebirth_count(), 11);
 }
 
 TEST_F(GrowthInRuns, AutoRebirthWaitsForTheRunToEnd) {
   tg->auto_battle.start();
-  tg->player.btn_auto_rebirth_pressed = true;
+  HeroSetup(tg->player).btn_auto_rebirth_pressed = true;
   enter_dungeon();
-  tg->player.level = 100;
+  HeroSetup(tg->player).level = 100;
   tg->force_refresh_ui();
   tg.run_frames(3);
-  EXPECT_EQ(tg->player.rebirth_count, 0);
+  EXPECT_EQ(tg->player.rebirth_count(), 0);
   EXPECT_TRUE(tg->dungeon.is_in_dungeon());
   for (int i = 0; i < 11 && tg->dungeon.is_in_dungeon(); ++i) kill_foe(tg);
   ASSERT_FALSE(tg->dungeon.is_in_dungeon());
   tg->force_refresh_ui();
   tg.run_frames(3);
-  EXPECT_EQ(tg->player.rebirth_count, 1);
+  EXPECT_EQ(tg->player.rebirth_count(), 1);
 }
 
 TEST(PetEggSources, CompletedRunDrawsOnceBelowAQuarter) {
@@ -114,7 +116,7 @@ TEST(PetEggSources, HundredthTowerFloorsGiveEggsWithoutADraw) {
   TestGame t;
   const auto drawn = t.rng->reals_drawn();
   for (std::int64_t floor : {99, 100, 500, 1000}) {
-    t->tower.highest_floor = floor;
+    HeroSetup(t->player).tower_highest_floor = floor;
     t->tower.floor_cleared.emit(floor);
   }
   EXPECT_EQ(t.rng->reals_drawn(), drawn);
@@ -132,10 +134,10 @@ TEST(GrowthSave, RoundTripKeepsPetsLevelsAndToggles) {
   for (int i = 0; i < 11; ++i) a->pets.add_pet(i == 10 ? "金" : "紫");
   a->pets.equip_pet("pet_11");
   a->pets.add_pet_exp(600);
-  a->player.rebirth_points = 3;
+  HeroSetup(a->player).rebirth_points = 3;
   a->rebirth.add_rebirth_attr("aspd", 2);
-  a->player.temper_attrs["crit"] = 7;
-  a->player.recycle_attrs["recycle_hit"] = 12;
+  HeroSetup(a->player).temper_attrs["crit"] = 7;
+  HeroSetup(a->player).recycle_attrs["recycle_hit"] = 12;
   a->rename.perform_rename("小明");
   a->automation.set_auto_rebirth(true);
   a->player.recalc_stats();
@@ -149,13 +151,13 @@ TEST(GrowthSave, RoundTripKeepsPetsLevelsAndToggles) {
   EXPECT_EQ(b->pets.get_all_pets()[1].id, "pet_10");  // identity-text order
   EXPECT_EQ(b->pets.equipped_pet_id(), "pet_11");
   EXPECT_EQ(b->pets.get_pet("pet_11")->level, 2);
-  EXPECT_EQ(b->player.player_name, "小明");
+  EXPECT_EQ(b->player.player_name(), "小明");
   EXPECT_TRUE(b->rename.get_rename_cost() > 0);
   EXPECT_TRUE(b->automation.rebirth_toggle_on());
-  EXPECT_EQ(b->player.atk, a->player.atk);
-  EXPECT_DOUBLE_EQ(b->player.aspd, a->player.aspd);
-  EXPECT_DOUBLE_EQ(b->player.crit, a->player.crit);
-  EXPECT_EQ(b->player.hit, a->player.hit);
+  EXPECT_EQ(b->player.atk(), a->player.atk());
+  EXPECT_DOUBLE_EQ(b->player.aspd(), a->player.aspd());
+  EXPECT_DOUBLE_EQ(b->player.crit(), a->player.crit());
+  EXPECT_EQ(b->player.hit(), a->player.hit());
   b->pets.add_pet("红");
   EXPECT_EQ(b->pets.get_all_pets().back().id, "pet_12");
 }

@@ -1,6 +1,7 @@
 // Decompose-all, equipping, enhancing, decomposing and using, as the popup performs them.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/items/ItemActions.h"
@@ -83,7 +84,7 @@ TEST_F(ActionsTest, EnhancingTakesStonesFromTheLastEntryAndRaisesTheMainValue) {
   wh.add_item(test::stones(9, "白"));
   wh.add_item(test::plain("武器", 9));
   wh.equip_item(2);
-  const std::int64_t atk = g->player.atk;
+  const std::int64_t atk = g->player.atk();
   std::int64_t refreshes = 0;
   g->ui_refresh_requested.connect([&] { ++refreshes; });
 
@@ -98,7 +99,7 @@ TEST_F(ActionsTest, EnhancingTakesStonesFromTheLastEntryAndRaisesTheMainValue) {
   const ItemRecord& w = wh.items[1];
   EXPECT_EQ(w.enhance_level(), 1);
   EXPECT_EQ(w.get_int("atk"), 11);
-  EXPECT_EQ(g->player.atk, atk + 2);  // worn: the hero follows at once
+  EXPECT_EQ(g->player.atk(), atk + 2);  // worn: the hero follows at once
   EXPECT_GE(refreshes, 1);
 
   wh.items[0].set_count(100);
@@ -168,10 +169,10 @@ TEST_F(ActionsTest, UsingAnEffectEntrySpendsOneOfTheStack) {
   potion.set("effect_type", "heal");
   potion.set("effect_value", 50);
   wh.add_item(potion);
-  g->player.hp = 10;
+  HeroSetup(g->player).hp = 10;
   ActionResult r = actions.use(0);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(g->player.hp, 60);
+  EXPECT_EQ(g->player.hp(), 60);
   EXPECT_EQ(wh.items[0].count(), 2);
   EXPECT_EQ(last_toast(), "回复 +50");
 
@@ -181,7 +182,7 @@ TEST_F(ActionsTest, UsingAnEffectEntrySpendsOneOfTheStack) {
   wh.add_item(book);
   r = actions.use(1);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(g->player.exp, 30);
+  EXPECT_EQ(g->player.exp(), 30);
   EXPECT_EQ(wh.get_item_count(), 1);  // the last one is used up
   EXPECT_EQ(last_toast(), "经验 +30");
 
@@ -196,7 +197,7 @@ TEST_F(ActionsTest, UsingAnEffectEntrySpendsOneOfTheStack) {
   bad.set("name", "毒药");
   bad.set("effect_value", -500);
   wh.add_item(bad);
-  const std::int64_t hp = g->player.hp;
+  const std::int64_t hp = g->player.hp();
   EXPECT_TRUE(actions.use(2).ok);
-  EXPECT_EQ(g->player.hp, hp);
+  EXPECT_EQ(g->player.hp(), hp);
 }

@@ -1,6 +1,7 @@
 // Diamonds, VIP standing, the timed automatic challenge and the VIP table.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 #include "core/hero/VIPSystem.h"
 
@@ -12,10 +13,10 @@ TEST(Ledger, DeductRefusesWhatIsNotThere) {
   PlayerData& p = tg->player;
   p.add_diamond(9);
   EXPECT_FALSE(p.deduct_diamond(10));
-  EXPECT_EQ(p.diamond, 9);
+  EXPECT_EQ(p.get_diamond(), 9);
   p.add_diamond(1);
   EXPECT_TRUE(p.deduct_diamond(10));
-  EXPECT_EQ(p.diamond, 0);
+  EXPECT_EQ(p.get_diamond(), 0);
   EXPECT_EQ(tg.log_lines, (std::vector<std::string>{"[PlayerData] 获得钻石: 9 当前: 9",
                                                     "[PlayerData] 获得钻石: 1 当前: 10",
                                                     "[PlayerData] 消耗钻石: 10 当前: 0"}));
@@ -24,41 +25,41 @@ TEST(Ledger, DeductRefusesWhatIsNotThere) {
 TEST(Ledger, NegativeAmountsNeitherSpendNorRefund) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.diamond = 5;
+  HeroSetup(p).diamond = 5;
   EXPECT_FALSE(p.deduct_diamond(-100));  // would otherwise add 100 while "paying"
   p.add_diamond(-100);                   // would otherwise drive the purse below 0
-  EXPECT_EQ(p.diamond, 5);
+  EXPECT_EQ(p.get_diamond(), 5);
   p.add_recharge(100);
   p.add_recharge(-100);
-  EXPECT_EQ(p.vip_total_recharge, 100);
-  EXPECT_EQ(p.vip_level, 2);
+  EXPECT_EQ(p.get_vip_total_recharge(), 100);
+  EXPECT_EQ(p.get_vip_level(), 2);
 }
 
 TEST(Ledger, RechargeAcrossThresholdsAnnouncesOnlyTheFinalLevel) {
   TestGame tg;
   PlayerData& p = tg->player;
   EXPECT_EQ(p.add_recharge(250), 3);
-  EXPECT_EQ(p.vip_level, 3);
+  EXPECT_EQ(p.get_vip_level(), 3);
   EXPECT_EQ(tg.toast_texts(),
             (std::vector<std::string>{"🎉 升级到VIP3！\n攻速/经验+30%，千层塔扫荡+1次"}));
   EXPECT_EQ(tg.posted_texts(), (std::vector<std::string>{"🎉 达成 VIP3！"}));
   EXPECT_EQ(tg.posted.back().color, (Color{1, 0.84, 0}));
   EXPECT_EQ(tg->toasts.color(), ToastSystem::SUCCESS);
   // The bonus waits for the next recomputation.
-  EXPECT_EQ(p.exp_rate, 100);
+  EXPECT_EQ(p.exp_rate(), 100);
   p.recalc_stats();
-  EXPECT_EQ(p.exp_rate, 130);
+  EXPECT_EQ(p.exp_rate(), 130);
 }
 
 TEST(Ledger, RechargeWithDiamondsOnlyLeavesTheLevel) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.vip_level = 1;
+  HeroSetup(p).vip_level = 1;
   EXPECT_EQ(p.add_recharge(0, 50), 1);
-  EXPECT_EQ(p.diamond, 50);
+  EXPECT_EQ(p.get_diamond(), 50);
   EXPECT_TRUE(tg.toast_texts().empty());
   // A total that maps below the stored level never lowers it.
-  p.vip_level = 4;
+  HeroSetup(p).vip_level = 4;
   EXPECT_EQ(p.add_recharge(30), 4);
 }
 
@@ -68,16 +69,16 @@ TEST(Ledger, TimedAutoChallengeRemaining) {
   const double now = tg.clock->now();
   EXPECT_EQ(p.get_auto_boss_remaining_time(), 0);
   p.set_auto_boss_enabled(600);
-  EXPECT_EQ(p.auto_boss_end_time, static_cast<std::int64_t>(now) + 600);
+  EXPECT_EQ(p.auto_boss_end_time(), static_cast<std::int64_t>(now) + 600);
   tg.clock->advance(100.5);
   EXPECT_EQ(p.get_auto_boss_remaining_time(), 499);
   tg.clock->advance(1000);
   EXPECT_EQ(p.get_auto_boss_remaining_time(), 0);  // ended in the past
-  p.vip_level = 1;
+  HeroSetup(p).vip_level = 1;
   EXPECT_EQ(p.get_auto_boss_remaining_time(), -1);  // permanent from VIP 1
-  p.vip_level = 0;
+  HeroSetup(p).vip_level = 0;
   p.set_auto_boss_enabled(-1);
-  EXPECT_EQ(p.auto_boss_end_time, -1);
+  EXPECT_EQ(p.auto_boss_end_time(), -1);
   EXPECT_EQ(p.get_auto_boss_remaining_time(), -1);
 }
 

@@ -1,6 +1,7 @@
 // The foe's attributes from its level, the boss multipliers and the remembered levels.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -22,24 +23,24 @@ TEST(MonsterData, WorkedValuesByLevel) {
   TestGame tg;
   MonsterData& f = tg->monster;
   for (const auto& r : rows) {
-    EXPECT_EQ(MonsterData::_get_level_multiplier(r.level), r.m) << r.level;
+    EXPECT_EQ(MonsterData::level_multiplier(r.level), r.m) << r.level;
     f.spawn(r.level, false);
-    EXPECT_EQ(f.atk, r.atk) << r.level;
-    EXPECT_EQ(f.max_hp, r.max_hp) << r.level;
-    EXPECT_EQ(f.hp, r.max_hp) << r.level;
-    EXPECT_EQ(f.def, r.def) << r.level;
-    EXPECT_EQ(f.crit, 5);
-    EXPECT_EQ(f.vampire, 2);
+    EXPECT_EQ(f.atk(), r.atk) << r.level;
+    EXPECT_EQ(f.max_hp(), r.max_hp) << r.level;
+    EXPECT_EQ(f.hp(), r.max_hp) << r.level;
+    EXPECT_EQ(f.def(), r.def) << r.level;
+    EXPECT_EQ(f.crit(), 5);
+    EXPECT_EQ(f.vampire(), 2);
     f.spawn(r.level, true);
-    EXPECT_EQ(f.atk, r.boss_atk) << r.level;
-    EXPECT_EQ(f.def, r.boss_def) << r.level;
-    EXPECT_EQ(f.max_hp, r.boss_hp) << r.level;
-    EXPECT_EQ(f.hp, r.boss_hp) << r.level;
-    EXPECT_EQ(f.crit, 20);
-    EXPECT_EQ(f.dodge, 20);
-    EXPECT_EQ(f.crit_dmg, 200);
-    EXPECT_EQ(f.reduce, 10);
-    EXPECT_EQ(f.vampire, 10);
+    EXPECT_EQ(f.atk(), r.boss_atk) << r.level;
+    EXPECT_EQ(f.def(), r.boss_def) << r.level;
+    EXPECT_EQ(f.max_hp(), r.boss_hp) << r.level;
+    EXPECT_EQ(f.hp(), r.boss_hp) << r.level;
+    EXPECT_EQ(f.crit(), 20);
+    EXPECT_EQ(f.dodge(), 20);
+    EXPECT_EQ(f.crit_dmg(), 200);
+    EXPECT_EQ(f.reduce(), 10);
+    EXPECT_EQ(f.vampire(), 10);
   }
 }
 
@@ -47,15 +48,15 @@ TEST(MonsterData, MultiplierStaysThreeThroughTheThreeThousands) {
   const std::pair<std::int64_t, std::int64_t> cases[] = {{-5, 1},   {999, 1},  {1999, 2}, {2000, 3},
                                                          {2999, 3}, {3000, 3}, {3999, 3}, {4000, 4},
                                                          {5999, 5}, {6000, 6}};
-  for (auto [lv, m] : cases) EXPECT_EQ(MonsterData::_get_level_multiplier(lv), m) << lv;
+  for (auto [lv, m] : cases) EXPECT_EQ(MonsterData::level_multiplier(lv), m) << lv;
 }
 
 TEST(MonsterData, StartsAsLevelOneFoeAndSignalsSpawns) {
   TestGame tg;
   MonsterData& f = tg->monster;
-  EXPECT_EQ(f.level, 1);
-  EXPECT_FALSE(f.is_boss);
-  EXPECT_EQ(f.hp, 100);
+  EXPECT_EQ(f.level(), 1);
+  EXPECT_FALSE(f.is_boss());
+  EXPECT_EQ(f.hp(), 100);
   std::vector<std::pair<std::int64_t, bool>> seen;
   auto c = f.spawned.connect([&](std::int64_t l, bool b) { seen.push_back({l, b}); });
   f.spawn(7, true);
@@ -66,12 +67,12 @@ TEST(MonsterData, HpStaysWithinRange) {
   TestGame tg;
   MonsterData& f = tg->monster;
   f.take_damage(500);
-  EXPECT_EQ(f.hp, 0);
+  EXPECT_EQ(f.hp(), 0);
   EXPECT_TRUE(f.is_dead());
   f.heal(30);
-  EXPECT_EQ(f.hp, 30);
+  EXPECT_EQ(f.hp(), 30);
   f.heal(1000);
-  EXPECT_EQ(f.hp, 100);
+  EXPECT_EQ(f.hp(), 100);
 }
 
 TEST(MonsterData, RememberedLevels) {
@@ -79,24 +80,24 @@ TEST(MonsterData, RememberedLevels) {
   MonsterData& f = tg->monster;
   f.spawn(12);
   f.save_normal_level();
-  f.tower_level = 0;
+  FoeSetup(f).tower_level = 0;
   f.switch_to_tower_level();  // no tower level yet: a level-1 boss
-  EXPECT_EQ(f.level, 1);
-  EXPECT_TRUE(f.is_boss);
+  EXPECT_EQ(f.level(), 1);
+  EXPECT_TRUE(f.is_boss());
   f.spawn(40, true);
   f.save_tower_level();
   f.restore_normal_level();
-  EXPECT_EQ(f.level, 12);
-  EXPECT_FALSE(f.is_boss);
+  EXPECT_EQ(f.level(), 12);
+  EXPECT_FALSE(f.is_boss());
   f.switch_to_tower_level();
-  EXPECT_EQ(f.level, 40);
-  f.normal_level = 0;
+  EXPECT_EQ(f.level(), 40);
+  FoeSetup(f).normal_level = 0;
   f.restore_normal_level();
-  EXPECT_EQ(f.level, 1);
-  EXPECT_FALSE(f.is_boss);
-  f.normal_level = 9;
+  EXPECT_EQ(f.level(), 1);
+  EXPECT_FALSE(f.is_boss());
+  FoeSetup(f).normal_level = 9;
   f.reset_normal_level();
-  EXPECT_EQ(f.normal_level, 1);
+  EXPECT_EQ(f.normal_level(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "core/items/EquipmentDrop.h"
 
@@ -55,7 +56,7 @@ TEST(LostDrops, ASaveWithMoreEntriesThanSlotsIsNotCalledALostDrop) {
 
 TEST(LostDrops, TheDungeonSweepListsOnlyWhatWasStored) {
   TestGame tg(RngKind::seeded, 5);
-  tg->player.vip_level = 1;
+  HeroSetup(tg->player).vip_level = 1;
   give_dungeon_scrolls(tg, 2);  // one run is swept, the stack stays
   fill_warehouse(tg);
   ASSERT_TRUE(tg->dungeon.perform_scan());
@@ -63,21 +64,21 @@ TEST(LostDrops, TheDungeonSweepListsOnlyWhatWasStored) {
   EXPECT_EQ(r.stone, 0);
   EXPECT_EQ(r.temper_stone, 0);
   EXPECT_EQ(r.actual_equipment_count, 0);
-  for (const ResultLine& line : DungeonSystem::scan_result_lines(r, tg->player.exp_rate)) {
+  for (const ResultLine& line : DungeonSystem::scan_result_lines(r, tg->player.exp_rate())) {
     EXPECT_EQ(line.text.find("获得强化石"), std::string::npos);
     EXPECT_EQ(line.text.find("获得锻体石"), std::string::npos);
     EXPECT_EQ(line.text.find("获得装备"), std::string::npos);
   }
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   // Experience and attributes do not need a slot.
-  EXPECT_GT(tg->player.dungeon_drop_atk, 0);
+  EXPECT_GT(tg->player.dungeon_drop_atk(), 0);
 }
 
 TEST(LostDrops, TheTowerSweepCountsWhatTheWarehouseTook) {
   // Room for everything, for one stack, for nothing.
   for (const std::int64_t free : {60, 1, 0}) {
     TestGame tg(RngKind::seeded, 11);
-    tg->tower.highest_floor = 1000;
+    HeroSetup(tg->player).tower_highest_floor = 1000;
     fill_warehouse(tg, free);
     const TowerScanResult r = tg->tower.scan_tower();
     ASSERT_TRUE(r.success) << free;
@@ -114,7 +115,7 @@ TEST(StageWall, TheTextFollowsTheFoesMultiplierSteps) {
 void lose_boss(TestGame& tg) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
-  tg->player.hp = 0;
+  HeroSetup(tg->player).hp = 0;
   tg->battle._on_player_died();
   tg.run_frames(1);
 }

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 #include "core/feedback/NumberFormat.h"
 
@@ -69,7 +70,7 @@ TEST(NumberFormat, GameTextsWriteTheirFiguresInTheChosenStyle) {
   tg->start();
   tg.run_frames(1);
   tg->monster.spawn(5000, false);
-  tg->monster.hp = 0;
+  FoeSetup(tg->monster).hp = 0;
   tg.run_frames(1);
   // Level 5000 gives 25,000 raw experience at the rate of 100 %.
   EXPECT_NE(tg.find_posted("获得经验 +2.50万"), nullptr)

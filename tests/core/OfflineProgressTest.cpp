@@ -79,7 +79,7 @@ TEST(OfflineProgress, ClockSetBackGrantsNothingAndKeepsTheCountdownItHad) {
   auto r = start_after(dir, -3600);
   Game& g = r->g();
   EXPECT_TRUE(r->logged("[OfflineProgress] 系统时间早于存档时间 3600 秒，不计离线收益"));
-  EXPECT_EQ(g.player.level, 1);
+  EXPECT_EQ(g.player.level(), 1);
   EXPECT_EQ(g.scheduler.frame_count(), 0u);
   // By the wall clock the end lies 4200 s ahead; the countdown keeps the 600 it had.
   EXPECT_TRUE(g.automation.countdown_running());
@@ -144,8 +144,8 @@ TEST(OfflineProgress, TheCapLimitsTheReplayAndTheSummarySaysSo) {
   EXPECT_EQ(lines[1].text, "离线时长: 3小时0分");
   EXPECT_EQ(lines[2].text, "挂机时长: 1小时0分（上限1小时）");
   EXPECT_GT(s.kills, 0);
-  EXPECT_EQ(s.level_end, g.player.level);
-  EXPECT_EQ(s.levels_gained, g.player.level - 1);
+  EXPECT_EQ(s.level_end, g.player.level());
+  EXPECT_EQ(s.levels_gained, g.player.level() - 1);
 }
 
 TEST(OfflineProgress, TheFileStaysAsLoadedUntilTheOneSaveAtTheEnd) {

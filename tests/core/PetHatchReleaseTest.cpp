@@ -92,7 +92,7 @@ TEST(PetRelease, TheEquippedPetAndUnknownIdsAreRefused) {
   TestGame t;
   auto& pets = t->pets;
   pets.add_pet("神");
-  const std::int64_t atk = t->player.atk;
+  const std::int64_t atk = t->player.atk();
   struct Case {
     const char* id;
     const char* toast;
@@ -111,7 +111,7 @@ TEST(PetRelease, TheEquippedPetAndUnknownIdsAreRefused) {
   }
   EXPECT_EQ(pets.get_pet_count(), 1u);
   EXPECT_EQ(pets.equipped_pet_id(), "pet_1");
-  EXPECT_EQ(t->player.atk, atk);
+  EXPECT_EQ(t->player.atk(), atk);
   // Taken off first, it may go; the bonus goes with the unequipping.
   pets.unequip_pet();
   EXPECT_TRUE(PetRelease::release(t.game(), "pet_1").ok);

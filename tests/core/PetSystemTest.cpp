@@ -9,7 +9,7 @@ namespace {
 TEST(PetSystem, FirstPetIsEquippedAtOnceAndCountsInTheStats) {
   TestGame t;
   auto& pets = t->pets;
-  const std::int64_t atk_before = t->player.atk;
+  const std::int64_t atk_before = t->player.atk();
   ASSERT_TRUE(pets.add_pet("紫"));
   ASSERT_TRUE(pets.add_pet("红"));
   EXPECT_EQ(pets.get_all_pets()[0].id, "pet_1");
@@ -18,8 +18,8 @@ TEST(PetSystem, FirstPetIsEquippedAtOnceAndCountsInTheStats) {
   EXPECT_TRUE(pets.get_pet("pet_1")->equipped);
   EXPECT_FALSE(pets.get_pet("pet_2")->equipped);
   EXPECT_EQ(pets.get_pet("pet_1")->name, "暗影狼");
-  EXPECT_EQ(t->player.atk, atk_before + 50);
-  EXPECT_DOUBLE_EQ(t->player.aspd, 1.1);  // a purple pet adds 10 / 100
+  EXPECT_EQ(t->player.atk(), atk_before + 50);
+  EXPECT_DOUBLE_EQ(t->player.aspd(), 1.1);  // a purple pet adds 10 / 100
 }
 
 TEST(PetSystem, UnknownQualityChangesNothing) {
@@ -42,12 +42,12 @@ TEST(PetSystem, EquippingAnotherPetSwapsBonusAndSignalsInOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"off", "pet_2"}));
   EXPECT_FALSE(pets.get_pet("pet_1")->equipped);
   EXPECT_TRUE(pets.get_pet("pet_2")->equipped);
-  EXPECT_EQ(t->player.hit, 100 + 6);
+  EXPECT_EQ(t->player.hit(), 100 + 6);
   EXPECT_FALSE(pets.equip_pet("pet_9"));
   EXPECT_EQ(t.log_lines.back(), "[PetSystem] 未找到宠物: pet_9");
   ASSERT_TRUE(pets.unequip_pet());
   EXPECT_FALSE(pets.unequip_pet());
-  EXPECT_EQ(t->player.hit, 100);
+  EXPECT_EQ(t->player.hit(), 100);
   EXPECT_EQ(pets.get_equipped_pet(), nullptr);
 }
 
@@ -64,7 +64,7 @@ TEST(PetSystem, SeveralLevelsFromOneGrant) {
   EXPECT_EQ(p->level, 3);
   EXPECT_EQ(p->exp, 0);
   EXPECT_EQ(p->atk, 58);
-  EXPECT_EQ(t->player.atk, 50 + 58);  // the new level counts at once
+  EXPECT_EQ(t->player.atk(), 50 + 58);  // the new level counts at once
   EXPECT_EQ(PetSystem::get_pet_exp_needed(10), 5100);
 }
 
@@ -85,16 +85,16 @@ TEST(PetSystem, DivinePetAtLevelOneAddsItsFigures) {
   TestGame t;
   t->pets.add_pet("神");
   const PlayerData& h = t->player;
-  EXPECT_EQ(h.atk, 50 + 50);
-  EXPECT_EQ(h.def, 10 + 10);
-  EXPECT_EQ(h.max_hp, 200 + 300);
-  EXPECT_EQ(h.hit, 108);
-  EXPECT_EQ(h.dodge, 8);
-  EXPECT_EQ(h.reduce, 8);
-  EXPECT_DOUBLE_EQ(h.crit, 10.0);
-  EXPECT_EQ(h.crit_dmg, 200);
-  EXPECT_DOUBLE_EQ(h.aspd, 1.5);
-  EXPECT_EQ(h.exp_rate, 150);
+  EXPECT_EQ(h.atk(), 50 + 50);
+  EXPECT_EQ(h.def(), 10 + 10);
+  EXPECT_EQ(h.max_hp(), 200 + 300);
+  EXPECT_EQ(h.hit(), 108);
+  EXPECT_EQ(h.dodge(), 8);
+  EXPECT_EQ(h.reduce(), 8);
+  EXPECT_DOUBLE_EQ(h.crit(), 10.0);
+  EXPECT_EQ(h.crit_dmg(), 200);
+  EXPECT_DOUBLE_EQ(h.aspd(), 1.5);
+  EXPECT_EQ(h.exp_rate(), 150);
   EXPECT_EQ(PetSystem::get_pet_color("神"), (Color{1.0, 0.4, 0.8}));
   EXPECT_EQ(PetSystem::get_pet_color("白"), (Color{1, 1, 1}));
 }

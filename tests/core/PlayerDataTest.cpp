@@ -1,6 +1,7 @@
 // The hero's record: start values, the derived attributes, experience and HP.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -9,21 +10,21 @@ namespace {
 TEST(PlayerData, NewHeroHasStartValuesPowerAndNeed) {
   TestGame tg;
   const PlayerData& p = tg->player;
-  EXPECT_EQ(p.atk, 50);
-  EXPECT_EQ(p.def, 10);
-  EXPECT_EQ(p.max_hp, 200);
-  EXPECT_EQ(p.hp, 200);
-  EXPECT_DOUBLE_EQ(p.crit, 2.0);
-  EXPECT_EQ(p.crit_dmg, 150);
-  EXPECT_EQ(p.hit, 100);
-  EXPECT_EQ(p.dodge, 0);
-  EXPECT_EQ(p.reduce, 0);
-  EXPECT_DOUBLE_EQ(p.aspd, 1.0);
-  EXPECT_EQ(p.exp_rate, 100);
-  EXPECT_EQ(p.vampire, 0);
+  EXPECT_EQ(p.atk(), 50);
+  EXPECT_EQ(p.def(), 10);
+  EXPECT_EQ(p.max_hp(), 200);
+  EXPECT_EQ(p.hp(), 200);
+  EXPECT_DOUBLE_EQ(p.crit(), 2.0);
+  EXPECT_EQ(p.crit_dmg(), 150);
+  EXPECT_EQ(p.hit(), 100);
+  EXPECT_EQ(p.dodge(), 0);
+  EXPECT_EQ(p.reduce(), 0);
+  EXPECT_DOUBLE_EQ(p.aspd(), 1.0);
+  EXPECT_EQ(p.exp_rate(), 100);
+  EXPECT_EQ(p.vampire(), 0);
   EXPECT_EQ(p.get_power(), 1780);
   EXPECT_EQ(p.get_exp_needed(), 120);
-  EXPECT_EQ(p.auto_decompose_qualities.size(), 6u);
+  EXPECT_EQ(p.auto_decompose_qualities().size(), 6u);
   EXPECT_EQ(tg->player.get_pet_data()["equipped_pet_id"], "");
   // A fresh recomputation agrees with the start values.
   tg->player.recalc_stats();
@@ -38,44 +39,44 @@ TEST(PlayerData, PlayerNumberSpansSixDigits) {
     o.rng = std::move(rng);
     o.echo_log = false;
     Game g(std::move(o));
-    EXPECT_EQ(g.player.player_id, id);
+    EXPECT_EQ(g.player.player_id(), id);
   }
 }
 
 TEST(PlayerData, ResetKeepsIdentityAndDecomposeChoices) {
   TestGame tg;
   PlayerData& p = tg->player;
-  const auto id = p.player_id;
-  p.player_name = "阿明";
-  p.has_renamed = true;
-  p.auto_decompose_qualities["紫"] = true;
-  p.level = 40;
-  p.diamond = 7;
-  p.rebirth_attrs["atk"] = 3;
+  const auto id = p.player_id();
+  HeroSetup(p).player_name = "阿明";
+  HeroSetup(p).has_renamed = true;
+  HeroSetup(p).auto_decompose_qualities["紫"] = true;
+  HeroSetup(p).level = 40;
+  HeroSetup(p).diamond = 7;
+  HeroSetup(p).rebirth_attrs["atk"] = 3;
   int stats = 0;
   auto c = p.stats_changed.connect([&] { ++stats; });
   p.reset();
   EXPECT_EQ(stats, 1);
-  EXPECT_EQ(p.player_id, id);
-  EXPECT_EQ(p.player_name, "阿明");
-  EXPECT_TRUE(p.has_renamed);
-  EXPECT_TRUE(p.auto_decompose_qualities["紫"]);
-  EXPECT_EQ(p.level, 1);
-  EXPECT_EQ(p.diamond, 0);
-  EXPECT_EQ(p.rebirth_attrs["atk"], 0);
+  EXPECT_EQ(p.player_id(), id);
+  EXPECT_EQ(p.player_name(), "阿明");
+  EXPECT_TRUE(p.has_renamed());
+  EXPECT_TRUE(HeroSetup(p).auto_decompose_qualities["紫"]);
+  EXPECT_EQ(p.level(), 1);
+  EXPECT_EQ(p.get_diamond(), 0);
+  EXPECT_EQ(HeroSetup(p).rebirth_attrs["atk"], 0);
 }
 
 TEST(PlayerData, LevelTwoRaisesStatsAndRefills) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.hp = 30;
+  HeroSetup(p).hp = 30;
   p.gain_exp(120);
-  EXPECT_EQ(p.level, 2);
-  EXPECT_EQ(p.atk, 60);
-  EXPECT_EQ(p.def, 13);
-  EXPECT_EQ(p.max_hp, 250);
-  EXPECT_EQ(p.hp, 250);
-  EXPECT_EQ(p.exp, 0);
+  EXPECT_EQ(p.level(), 2);
+  EXPECT_EQ(p.atk(), 60);
+  EXPECT_EQ(p.def(), 13);
+  EXPECT_EQ(p.max_hp(), 250);
+  EXPECT_EQ(p.hp(), 250);
+  EXPECT_EQ(p.exp(), 0);
   EXPECT_EQ(p.get_exp_needed(), 220);
 }
 
@@ -87,8 +88,8 @@ TEST(PlayerData, GainAcrossThreeLevelsSubtractsEachLevelsOwnNeed) {
   auto a = p.level_up.connect([&](std::int64_t l) { levels.push_back(l); });
   auto b = p.exp_changed.connect([&](std::int64_t e, std::int64_t n) { exps.push_back({e, n}); });
   p.gain_exp(120 + 220 + 320 + 5);
-  EXPECT_EQ(p.level, 4);
-  EXPECT_EQ(p.exp, 5);
+  EXPECT_EQ(p.level(), 4);
+  EXPECT_EQ(p.exp(), 5);
   EXPECT_EQ(levels, (std::vector<std::int64_t>{2, 3, 4}));
   // Once for the gain, once after every level.
   ASSERT_EQ(exps.size(), 4u);
@@ -99,11 +100,11 @@ TEST(PlayerData, GainAcrossThreeLevelsSubtractsEachLevelsOwnNeed) {
 TEST(PlayerData, ExperienceRateScalesTheGainTruncated) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.rebirth_attrs["exp_rate"] = 10;  // base rate 150
+  HeroSetup(p).rebirth_attrs["exp_rate"] = 10;  // base rate 150
   p.recalc_stats();
-  ASSERT_EQ(p.exp_rate, 150);
+  ASSERT_EQ(p.exp_rate(), 150);
   p.gain_exp(5);
-  EXPECT_EQ(p.exp, 7);
+  EXPECT_EQ(p.exp(), 7);
 }
 
 struct VipRateCase {
@@ -123,12 +124,12 @@ TEST(PlayerData, VipMultipliesTheBaseRateAndAddsSpeed) {
   for (const auto& c : cases) {
     TestGame tg;
     PlayerData& p = tg->player;
-    p.rebirth_attrs["exp_rate"] = c.rebirth_exp_rate;
-    p.vip_level = c.vip;
+    HeroSetup(p).rebirth_attrs["exp_rate"] = c.rebirth_exp_rate;
+    HeroSetup(p).vip_level = c.vip;
     p.recalc_stats();
     EXPECT_EQ(p.get_base_exp_rate(), c.base) << "vip " << c.vip;
-    EXPECT_EQ(p.exp_rate, c.rate) << "vip " << c.vip;
-    EXPECT_DOUBLE_EQ(p.aspd, c.aspd) << "vip " << c.vip;
+    EXPECT_EQ(p.exp_rate(), c.rate) << "vip " << c.vip;
+    EXPECT_DOUBLE_EQ(p.aspd(), c.aspd) << "vip " << c.vip;
     EXPECT_EQ(p.get_attr_dict()["exp_base"], c.base);
   }
 }
@@ -136,32 +137,32 @@ TEST(PlayerData, VipMultipliesTheBaseRateAndAddsSpeed) {
 TEST(PlayerData, RecycleLevelsOnWholeFieldsCountOnlyPerTen) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.recycle_attrs["recycle_hit"] = 9;
-  p.recycle_attrs["recycle_dodge"] = 10;
-  p.recycle_attrs["recycle_reduce"] = 25;
-  p.recycle_attrs["recycle_crit"] = 9;
-  p.recycle_attrs["recycle_atk"] = 1;
-  p.recycle_attrs["recycle_hp"] = 2;
-  p.recycle_attrs["recycle_aspd"] = 3;
+  HeroSetup(p).recycle_attrs["recycle_hit"] = 9;
+  HeroSetup(p).recycle_attrs["recycle_dodge"] = 10;
+  HeroSetup(p).recycle_attrs["recycle_reduce"] = 25;
+  HeroSetup(p).recycle_attrs["recycle_crit"] = 9;
+  HeroSetup(p).recycle_attrs["recycle_atk"] = 1;
+  HeroSetup(p).recycle_attrs["recycle_hp"] = 2;
+  HeroSetup(p).recycle_attrs["recycle_aspd"] = 3;
   p.recalc_stats();
-  EXPECT_EQ(p.hit, 100);
-  EXPECT_EQ(p.dodge, 1);
-  EXPECT_EQ(p.reduce, 2);
-  EXPECT_NEAR(p.crit, 2.9, 1e-12);
-  EXPECT_EQ(p.atk, 250);
-  EXPECT_EQ(p.max_hp, 1200);
-  EXPECT_NEAR(p.aspd, 1.03, 1e-12);
+  EXPECT_EQ(p.hit(), 100);
+  EXPECT_EQ(p.dodge(), 1);
+  EXPECT_EQ(p.reduce(), 2);
+  EXPECT_NEAR(p.crit(), 2.9, 1e-12);
+  EXPECT_EQ(p.atk(), 250);
+  EXPECT_EQ(p.max_hp(), 1200);
+  EXPECT_NEAR(p.aspd(), 1.03, 1e-12);
 }
 
 TEST(PlayerData, EverySourceEntersAtItsStep) {
   TestGame tg;
   PlayerData& p = tg->player;
-  p.level = 11;                        // base atk 150, def 40, hp 700
-  p.rebirth_attrs["atk"] = 1;          // +200 base
-  p.temper_attrs["def"] = 2;           // +100 base
-  p.rebirth_bonus_hp = 300;            // +300 base
-  p.dungeon_drop_atk = 50;             // +50 base
-  p.recycle_attrs["recycle_atk"] = 1;  // +200 after the percentage
+  HeroSetup(p).level = 11;                        // base atk 150, def 40, hp 700
+  HeroSetup(p).rebirth_attrs["atk"] = 1;          // +200 base
+  HeroSetup(p).temper_attrs["def"] = 2;           // +100 base
+  HeroSetup(p).rebirth_bonus_hp = 300;            // +300 base
+  HeroSetup(p).dungeon_drop_atk = 50;             // +50 base
+  HeroSetup(p).recycle_attrs["recycle_atk"] = 1;  // +200 after the percentage
   p.apply_equipment_attributes({{"atk", 7},
                                 {"%atk", 10},
                                 {"%def", 50},
@@ -172,31 +173,31 @@ TEST(PlayerData, EverySourceEntersAtItsStep) {
                                 {"vampire", 3},
                                 {"unknown", 99}});
   // atk: base 400, +10 % = 40, +7 flat, then +200 recycle.
-  EXPECT_EQ(p.atk, 647);
+  EXPECT_EQ(p.atk(), 647);
   // def: base 140, +50 % = 70.
-  EXPECT_EQ(p.def, 210);
+  EXPECT_EQ(p.def(), 210);
   // hp: base 1000, +3 % = 30.
-  EXPECT_EQ(p.max_hp, 1030);
-  EXPECT_DOUBLE_EQ(p.crit, 5.5);
-  EXPECT_EQ(p.hit, 104);
-  EXPECT_EQ(p.vampire, 3);
-  EXPECT_DOUBLE_EQ(p.divine_percent_hit, 4.5);
+  EXPECT_EQ(p.max_hp(), 1030);
+  EXPECT_DOUBLE_EQ(p.crit(), 5.5);
+  EXPECT_EQ(p.hit(), 104);
+  EXPECT_EQ(p.vampire(), 3);
+  EXPECT_DOUBLE_EQ(p.divine_percent_hit(), 4.5);
 }
 
 TEST(PlayerData, LosingEquipmentHpCutsHpAndRegainingDoesNotRestoreIt) {
   TestGame tg;
   PlayerData& p = tg->player;
   p.apply_equipment_attributes({{"hp", 100}});
-  p.hp = p.max_hp;
-  ASSERT_EQ(p.hp, 300);
+  HeroSetup(p).hp = p.max_hp();
+  ASSERT_EQ(p.hp(), 300);
   std::vector<std::int64_t> seen;
   auto c = p.hp_changed.connect([&](std::int64_t hp, std::int64_t) { seen.push_back(hp); });
   p.apply_equipment_attributes(std::map<std::string, double>{});
-  EXPECT_EQ(p.max_hp, 200);
-  EXPECT_EQ(p.hp, 200);
+  EXPECT_EQ(p.max_hp(), 200);
+  EXPECT_EQ(p.hp(), 200);
   p.apply_equipment_attributes({{"hp", 100}});
-  EXPECT_EQ(p.max_hp, 300);
-  EXPECT_EQ(p.hp, 200);
+  EXPECT_EQ(p.max_hp(), 300);
+  EXPECT_EQ(p.hp(), 200);
   EXPECT_EQ(seen, (std::vector<std::int64_t>{200, 200}));
 }
 
@@ -204,19 +205,19 @@ TEST(PlayerData, HpOperationsStayInRange) {
   TestGame tg;
   PlayerData& p = tg->player;
   p.take_damage(250);
-  EXPECT_EQ(p.hp, 0);
+  EXPECT_EQ(p.hp(), 0);
   EXPECT_TRUE(p.is_dead());
   p.revive(0.001);
-  EXPECT_EQ(p.hp, 1);  // never below 1
+  EXPECT_EQ(p.hp(), 1);  // never below 1
   p.revive();
-  EXPECT_EQ(p.hp, 100);
+  EXPECT_EQ(p.hp(), 100);
   p.heal(1000);
-  EXPECT_EQ(p.hp, 200);
+  EXPECT_EQ(p.hp(), 200);
   p.take_damage(-50);  // no blow heals
-  EXPECT_EQ(p.hp, 200);
-  p.hp = 10;
+  EXPECT_EQ(p.hp(), 200);
+  HeroSetup(p).hp = 10;
   p.revive(1.0);
-  EXPECT_EQ(p.hp, 200);
+  EXPECT_EQ(p.hp(), 200);
 }
 
 TEST(PlayerData, AttrDictGivesWholeRealsAsWholeNumbers) {
@@ -228,7 +229,7 @@ TEST(PlayerData, AttrDictGivesWholeRealsAsWholeNumbers) {
   EXPECT_EQ(d["aspd"], 1);
   EXPECT_EQ(d["hp"], 200);
   EXPECT_EQ(d["exp"], 100);
-  p.recycle_attrs["recycle_crit"] = 5;
+  HeroSetup(p).recycle_attrs["recycle_crit"] = 5;
   p.recalc_stats();
   d = p.get_attr_dict();
   EXPECT_TRUE(d["crit"].is_number_float());

@@ -1,6 +1,7 @@
 // Kill counting against a target that rebirth can lower, and the stage boss's unlock.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -10,7 +11,7 @@ TEST(Progress, BossReduceLowersTheTargetToAtLeastOne) {
   const std::pair<std::int64_t, std::int64_t> cases[] = {{0, 10}, {3, 7}, {9, 1}, {12, 1}};
   for (auto [reduce, target] : cases) {
     TestGame tg;
-    tg->player.rebirth_attrs["boss_reduce"] = reduce;
+    HeroSetup(tg->player).rebirth_attrs["boss_reduce"] = reduce;
     EXPECT_EQ(tg->progress.get_needed_kills(), target) << reduce;
   }
 }
@@ -18,7 +19,7 @@ TEST(Progress, BossReduceLowersTheTargetToAtLeastOne) {
 TEST(Progress, WithTargetOneTheFirstKillUnlocks) {
   TestGame tg;
   Game& g = tg.game();
-  g.player.rebirth_attrs["boss_reduce"] = 9;
+  HeroSetup(g.player).rebirth_attrs["boss_reduce"] = 9;
   g.progress.reset();
   EXPECT_EQ(g.progress.needed_kills, 1);
   g.progress.add_kill();
@@ -31,7 +32,7 @@ TEST(Progress, LoweredTargetUnlocksWithoutCountingTheKill) {
   Game& g = tg.game();
   for (int i = 0; i < 7; ++i) g.progress.add_kill();
   ASSERT_EQ(g.progress.current_kills, 7);
-  g.player.rebirth_attrs["boss_reduce"] = 4;  // target now 6
+  HeroSetup(g.player).rebirth_attrs["boss_reduce"] = 4;  // target now 6
   std::vector<std::pair<std::int64_t, std::int64_t>> seen;
   auto c = g.progress.kill_count_changed.connect([&](std::int64_t cur, std::int64_t need) {
     seen.push_back({cur, need});
@@ -63,7 +64,7 @@ TEST(Progress, LockedChallengeChangesNothing) {
   g.progress.add_kill();
   EXPECT_FALSE(g.progress.challenge_boss());
   EXPECT_EQ(g.progress.current_kills, 1);
-  EXPECT_FALSE(g.monster.is_boss);
+  EXPECT_FALSE(g.monster.is_boss());
   EXPECT_EQ(g.progress.boss_level, 1);
 }
 
@@ -75,8 +76,8 @@ TEST(Progress, ChallengeSpawnsTheBossAtTheStageLevel) {
   g.progress.current_kills = 10;
   EXPECT_TRUE(g.progress.challenge_boss());
   EXPECT_EQ(g.progress.boss_level, 33);
-  EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_EQ(g.monster.max_hp, (100 + 32 * 100) * 5 / 2);
+  EXPECT_TRUE(g.monster.is_boss());
+  EXPECT_EQ(g.monster.max_hp(), (100 + 32 * 100) * 5 / 2);
   EXPECT_EQ(g.progress.current_kills, 0);
   EXPECT_EQ(g.progress.get_progress_text(), "0/10");
 }
@@ -85,7 +86,7 @@ TEST(Progress, ResetStartsCollectingAgain) {
   TestGame tg;
   Game& g = tg.game();
   for (int i = 0; i < 10; ++i) g.progress.add_kill();
-  g.player.rebirth_attrs["boss_reduce"] = 2;
+  HeroSetup(g.player).rebirth_attrs["boss_reduce"] = 2;
   g.progress.reset();
   EXPECT_EQ(g.progress.current_kills, 0);
   EXPECT_EQ(g.progress.needed_kills, 8);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -11,22 +12,22 @@ namespace {
 
 // Runs one whole rebirth from the required level.
 void rebirth_now(TestGame& t) {
-  t->player.level = t->rebirth.get_required_level();
+  HeroSetup(t->player).level = t->rebirth.get_required_level();
   t->rebirth.perform_rebirth();
   t.run_frames(2);
 }
 
 TEST(Rebirth, RequirementRisesByOneHundredPerRebirth) {
   TestGame t;
-  t->player.level = 99;
+  HeroSetup(t->player).level = 99;
   EXPECT_FALSE(t->rebirth.can_rebirth());
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  EXPECT_EQ(t->player.rebirth_count, 0);
-  t->player.level = 100;
+  EXPECT_EQ(t->player.rebirth_count(), 0);
+  HeroSetup(t->player).level = 100;
   EXPECT_TRUE(t->rebirth.can_rebirth());
   rebirth_now(t);
-  EXPECT_EQ(t->player.rebirth_count, 1);
+  EXPECT_EQ(t->player.rebirth_count(), 1);
   EXPECT_EQ(t->rebirth.get_required_level(), 200);
   EXPECT_EQ(t->rebirth.rebirth_button().caption, "需要 200 级");
 }
@@ -36,7 +37,7 @@ TEST(Rebirth, PointsGrowEveryTenRebirthsAndWithVipFour) {
   EXPECT_EQ(t->rebirth.calculate_rebirth_points(0), 1);
   EXPECT_EQ(t->rebirth.calculate_rebirth_points(9), 1);
   EXPECT_EQ(t->rebirth.calculate_rebirth_points(10), 2);
-  t->player.vip_level = 4;
+  HeroSetup(t->player).vip_level = 4;
   EXPECT_EQ(t->rebirth.calculate_rebirth_points(0), 2);
 }
 
@@ -44,9 +45,9 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
   TestGame t;
   t->start();
   t.run_frames(5);
-  t->player.level = 150;
-  t->player.exp = 77;
-  t->player.dungeon_drop_atk = 40;
+  HeroSetup(t->player).level = 150;
+  HeroSetup(t->player).exp = 77;
+  HeroSetup(t->player).dungeon_drop_atk = 40;
   t->auto_battle.stop();
   int completed = 0;
   auto c = t->rebirth.rebirth_completed.connect([&] { ++completed; });
@@ -54,11 +55,11 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
   t->rebirth.perform_rebirth();
   EXPECT_TRUE(t->rebirth.in_progress());
   EXPECT_FALSE(t->battle_manager.fighting());
-  EXPECT_EQ(t->player.level, 150);  // still the old level in the frame of the call
+  EXPECT_EQ(t->player.level(), 150);  // still the old level in the frame of the call
   t->rebirth.perform_rebirth();     // refused: one rebirth at a time
   t.run_frames(1);
-  EXPECT_EQ(t->player.level, 1);
-  EXPECT_EQ(t->player.exp, 0);
+  EXPECT_EQ(t->player.level(), 1);
+  EXPECT_EQ(t->player.exp(), 0);
   EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_IDLE);
   EXPECT_EQ(completed, 0);
   t.run_frames(1);
@@ -68,13 +69,13 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
   t.run_frames(3);
 
   const PlayerData& h = t->player;
-  EXPECT_EQ(h.rebirth_count, 1);
-  EXPECT_EQ(h.rebirth_points, 1);
-  EXPECT_EQ(h.rebirth_bonus_atk, 500);
-  EXPECT_EQ(h.rebirth_bonus_crit_dmg, 1);
-  EXPECT_EQ(h.dungeon_drop_atk, 40);  // dungeon gains are kept
-  EXPECT_EQ(h.atk, 50 + 40 + 500);
-  EXPECT_EQ(t->monster.level, 1);
+  EXPECT_EQ(h.rebirth_count(), 1);
+  EXPECT_EQ(h.rebirth_points(), 1);
+  EXPECT_EQ(h.rebirth_bonus_atk(), 500);
+  EXPECT_EQ(h.rebirth_bonus_crit_dmg(), 1);
+  EXPECT_EQ(h.dungeon_drop_atk(), 40);  // dungeon gains are kept
+  EXPECT_EQ(h.atk(), 50 + 40 + 500);
+  EXPECT_EQ(t->monster.level(), 1);
   EXPECT_EQ(t->progress.current_kills, 0);
   EXPECT_EQ(completed, 1);
 }
@@ -84,15 +85,15 @@ TEST(Rebirth, EveryTenthRebirthRefreshesTheTowerAllowance) {
   int refreshed = 0;
   auto c = t->rebirth.tower_data_refreshed.connect([&] { ++refreshed; });
   for (int i = 1; i <= 21; ++i) {
-    t->player.tower_reset_count = 3;
-    t->player.tower_total_scan_used_count = 2;
+    HeroSetup(t->player).tower_reset_count = 3;
+    HeroSetup(t->player).tower_total_scan_used_count = 2;
     rebirth_now(t);
     const bool tenth = i % 10 == 0;
-    EXPECT_EQ(t->player.tower_reset_count, tenth ? 0 : 3) << i;
-    EXPECT_EQ(t->player.tower_total_scan_used_count, tenth ? -1 : 2) << i;
+    EXPECT_EQ(t->player.get_tower_reset_count(), tenth ? 0 : 3) << i;
+    EXPECT_EQ(t->player.tower_total_scan_used_count(), tenth ? -1 : 2) << i;
   }
   EXPECT_EQ(refreshed, 2);
-  EXPECT_EQ(t->player.rebirth_points, 10 * 1 + 10 * 2 + 3);
+  EXPECT_EQ(t->player.rebirth_points(), 10 * 1 + 10 * 2 + 3);
   EXPECT_EQ(t.posted_texts().back(), "🎉 20转达成！千层塔已刷新+额外扫荡");
   bool toasted = false;
   for (const auto& s : t.toast_texts())
@@ -103,20 +104,20 @@ TEST(Rebirth, EveryTenthRebirthRefreshesTheTowerAllowance) {
 TEST(RebirthAttrs, SpendingRespectsPointsAndCaps) {
   TestGame t;
   auto& r = t->rebirth;
-  t->player.rebirth_points = 4;
+  HeroSetup(t->player).rebirth_points = 4;
   EXPECT_FALSE(r.add_rebirth_attr("crit", 5));
   EXPECT_FALSE(r.add_rebirth_attr("nope", 1));
   EXPECT_FALSE(r.add_rebirth_attr("atk", 0));
   EXPECT_FALSE(r.add_rebirth_attr("atk", -3));
-  EXPECT_EQ(t->player.rebirth_points, 4);
-  t->player.rebirth_points = 10;
-  t->player.rebirth_attrs["crit"] = 18;
+  EXPECT_EQ(t->player.rebirth_points(), 4);
+  HeroSetup(t->player).rebirth_points = 10;
+  HeroSetup(t->player).rebirth_attrs["crit"] = 18;
   EXPECT_FALSE(r.add_rebirth_attr("crit", 3));
   EXPECT_EQ(r.get_max_addable("crit"), 2);
-  t->player.rebirth_points = 7;
+  HeroSetup(t->player).rebirth_points = 7;
   EXPECT_EQ(r.get_max_addable("atk"), 7);
   EXPECT_TRUE(r.add_rebirth_attr("aspd", 2));
-  EXPECT_DOUBLE_EQ(t->player.aspd, 1.1);
+  EXPECT_DOUBLE_EQ(t->player.aspd(), 1.1);
 }
 
 TEST(RebirthScreen, InputIsReadLeniently) {
@@ -132,13 +133,13 @@ TEST(RebirthScreen, InputIsReadLeniently) {
   };
   for (const Case& c : cases) {
     TestGame t;
-    t->player.rebirth_points = c.points;
-    t->player.rebirth_attrs[c.key] = c.level_before;
+    HeroSetup(t->player).rebirth_points = c.points;
+    HeroSetup(t->player).rebirth_attrs[c.key] = c.level_before;
     EXPECT_EQ(t->rebirth.allocate_from_input(c.key, c.input), c.allocated) << c.input;
-    EXPECT_EQ(t->player.rebirth_attrs[c.key], c.level_before + c.allocated) << c.input;
+    EXPECT_EQ(HeroSetup(t->player).rebirth_attrs[c.key], c.level_before + c.allocated) << c.input;
   }
   TestGame t;
-  t->player.rebirth_points = 5;
+  HeroSetup(t->player).rebirth_points = 5;
   t->rebirth.allocate_from_input("atk", "999");
   EXPECT_EQ(t.toast_texts().back(), "加点成功\n攻击 +5");
   EXPECT_FALSE(t->rebirth.row_label_green("def"));
@@ -148,12 +149,12 @@ TEST(RebirthScreen, InputIsReadLeniently) {
 
 TEST(RebirthScreen, SummaryAndBonusLines) {
   TestGame t;
-  auto& a = t->player.rebirth_attrs;
+  auto& a = HeroSetup(t->player).rebirth_attrs;
   a["hit"] = 3;
   a["aspd"] = 3;
   a["boss_reduce"] = 2;
   a["jump_chance"] = 4;
-  for (int i = 0; i < 3; ++i) t->player.rebirth_bonus_crit += 0.1;
+  for (int i = 0; i < 3; ++i) HeroSetup(t->player).rebirth_bonus_crit += 0.1;
   const auto s = t->rebirth.summary();
   EXPECT_EQ(s[0].text, "攻击 0");
   EXPECT_EQ(s[3].text, "命中 +3");
@@ -172,8 +173,8 @@ TEST(RebirthScreen, PointResetIsFreeOnceThenTwentyDiamonds) {
   EXPECT_FALSE(r.press_reset().has_value());
   EXPECT_EQ(t.toast_texts().back(), "没有可重置的点数");
 
-  t->player.rebirth_attrs["atk"] = 3;
-  t->player.rebirth_attrs["hit"] = 2;
+  HeroSetup(t->player).rebirth_attrs["atk"] = 3;
+  HeroSetup(t->player).rebirth_attrs["hit"] = 2;
   EXPECT_EQ(r.reset_button().caption, "洗点 (剩余免费 1 次)");
   auto popup = r.press_reset();
   ASSERT_TRUE(popup.has_value());
@@ -181,36 +182,36 @@ TEST(RebirthScreen, PointResetIsFreeOnceThenTwentyDiamonds) {
   EXPECT_EQ(popup->lines[2], "剩余免费次数: 1 次");
   ASSERT_TRUE(r.confirm_reset(*popup));
   EXPECT_EQ(t.toast_texts().back(), "洗点成功！\n返还 5 转生点（免费）");
-  EXPECT_EQ(t->player.rebirth_points, 5);
-  EXPECT_EQ(t->player.reset_used_count, 1);
-  EXPECT_EQ(t->player.atk, 50);
+  EXPECT_EQ(t->player.rebirth_points(), 5);
+  EXPECT_EQ(t->player.get_reset_used_count(), 1);
+  EXPECT_EQ(t->player.atk(), 50);
   EXPECT_EQ(r.reset_button().caption, "无点数可洗");
 
-  t->player.rebirth_attrs["def"] = 1;
-  t->player.diamond = 19;
+  HeroSetup(t->player).rebirth_attrs["def"] = 1;
+  HeroSetup(t->player).diamond = 19;
   EXPECT_EQ(r.reset_button().caption, "洗点 (需要 20 💎)");
   EXPECT_FALSE(r.reset_button().enabled);
   EXPECT_FALSE(r.press_reset().has_value());
   EXPECT_EQ(t.toast_texts().back(), "钻石不足\n需要 20 钻石");
-  t->player.diamond = 25;
+  HeroSetup(t->player).diamond = 25;
   popup = r.press_reset();
   ASSERT_TRUE(popup.has_value());
   EXPECT_EQ(popup->lines[2], "消耗 20 钻石");
   EXPECT_EQ(popup->lines[3], "下次洗点需消耗 20 钻石");
   // The diamonds went elsewhere while the popup was open: nothing changes.
-  t->player.diamond = 5;
+  HeroSetup(t->player).diamond = 5;
   EXPECT_FALSE(r.confirm_reset(*popup));
-  EXPECT_EQ(t->player.rebirth_attrs["def"], 1);
-  t->player.diamond = 25;
+  EXPECT_EQ(HeroSetup(t->player).rebirth_attrs["def"], 1);
+  HeroSetup(t->player).diamond = 25;
   ASSERT_TRUE(r.confirm_reset(*popup));
-  EXPECT_EQ(t->player.diamond, 5);
+  EXPECT_EQ(t->player.get_diamond(), 5);
   EXPECT_EQ(t.toast_texts().back(), "洗点成功！\n返还 1 转生点，消耗 20 钻石");
 }
 
 TEST(RebirthScreen, CooldownCountsTenSecondsAndNamesTheNewCount) {
   TestGame t;
   t->start();
-  t->player.level = 100;
+  HeroSetup(t->player).level = 100;
   EXPECT_EQ(t->rebirth.rebirth_button().caption, "可转生");
   ASSERT_TRUE(t->rebirth.press_rebirth());
   // The dungeon gains survive a rebirth, so the confirmation does not list them.
@@ -242,7 +243,7 @@ TEST(RebirthScreen, CooldownCaptionOnEachWholeSecond) {
     TestGame t;
     t->start();
     t.run_frames(offset);
-    t->player.level = 100;
+    HeroSetup(t->player).level = 100;
     ASSERT_TRUE(t->rebirth.confirm_rebirth());
     std::vector<std::string> captions;
     const TimerId id = t->scheduler.start_repeating(

@@ -1,16 +1,17 @@
 // What a rebirth does to the warehouse, and where pets come from (eggs).
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
-#include "core/items/ItemActions.h"
 #include "core/growth/PetEggs.h"
+#include "core/items/ItemActions.h"
 
 namespace idle::test {
 namespace {
 
 void rebirth_now(TestGame& t) {
-  t->player.level = t->rebirth.get_required_level();
+  HeroSetup(t->player).level = t->rebirth.get_required_level();
   t->rebirth.perform_rebirth();
   t.run_frames(2);
 }
@@ -35,7 +36,7 @@ TEST(RebirthWarehouse, EnhancementStonesBecomeRecyclePointsWithOneLineAndToast) 
   wh.add_item(stones(200, "紫"));
   wh.add_item(stones(5, "白"));
   rebirth_now(t);
-  EXPECT_EQ(t->player.recycle_points, 305);
+  EXPECT_EQ(t->player.recycle_points(), 305);
   EXPECT_EQ(wh.get_item_count(), 0);
   int lines = 0, toasts = 0;
   for (const auto& s : t.posted_texts()) lines += s == "♻️ 强化石 → 回收点 x305";
@@ -53,14 +54,14 @@ TEST(RebirthWarehouse, OrdinaryPiecesGoDivinePiecesStayWorn) {
   wh.add_item(plain("衣服", 40));      // not worn, also goes
   ASSERT_TRUE(wh.equip_item(0));
   ASSERT_TRUE(wh.equip_item(1));
-  EXPECT_GE(t->player.atk, 1000);
+  EXPECT_GE(t->player.atk(), 1000);
   rebirth_now(t);
   ASSERT_EQ(wh.get_item_count(), 1);
   EXPECT_TRUE(wh.items[0].is_divine());
   EXPECT_TRUE(wh.items[0].equipped());
-  EXPECT_LT(t->player.drop_atk, 1000);  // the weapon's attack is gone at once
-  EXPECT_LT(t->player.atk, 1000);
-  EXPECT_GT(t->player.drop_crit, 0);  // the necklace still counts
+  EXPECT_LT(t->player.drop_atk(), 1000);  // the weapon's attack is gone at once
+  EXPECT_LT(t->player.atk(), 1000);
+  EXPECT_GT(t->player.drop_crit(), 0);  // the necklace still counts
 }
 
 TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {

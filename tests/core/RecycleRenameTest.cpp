@@ -1,6 +1,7 @@
 // Recycle purchases and their screen rules; renaming with its cost and limits.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 
 namespace idle::test {
@@ -10,27 +11,27 @@ TEST(Recycle, PricesRiseToFiveThousandAndStayThere) {
   TestGame t;
   auto& r = t->recycle;
   EXPECT_EQ(r.get_recycle_total_cost("recycle_atk", 5), 15000);
-  t->player.recycle_attrs["recycle_atk"] = 10;
+  HeroSetup(t->player).recycle_attrs["recycle_atk"] = 10;
   EXPECT_EQ(r.get_recycle_cost_for_attr("recycle_atk"), 5000);
   EXPECT_EQ(r.get_recycle_total_cost("recycle_atk", 1'000'000'000), 5'000'000'000'000);
 }
 
 TEST(Recycle, ShortPointsRefuseTheRowAndChangeNothing) {
   TestGame t;
-  t->player.recycle_points = 2500;
+  HeroSetup(t->player).recycle_points = 2500;
   EXPECT_EQ(t->recycle.press_row("recycle_atk", "2"), 0);
   EXPECT_EQ(t.toast_texts().back(), "回收点不足\n需要 3000 点");
-  EXPECT_EQ(t->player.recycle_points, 2500);
+  EXPECT_EQ(t->player.recycle_points(), 2500);
   EXPECT_EQ(t->recycle.press_row("recycle_atk", "1"), 1);
-  EXPECT_EQ(t->player.recycle_points, 1500);
-  EXPECT_EQ(t->player.atk, 250);
+  EXPECT_EQ(t->player.recycle_points(), 1500);
+  EXPECT_EQ(t->player.atk(), 250);
   EXPECT_EQ(t.toast_texts().back(), "加点成功\n攻击 +200");
 }
 
 TEST(Recycle, CapsLowerTheAmountAndStopAtTheTop) {
   TestGame t;
-  t->player.recycle_points = 1'000'000;
-  t->player.recycle_attrs["recycle_aspd"] = 48;
+  HeroSetup(t->player).recycle_points = 1'000'000;
+  HeroSetup(t->player).recycle_attrs["recycle_aspd"] = 48;
   EXPECT_EQ(t->recycle.press_row("recycle_aspd", "5"), 2);
   EXPECT_EQ(t->recycle.press_row("recycle_aspd", "1"), 0);
   EXPECT_EQ(t.toast_texts().back(), "已达最高等级");
@@ -43,13 +44,13 @@ TEST(Recycle, CapsLowerTheAmountAndStopAtTheTop) {
 
 TEST(Recycle, TenthsShowTheirDecimalInToastsAndSummary) {
   TestGame t;
-  t->player.recycle_points = 1'000'000;
+  HeroSetup(t->player).recycle_points = 1'000'000;
   t->recycle.press_row("recycle_hit", "9");
   EXPECT_EQ(t.toast_texts().back(), "加点成功\n命中 +0.9");
-  EXPECT_EQ(t->player.hit, 100);  // whole points only
+  EXPECT_EQ(t->player.hit(), 100);  // whole points only
   t->recycle.press_row("recycle_hit", "1");
   EXPECT_EQ(t.toast_texts().back(), "加点成功\n命中 +0.1");
-  EXPECT_EQ(t->player.hit, 101);
+  EXPECT_EQ(t->player.hit(), 101);
   t->recycle.press_row("recycle_crit", "3");
   const auto s = t->recycle.summary();
   EXPECT_EQ(s[0].text, "攻击 +0");
@@ -63,23 +64,23 @@ TEST(Rename, FirstIsFreeThenFiftyDiamonds) {
   auto& r = t->rename;
   EXPECT_EQ(r.button_state().text, "✅ 免费改名");
   ASSERT_TRUE(r.perform_rename("  小明  "));
-  EXPECT_EQ(t->player.player_name, "小明");
-  EXPECT_TRUE(t->player.has_renamed);
+  EXPECT_EQ(t->player.player_name(), "小明");
+  EXPECT_TRUE(t->player.has_renamed());
   EXPECT_EQ(t.toast_texts().back(), "改名成功！\n新名字: 小明");
   EXPECT_EQ(t.message_texts().back(), "📝 改名成功！小明");
   EXPECT_EQ(r.get_rename_cost(), 50);
 
-  t->player.diamond = 49;
+  HeroSetup(t->player).diamond = 49;
   EXPECT_EQ(r.button_state().text, "钻石不足 (50💎)");
   EXPECT_FALSE(r.button_state().enabled);
   EXPECT_FALSE(r.perform_rename("大明"));
   EXPECT_EQ(t.toast_texts().back(), "钻石不足\n改名需要 50 钻石");
-  EXPECT_EQ(t->player.player_name, "小明");
-  EXPECT_EQ(t->player.diamond, 49);
+  EXPECT_EQ(t->player.player_name(), "小明");
+  EXPECT_EQ(t->player.get_diamond(), 49);
 
-  t->player.diamond = 60;
+  HeroSetup(t->player).diamond = 60;
   ASSERT_TRUE(r.perform_rename("大明"));
-  EXPECT_EQ(t->player.diamond, 10);
+  EXPECT_EQ(t->player.get_diamond(), 10);
   EXPECT_EQ(t.toast_texts().back(), "改名成功！\n新名字: 大明 消耗 50 钻石");
 }
 
@@ -91,7 +92,7 @@ TEST(Rename, LengthCountsCharactersAndBadNamesAreRefused) {
   EXPECT_FALSE(r.perform_rename(" \t　"));
   EXPECT_EQ(t.toast_texts().back(), "名字不能为空");
   EXPECT_FALSE(r.perform_rename("ab\xff"));
-  EXPECT_FALSE(t->player.has_renamed);
+  EXPECT_FALSE(t->player.has_renamed());
   EXPECT_TRUE(r.perform_rename("一二三四五六七八"));
   EXPECT_EQ(r.press_rename("  ").text, "⚠️ 请输入新名字");
 }
@@ -118,17 +119,17 @@ TEST(Rename, InvisibleNamesAndLineBreakingCharactersAreRefused) {
     TestGame t;
     EXPECT_FALSE(t->rename.perform_rename(c.name)) << c.name;
     EXPECT_EQ(t.toast_texts().back(), c.toast) << c.name;
-    EXPECT_FALSE(t->player.has_renamed) << c.name;
-    EXPECT_EQ(t->player.player_name, "勇者");
+    EXPECT_FALSE(t->player.has_renamed()) << c.name;
+    EXPECT_EQ(t->player.player_name(), "勇者");
   }
   // Invisible characters at the ends go like blanks; what is left is the name.
   TestGame t;
   ASSERT_TRUE(t->rename.perform_rename("\u200B\u3000小明\uFEFF "));
-  EXPECT_EQ(t->player.player_name, "小明");
+  EXPECT_EQ(t->player.player_name(), "小明");
   // The screen's path asks for a name instead of spending the free rename.
   TestGame u;
   EXPECT_EQ(u->rename.press_rename("\u2003\u200B").text, "⚠️ 请输入新名字");
-  EXPECT_FALSE(u->player.has_renamed);
+  EXPECT_FALSE(u->player.has_renamed());
 }
 
 // The limit counts what a person sees as one character.
@@ -155,16 +156,16 @@ TEST(Rename, EightCharactersAreEightAsSeen) {
 
 TEST(Diamonds, SpendingThemRaisesTheRechargeTotal) {
   TestGame t;
-  t->player.diamond = 1000;
+  HeroSetup(t->player).diamond = 1000;
   ASSERT_TRUE(t->player.deduct_diamond(29));
-  EXPECT_EQ(t->player.vip_level, 0);
+  EXPECT_EQ(t->player.get_vip_level(), 0);
   ASSERT_TRUE(t->player.deduct_diamond(1));
-  EXPECT_EQ(t->player.vip_level, 1);
-  EXPECT_EQ(t->player.vip_total_recharge, 30);
+  EXPECT_EQ(t->player.get_vip_level(), 1);
+  EXPECT_EQ(t->player.get_vip_total_recharge(), 30);
   ASSERT_TRUE(t->player.deduct_diamond(770));
-  EXPECT_EQ(t->player.vip_level, 5);
+  EXPECT_EQ(t->player.get_vip_level(), 5);
   EXPECT_FALSE(t->player.deduct_diamond(500));
-  EXPECT_EQ(t->player.vip_total_recharge, 800);
+  EXPECT_EQ(t->player.get_vip_total_recharge(), 800);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/items/Refining.h"
@@ -57,12 +58,12 @@ TEST_F(RefineTest, WithoutLocksTheFirstFourTakeNewAttributesAndTheFifthStays) {
 }
 
 TEST_F(RefineTest, LockedPositionsStayAndCostStonesAndDiamonds) {
-  g->player.diamond = 100;
+  HeroSetup(g->player).diamond = 100;
   const auto before = piece().affixes();
   const std::vector<bool> locks{false, true, false, true, false};
   ASSERT_TRUE(refining.refine(1, locks).ok);
   EXPECT_EQ(last_toast(), "洗炼成功！\n消耗 3 洗练石, 40 钻石");
-  EXPECT_EQ(g->player.diamond, 60);
+  EXPECT_EQ(g->player.get_diamond(), 60);
   EXPECT_EQ(wh.get_item_count_by_name("洗练石"), 7);
   const auto after = piece().affixes();
   EXPECT_EQ(after[1], before[1]);
@@ -73,18 +74,18 @@ TEST_F(RefineTest, LockedPositionsStayAndCostStonesAndDiamonds) {
 
 TEST_F(RefineTest, RefusalsTakeNothing) {
   const ItemRecord before = piece();
-  g->player.diamond = 30;
+  HeroSetup(g->player).diamond = 30;
   EXPECT_FALSE(refining.refine(1, {true, true, true, true, false}).ok);
   EXPECT_EQ(last_toast(), "最多锁定3个词条");
   EXPECT_FALSE(refining.refine(1, {true, true, false, false, false}).ok);
   EXPECT_EQ(last_toast(), "钻石不足\n需要 40 钻石");
-  EXPECT_EQ(g->player.diamond, 30);
+  EXPECT_EQ(g->player.get_diamond(), 30);
 
   wh.remove_item_by_name("洗练石", 10);
   EXPECT_FALSE(refining.refine(0, {true, false, false, false, false}).ok);
   EXPECT_EQ(last_toast(), "洗练石不足\n需要 2 个");
-  EXPECT_EQ(g->player.diamond, 30);            // given back
-  EXPECT_EQ(g->player.vip_total_recharge, 0);  // a refused refine counts toward nothing
+  EXPECT_EQ(g->player.get_diamond(), 30);            // given back
+  EXPECT_EQ(g->player.get_vip_total_recharge(), 0);  // a refused refine counts toward nothing
   EXPECT_EQ(piece(), before);
 
   // Nine distinct attributes in use: nothing left to draw.
@@ -97,7 +98,7 @@ TEST_F(RefineTest, RefusalsTakeNothing) {
 }
 
 TEST_F(RefineTest, AWornPiecesNewAffixesCountAtOnce) {
-  g->player.diamond = 20;
+  HeroSetup(g->player).diamond = 20;
   wh.equip_item(1);
   piece().set_affixes({{"atk", "攻击", 1, true, 1},
                        {"def", "防御", 1, true, 1},
@@ -105,12 +106,12 @@ TEST_F(RefineTest, AWornPiecesNewAffixesCountAtOnce) {
                        {"hit", "命中", 1, true, 1},
                        {"dodge", "闪避", 1, true, 1}});
   wh._apply_equipment_stats();
-  const std::int64_t hit = g->player.hit;
+  const std::int64_t hit = g->player.hit();
   ASSERT_TRUE(refining.refine(1, {false, false, false, true, false}).ok);  // "命中" locked
-  EXPECT_EQ(g->player.hit, hit);
+  EXPECT_EQ(g->player.hit(), hit);
   EXPECT_EQ(
-      g->player.divine_percent_reduce + g->player.divine_percent_crit +
-          g->player.divine_percent_crit_dmg + g->player.divine_percent_vampire,
+      g->player.divine_percent_reduce() + g->player.divine_percent_crit() +
+          g->player.divine_percent_crit_dmg() + g->player.divine_percent_vampire(),
       [&] {
         double s = 0;
         for (const auto& a : piece().affixes())
@@ -149,18 +150,18 @@ TEST_F(ShopTest, QuantityFieldRules) {
 }
 
 TEST_F(ShopTest, APurchaseNeedsDiamondsAndAFreeSlotPerUnit) {
-  g->player.diamond = 1000;
+  HeroSetup(g->player).diamond = 1000;
   while (wh.get_free_slots() > 5) wh.add_item(test::plain("衣服", 1));
   PurchaseResult r = shop.purchase("scroll", 6);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, "❌ 仓库空间不足！剩余 5 格");
   EXPECT_EQ(r.status_color, Shop::STATUS_ERROR);
-  EXPECT_EQ(g->player.diamond, 1000);
+  EXPECT_EQ(g->player.get_diamond(), 1000);
 
   r = shop.purchase("scroll", 5);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.status, "✅ 购买成功！获得 副本卷轴 x5");
-  EXPECT_EQ(g->player.diamond, 975);
+  EXPECT_EQ(g->player.get_diamond(), 975);
   EXPECT_EQ(wh.get_free_slots(), 4);
   const ItemRecord& s = wh.items.back();
   EXPECT_EQ(s.count(), 5);
@@ -176,7 +177,7 @@ TEST_F(ShopTest, APurchaseNeedsDiamondsAndAFreeSlotPerUnit) {
 }
 
 TEST_F(ShopTest, TooFewDiamondsAndJoiningExistingStacks) {
-  g->player.diamond = 99;
+  HeroSetup(g->player).diamond = 99;
   PurchaseResult r = shop.purchase("tower_reset", 1);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, "❌ 钻石不足！需要 100 钻石（1个）");
@@ -185,14 +186,14 @@ TEST_F(ShopTest, TooFewDiamondsAndJoiningExistingStacks) {
   wh.add_item(stacks::temper_stones(2));
   wh.add_item(stacks::divine_stones(10));
   ASSERT_TRUE(shop.purchase("temper_stone", 3).ok);
-  EXPECT_EQ(g->player.diamond, 90);
+  EXPECT_EQ(g->player.get_diamond(), 90);
   EXPECT_EQ(wh.items[0].count(), 5);
   EXPECT_EQ(wh.items[0].type(), "材料");
   ASSERT_TRUE(shop.purchase("god_stone", 1).ok);
   EXPECT_EQ(wh.items[1].count(), 11);
   EXPECT_EQ(wh.get_item_count(), 2);
 
-  g->player.diamond = 100;
+  HeroSetup(g->player).diamond = 100;
   ASSERT_TRUE(shop.purchase("tower_reset", 1).ok);
   EXPECT_EQ(wh.items.back().type(), "特殊");
   EXPECT_FALSE(shop.purchase("nothing", 1).ok);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "HeroSetup.h"
 #include "TestGame.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
@@ -78,7 +79,7 @@ class EventLog {
         [this](const ItemRecord& r) { warehouse_.add("add " + r.json().dump()); }));
     conns_.push_back(g.warehouse.data_changed.connect([this] { warehouse_.add("changed"); }));
     conns_.push_back(g.player.stats_changed.connect([this, &g] {
-      stats_.add(std::to_string(g.player.atk) + " " + std::to_string(g.player.max_hp));
+      stats_.add(std::to_string(g.player.atk()) + " " + std::to_string(g.player.max_hp()));
     }));
   }
 
@@ -152,18 +153,18 @@ std::vector<Scenario> scenarios() {
   out.push_back({"mid_game_pets",
                  777,
                  [](Game& g) {
-                   g.player.level = 300;
-                   g.player.rebirth_count = 10;
-                   g.player.rebirth_attrs["aspd"] = 10;  // the cap a save may hold
+                   HeroSetup(g.player).level = 300;
+                   HeroSetup(g.player).rebirth_count = 10;
+                   HeroSetup(g.player).rebirth_attrs["aspd"] = 10;  // the cap a save may hold
                    g.player.add_recharge(100);
                    g.monster.spawn(150);
-                   g.monster.normal_level = 150;
+                   FoeSetup(g.monster).normal_level = 150;
                    g.warehouse.add_item(stacks::dungeon_scrolls(3));
                    add_pets(g, 48);
                    g.pets.equip_pet("pet_37");
                    g.pets.add_pet_exp(20'000);
                    g.player.recalc_stats();
-                   g.player.hp = g.player.max_hp;
+                   HeroSetup(g.player).hp = g.player.max_hp();
                  },
                  {{1, [](Game& g) { g.automation.set_auto_challenge(true); }},
                   {2, [](Game& g) { g.automation.set_auto_decompose(true); }},
@@ -177,13 +178,13 @@ std::vector<Scenario> scenarios() {
   out.push_back({"full_warehouse",
                  4242,
                  [](Game& g) {
-                   g.player.level = 60;
+                   HeroSetup(g.player).level = 60;
                    g.monster.spawn(40);
-                   g.monster.normal_level = 40;
+                   FoeSetup(g.monster).normal_level = 40;
                    fill_warehouse(g);
                    add_pets(g, 3);
                    g.player.recalc_stats();
-                   g.player.hp = g.player.max_hp;
+                   HeroSetup(g.player).hp = g.player.max_hp();
                  },
                  {{1, [](Game& g) { g.automation.set_auto_decompose(true); }},
                   {2, [](Game& g) { g.automation.set_decompose_quality("白", true); }},

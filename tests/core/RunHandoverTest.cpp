@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -12,9 +13,9 @@ class RunHandover : public ::testing::Test {
  protected:
   void SetUp() override {
     use_temp_save(tg);
-    tg->player.rebirth_count = 10;
+    HeroSetup(tg->player).rebirth_count = 10;
     tg->monster.spawn(6, false);
-    tg->monster.normal_level = 6;
+    FoeSetup(tg->monster).normal_level = 6;
     tg->start();
     tg.run_frames(1);
     give_dungeon_scrolls(tg, 2);
@@ -41,8 +42,8 @@ TEST_F(RunHandover, DungeonEnteredInsideTheDungeonExitWindowKeepsItsRun) {
     full_dungeon_run();
     tg.run_frames(1);
     if (late) {
-      for (int i = 0; i < 30 && tg->monster.is_boss; ++i) tg.run_frames(1);
-      ASSERT_FALSE(tg->monster.is_boss);
+      for (int i = 0; i < 30 && tg->monster.is_boss(); ++i) tg.run_frames(1);
+      ASSERT_FALSE(tg->monster.is_boss());
       ASSERT_NE(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
     }
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
@@ -51,8 +52,8 @@ TEST_F(RunHandover, DungeonEnteredInsideTheDungeonExitWindowKeepsItsRun) {
     EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
     EXPECT_TRUE(tg->battle_manager.fighting());
     EXPECT_EQ(tg->dungeon.current_index, 0);
-    EXPECT_EQ(tg->monster.level, 6);
-    EXPECT_FALSE(tg->monster.is_boss);
+    EXPECT_EQ(tg->monster.level(), 6);
+    EXPECT_FALSE(tg->monster.is_boss());
     EXPECT_EQ(main_started_logs(), 0);
     for (int i = 0; i < 11; ++i) kill_foe(tg);
     finish_exit(tg);
@@ -69,12 +70,12 @@ TEST_F(RunHandover, TowerEnteredInsideTheDungeonExitWindowKeepsItsClimb) {
   ASSERT_TRUE(tg->tower.enter_tower());
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
-  EXPECT_EQ(tg->monster.level, 10);
-  EXPECT_TRUE(tg->monster.is_boss);
-  EXPECT_EQ(tg->monster.normal_level, 6);
+  EXPECT_EQ(tg->monster.level(), 10);
+  EXPECT_TRUE(tg->monster.is_boss());
+  EXPECT_EQ(tg->monster.normal_level(), 6);
   tg->tower._exit_tower();
   finish_exit(tg);
-  EXPECT_EQ(tg->monster.level, 6);
+  EXPECT_EQ(tg->monster.level(), 6);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
@@ -88,11 +89,11 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   finish_exit(tg);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
-  EXPECT_EQ(tg->monster.level, 6);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 6);
+  EXPECT_FALSE(tg->monster.is_boss());
   for (int i = 0; i < 11; ++i) kill_foe(tg);
   finish_exit(tg);
-  EXPECT_EQ(tg->monster.level, 6);
+  EXPECT_EQ(tg->monster.level(), 6);
 
   // A failed climb, then a new climb inside the window: after it the stage is still 6.
   int exits = 0;
@@ -105,12 +106,12 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   finish_exit(tg);
   EXPECT_EQ(exits, 0);  // the old exit gave way to the climb now under way
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
-  EXPECT_EQ(tg->monster.normal_level, 6);
+  EXPECT_EQ(tg->monster.normal_level(), 6);
   tg->tower._exit_tower();
   finish_exit(tg);
   EXPECT_EQ(exits, 1);
-  EXPECT_EQ(tg->monster.level, 6);
-  EXPECT_FALSE(tg->monster.is_boss);
+  EXPECT_EQ(tg->monster.level(), 6);
+  EXPECT_FALSE(tg->monster.is_boss());
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
@@ -120,7 +121,7 @@ TEST_F(RunHandover, NoRunInsideOtherRuns) {
   EXPECT_FALSE(tg->dungeon.enter_dungeon());
   EXPECT_EQ(tg.toast_texts().back(), "已在千层塔中");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 2);
-  tg->player.vip_level = 1;
+  HeroSetup(tg->player).vip_level = 1;
   EXPECT_FALSE(tg->dungeon.perform_scan());
   tg->tower._exit_tower();
   finish_exit(tg);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
 #include "core/save/SaveIntegrity.h"
 #include "core/save/SaveJson.h"
@@ -33,9 +34,9 @@ class SaveGuardTest : public ::testing::Test {
     a.load();
     a.g().start();
     a.run_seconds(30);
-    a.g().player.level = level;
-    a.g().player.exp = 0;
-    a.g().player.diamond = diamond;
+    HeroSetup(a.g().player).level = level;
+    HeroSetup(a.g().player).exp = 0;
+    HeroSetup(a.g().player).diamond = diamond;
     EXPECT_TRUE(a.g().save.save_game());
     return read_text(main_file());
   }
@@ -162,7 +163,7 @@ TEST_F(SaveGuardTest, DamagedOrMissingMainFileLoadsTheBackup) {
 
     SaveRun a(dir.path.string());
     a.load();
-    EXPECT_EQ(a.g().player.level, c.level) << c.name;
+    EXPECT_EQ(a.g().player.level(), c.level) << c.name;
     EXPECT_EQ(a.g().save.loaded_from(),
               c.level == 30 ? SaveStore::Source::backup : SaveStore::Source::main)
         << c.name;
@@ -174,7 +175,7 @@ TEST_F(SaveGuardTest, DamagedOrMissingMainFileLoadsTheBackup) {
     SaveRun b(dir.path.string());
     b.load();
     ASSERT_TRUE(b.g().save.save_game());
-    EXPECT_EQ(b.g().player.level, c.level) << c.name;
+    EXPECT_EQ(b.g().player.level(), c.level) << c.name;
     EXPECT_EQ(read_save_text(read_text(bak_file())).value["level"], c.level) << c.name;
   }
 }
@@ -188,8 +189,8 @@ TEST_F(SaveGuardTest, AChecksumFailureWithoutABackupLoadsAsALastResort) {
   write_text(main_file(), text);
   SaveRun a(dir.path.string());
   a.load();
-  EXPECT_EQ(a.g().player.level, 31);
-  EXPECT_EQ(a.g().player.diamond, 600);
+  EXPECT_EQ(a.g().player.level(), 31);
+  EXPECT_EQ(a.g().player.get_diamond(), 600);
   EXPECT_FALSE(a.g().save.loaded_cleanly());
   EXPECT_EQ(files_with(".corrupt-").size(), 1u);
   EXPECT_TRUE(a.logged("载入校验未通过的存档"));
@@ -235,8 +236,8 @@ TEST_F(SaveGuardTest, LoopDrivingNumbersAreBoundedWhenLoaded) {
       {"pet speed", pet, [](Game& g) { return g.pets.get_pet("pet_1")->aspd; }, 50},
       {"pet experience rate", pet, [](Game& g) { return g.pets.get_pet("pet_1")->exp_rate; }, 50},
       {"tower record", R"({"tower_highest_floor":10000000})",
-       [](Game& g) { return g.tower.highest_floor; }, 1000},
-      {"tower level", R"({"tower_level":1e15})", [](Game& g) { return g.player.tower_level; },
+       [](Game& g) { return g.tower.highest_floor(); }, 1000},
+      {"tower level", R"({"tower_level":1e15})", [](Game& g) { return g.player.tower_level(); },
        10'000'000},
       {"stack above its max_stack",
        R"({"warehouse_items":[{"name":"锻体石","quality":"紫","count":5000761,"max_stack":999999}]})",
@@ -244,23 +245,23 @@ TEST_F(SaveGuardTest, LoopDrivingNumbersAreBoundedWhenLoaded) {
       {"max_stack beyond the warehouse's",
        R"({"warehouse_items":[{"name":"强化石","quality":"蓝","count":9e15,"max_stack":9e15,"stackable":true}]})",
        [](Game& g) { return g.warehouse.items.at(0).count(); }, 999999},
-      {"negative diamonds", R"({"diamond":-5})", [](Game& g) { return g.player.diamond; }, 0},
+      {"negative diamonds", R"({"diamond":-5})", [](Game& g) { return g.player.get_diamond(); }, 0},
       {"negative recharge total", R"({"vip_total_recharge":-100})",
-       [](Game& g) { return g.player.vip_total_recharge; }, 0},
+       [](Game& g) { return g.player.get_vip_total_recharge(); }, 0},
       {"negative kill count", R"({"current_kills":-3})",
        [](Game& g) { return g.progress.current_kills; }, 0},
       {"negative rebirth count", R"({"rebirth_count":-1})",
-       [](Game& g) { return g.player.rebirth_count; }, 0},
+       [](Game& g) { return g.player.rebirth_count(); }, 0},
       {"negative recycle points", R"({"recycle_points":-1})",
-       [](Game& g) { return g.player.recycle_points; }, 0},
+       [](Game& g) { return g.player.recycle_points(); }, 0},
       {"rebirth speed above its cap", R"({"rebirth_attrs":{"aspd":1000000000}})",
-       [](Game& g) { return g.player.rebirth_attrs.at("aspd"); }, 10},
+       [](Game& g) { return g.player.rebirth_attrs().at("aspd"); }, 10},
       {"rebirth experience above its cap", R"({"rebirth_attrs":{"exp_rate":1000000000}})",
-       [](Game& g) { return g.player.rebirth_attrs.at("exp_rate"); }, 20},
+       [](Game& g) { return g.player.rebirth_attrs().at("exp_rate"); }, 20},
       {"temper speed above its cap", R"({"temper_attrs":{"aspd":1000000}})",
-       [](Game& g) { return g.player.temper_attrs.at("aspd"); }, 50},
+       [](Game& g) { return g.player.temper_attrs().at("aspd"); }, 50},
       {"recycle experience above its cap", R"({"recycle_attrs":{"recycle_exp_rate":1000000}})",
-       [](Game& g) { return g.player.recycle_attrs.at("recycle_exp_rate"); }, 100},
+       [](Game& g) { return g.player.recycle_attrs().at("recycle_exp_rate"); }, 100},
   };
   for (const Case& c : cases) {
     ordered_json file = {{"save_version", 7}, {"level", 50}};
@@ -296,19 +297,19 @@ TEST_F(SaveGuardTest, TheGameNeverWritesAFileItsLoaderWouldRefuse) {
 
   SaveRun a(dir.path.string());
   a.load();
-  EXPECT_EQ(a.g().player.level, 48);
+  EXPECT_EQ(a.g().player.level(), 48);
   EXPECT_TRUE(a.logged("丢弃 1 个未知的存档键"));
   for (int i = 0; i < 3; ++i) a.g().pets.add_pet("神");
   ASSERT_TRUE(a.g().save.save_game());
   EXPECT_LT(fs::file_size(main_file()), 1'000'000u);
   SaveRun b(dir.path.string());
   b.load();
-  EXPECT_EQ(b.g().player.level, 48);
+  EXPECT_EQ(b.g().player.level(), 48);
   EXPECT_EQ(b.g().pets.get_all_pets().size(), 3u);
 
   // State of the game's own beyond the cap: the good file stays as it was.
   const std::string before = read_text(main_file());
-  b.g().player.player_name = std::string(MAX_SAVE_BYTES, 'a');
+  HeroSetup(b.g().player).player_name = std::string(MAX_SAVE_BYTES, 'a');
   EXPECT_FALSE(b.g().save.save_game());
   EXPECT_EQ(read_text(main_file()), before);
   EXPECT_EQ(b.g().messages.lines().back().text, "⚠️ 存档失败：存档过大");

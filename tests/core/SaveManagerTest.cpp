@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
 #include "TestGame.h"
@@ -51,12 +52,12 @@ void start_like_the_app(TestGame& t) {
 // A hero far from a new game in the fields every screen shows.
 void make_progress(TestGame& t, std::int64_t level, const char* name, std::int64_t pets) {
   PlayerData& p = t->player;
-  p.level = level;
-  p.player_name = name;
-  p.rebirth_count = level / 150;
-  p.diamond = level * 10;
-  p.temper_attrs["atk"] = level / 3;
-  t->monster.normal_level = level / 2;
+  HeroSetup(p).level = level;
+  HeroSetup(p).player_name = name;
+  HeroSetup(p).rebirth_count = level / 150;
+  HeroSetup(p).diamond = level * 10;
+  HeroSetup(p).temper_attrs["atk"] = level / 3;
+  FoeSetup(t->monster).normal_level = level / 2;
   t->monster.spawn(level / 2, false);
   t->warehouse.add_item(stones(level));
   t->warehouse.add_item(piece("武器", "紫", level));
@@ -100,10 +101,10 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
 
   // Every service holds the snapshot, and the fight runs on the main stage.
   EXPECT_EQ(state_of(t.game()), before_a);
-  EXPECT_EQ(t->player.player_name, "旧的我");
+  EXPECT_EQ(t->player.player_name(), "旧的我");
   EXPECT_EQ(t->pets.get_pet_count(), 1);
   EXPECT_EQ(t->warehouse.get_item_count(), 2);
-  EXPECT_EQ(t->monster.level, 28);
+  EXPECT_EQ(t->monster.level(), 28);
   EXPECT_FALSE(t->dungeon.is_in_dungeon());
   EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_TRUE(t->battle_manager.fighting());
@@ -124,27 +125,27 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
   const ordered_json saved = file_state(t->save.save_path());
   EXPECT_EQ(saved["player_name"], "旧的我");
   EXPECT_EQ(saved["rebirth_count"], 0);
-  EXPECT_GT(t->progress.current_kills + t->player.exp, 0);  // it plays on
+  EXPECT_GT(t->progress.current_kills + t->player.exp(), 0);  // it plays on
 }
 
 TEST(SaveManager, ARebirthLeavesARestorePointOfTheGameJustBeforeIt) {
   TestGame t(RngKind::seeded);
   start_like_the_app(t);
   make_progress(t, 100, "转生者", 2);
-  t->player.exp = 345;
+  HeroSetup(t->player).exp = 345;
   const std::string before = state_of(t.game());
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  ASSERT_EQ(t->player.rebirth_count, 1);
-  ASSERT_EQ(t->player.level, 1);
+  ASSERT_EQ(t->player.rebirth_count(), 1);
+  ASSERT_EQ(t->player.level(), 1);
 
   const auto points = snapshots_of(t, SnapshotKind::rebirth);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(dump_sorted(file_state(points.front().path)), before);
   ASSERT_TRUE(t->save_manager.restore_snapshot(points.front().path).ok);
   EXPECT_EQ(state_of(t.game()), before);
-  EXPECT_EQ(t->player.level, 100);
-  EXPECT_EQ(t->player.exp, 345);
+  EXPECT_EQ(t->player.level(), 100);
+  EXPECT_EQ(t->player.exp(), 345);
 }
 
 // A restore point taken just before a rebirth, or any save at the rebirth level with the
@@ -156,9 +157,9 @@ TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
     t->warehouse.add_item(stones(5));
     t->warehouse.add_item(piece("武器", "紫", 50));
     PlayerData& p = t->player;
-    p.rebirth_count = 6;
-    p.level = t->rebirth.get_required_level();
-    p.btn_auto_rebirth_pressed = true;
+    HeroSetup(p).rebirth_count = 6;
+    HeroSetup(p).level = t->rebirth.get_required_level();
+    HeroSetup(p).btn_auto_rebirth_pressed = true;
     t->automation.set_auto_challenge(true);
     p.recalc_stats();
   };
@@ -172,13 +173,13 @@ TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
   at_the_rebirth_level(t);
   t->automation.check_auto_rebirth();  // the automatic rebirth, with its restore point
   t.run_frames(5);
-  ASSERT_EQ(t->player.rebirth_count, 7);
+  ASSERT_EQ(t->player.rebirth_count(), 7);
   const auto points = snapshots_of(t, SnapshotKind::rebirth);
   ASSERT_EQ(points.size(), 1u);
   const int shown_before = rebirths_shown(t);
   ASSERT_TRUE(t->save_manager.restore_snapshot(points.front().path).ok);
   t.run_frames(600);
-  EXPECT_EQ(t->player.rebirth_count, 7) << "restore";
+  EXPECT_EQ(t->player.rebirth_count(), 7) << "restore";
   EXPECT_EQ(rebirths_shown(t) - shown_before, 1) << "restore";
 
   TestGame from(RngKind::seeded, 3);
@@ -189,7 +190,7 @@ TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
   ASSERT_TRUE(check.ok) << check.reason;
   ASSERT_TRUE(to->save_manager.import_checked(check).ok);
   to.run_frames(600);
-  EXPECT_EQ(to->player.rebirth_count, 7) << "import";
+  EXPECT_EQ(to->player.rebirth_count(), 7) << "import";
   EXPECT_EQ(rebirths_shown(to), 1) << "import";
 }
 
@@ -197,7 +198,7 @@ TEST(SaveManager, ExportThenImportGivesTheSameSaveFile) {
   TestGame from(RngKind::seeded, 3);
   start_like_the_app(from);
   make_progress(from, 180, "搬家🏠", 2);
-  from->player.has_renamed = true;
+  HeroSetup(from->player).has_renamed = true;
   const std::string text = from->save_manager.export_text();
   EXPECT_TRUE(text.starts_with("IDLEHERO1:"));
   EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -248,8 +249,8 @@ TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences)
             ? t->save_manager.restore_snapshot(snap.path)
             : t->save_manager.import_checked(t->save_manager.check_import_text(exported));
     ASSERT_TRUE(out.ok) << how << ": " << out.text;
-    EXPECT_EQ(t->player.level, 60) << how;
-    EXPECT_EQ(t->player.player_name, "备份时") << how;
+    EXPECT_EQ(t->player.level(), 60) << how;
+    EXPECT_EQ(t->player.player_name(), "备份时") << how;
     EXPECT_EQ(t->display.number_style(), NumberStyle::wan_yi) << how;
     EXPECT_EQ(t->offline.cap_hours(), 24) << how;
     const ordered_json saved = file_state(t->save.save_path());
@@ -432,7 +433,7 @@ TEST(SaveManager, AFailedSnapshotNeverBlocksTheGameButHoldsBackARestore) {
 
   t->rebirth.perform_rebirth();
   t.run_frames(3);
-  EXPECT_EQ(t->player.rebirth_count, 1);  // the rebirth went ahead
+  EXPECT_EQ(t->player.rebirth_count(), 1);  // the rebirth went ahead
   EXPECT_TRUE(std::any_of(t.log_lines.begin(), t.log_lines.end(), [](const std::string& l) {
     return l.starts_with("[SaveManager] 备份失败");
   }));

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <vector>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
+#include "core/save/SaveIntegrity.h"
 #include "core/save/SaveJson.h"
 #include "platform/Files.h"
 
@@ -40,53 +43,53 @@ class SaveSystemTest : public ::testing::Test {
 // A hero far from the start values in every saved field.
 void make_rich_state(Game& g) {
   PlayerData& p = g.player;
-  p.level = 57;
-  p.exp = 1234;
-  p.hp = 3000;
-  p.dungeon_drop_atk = 11;
-  p.dungeon_drop_def = 12;
-  p.dungeon_drop_hp = 13;
-  p.rebirth_count = 3;
-  p.rebirth_points = 8;
-  p.rebirth_attrs["atk"] = 4;
-  p.rebirth_attrs["boss_reduce"] = 2;
-  p.rebirth_attrs["jump_chance"] = 15;
-  p.rebirth_bonus_atk = 100;
-  p.rebirth_bonus_def = 50;
-  p.rebirth_bonus_hp = 1000;
-  p.rebirth_bonus_crit = 1.5;
-  p.rebirth_bonus_crit_dmg = 20;
-  p.reset_used_count = 1;
-  p.temper_attrs["aspd"] = 6;
-  p.temper_attrs["crit"] = 3;
-  p.recycle_points = 40;
-  p.recycle_used_count = 2;
-  p.recycle_attrs["recycle_hit"] = 25;
-  p.recycle_attrs["recycle_crit"] = 7;
-  p.auto_decompose_qualities["绿"] = true;
-  p.auto_decompose_qualities["紫"] = true;
-  p.auto_decompose_enabled = true;
-  p.tower_highest_floor = 33;
-  p.tower_today_scan_used = true;
-  p.tower_today_scan_used_count = 2;
-  p.tower_last_scan_date = "2026-12-29";
-  p.tower_total_scan_used_count = 5;
-  p.tower_reset_count = 1;
-  p.tower_level = 34;
-  p.vip_level = 2;
-  p.vip_total_recharge = 150;
-  p.auto_boss_end_time = -1;
-  p.diamond = 9876;
-  p.btn_auto_pressed = true;
-  p.btn_auto_decompose_pressed = true;
-  p.btn_auto_rebirth_pressed = true;
-  p.player_name = "小明🐉";
-  p.has_renamed = true;
-  p.player_id = 424242;
+  HeroSetup(p).level = 57;
+  HeroSetup(p).exp = 1234;
+  HeroSetup(p).hp = 3000;
+  HeroSetup(p).dungeon_drop_atk = 11;
+  HeroSetup(p).dungeon_drop_def = 12;
+  HeroSetup(p).dungeon_drop_hp = 13;
+  HeroSetup(p).rebirth_count = 3;
+  HeroSetup(p).rebirth_points = 8;
+  HeroSetup(p).rebirth_attrs["atk"] = 4;
+  HeroSetup(p).rebirth_attrs["boss_reduce"] = 2;
+  HeroSetup(p).rebirth_attrs["jump_chance"] = 15;
+  HeroSetup(p).rebirth_bonus_atk = 100;
+  HeroSetup(p).rebirth_bonus_def = 50;
+  HeroSetup(p).rebirth_bonus_hp = 1000;
+  HeroSetup(p).rebirth_bonus_crit = 1.5;
+  HeroSetup(p).rebirth_bonus_crit_dmg = 20;
+  HeroSetup(p).reset_used_count = 1;
+  HeroSetup(p).temper_attrs["aspd"] = 6;
+  HeroSetup(p).temper_attrs["crit"] = 3;
+  HeroSetup(p).recycle_points = 40;
+  HeroSetup(p).recycle_used_count = 2;
+  HeroSetup(p).recycle_attrs["recycle_hit"] = 25;
+  HeroSetup(p).recycle_attrs["recycle_crit"] = 7;
+  HeroSetup(p).auto_decompose_qualities["绿"] = true;
+  HeroSetup(p).auto_decompose_qualities["紫"] = true;
+  HeroSetup(p).auto_decompose_enabled = true;
+  HeroSetup(p).tower_highest_floor = 33;
+  HeroSetup(p).tower_today_scan_used = true;
+  HeroSetup(p).tower_today_scan_used_count = 2;
+  HeroSetup(p).tower_last_scan_date = "2026-12-29";
+  HeroSetup(p).tower_total_scan_used_count = 5;
+  HeroSetup(p).tower_reset_count = 1;
+  HeroSetup(p).tower_level = 34;
+  HeroSetup(p).vip_level = 2;
+  HeroSetup(p).vip_total_recharge = 150;
+  HeroSetup(p).auto_boss_end_time = -1;
+  HeroSetup(p).diamond = 9876;
+  HeroSetup(p).btn_auto_pressed = true;
+  HeroSetup(p).btn_auto_decompose_pressed = true;
+  HeroSetup(p).btn_auto_rebirth_pressed = true;
+  HeroSetup(p).player_name = "小明🐉";
+  HeroSetup(p).has_renamed = true;
+  HeroSetup(p).player_id = 424242;
   p.recalc_stats();
   g.auto_battle.start();
-  g.monster.normal_level = 23;
-  g.monster.tower_level = 34;
+  FoeSetup(g.monster).normal_level = 23;
+  FoeSetup(g.monster).tower_level = 34;
   g.monster.spawn(23, false);
   g.progress.current_kills = 6;
   g.progress.needed_kills = 8;
@@ -122,14 +125,14 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(dump_sorted(state_of(b.g())), dump_sorted(before));
   const PlayerData& p = b.g().player;
   const PlayerData& q = a.g().player;
-  EXPECT_EQ(p.atk, q.atk);
-  EXPECT_EQ(p.max_hp, q.max_hp);
-  EXPECT_DOUBLE_EQ(p.crit, q.crit);
-  EXPECT_DOUBLE_EQ(p.aspd, q.aspd);
-  EXPECT_EQ(p.hit, q.hit);
+  EXPECT_EQ(p.atk(), q.atk());
+  EXPECT_EQ(p.max_hp(), q.max_hp());
+  EXPECT_DOUBLE_EQ(p.crit(), q.crit());
+  EXPECT_DOUBLE_EQ(p.aspd(), q.aspd());
+  EXPECT_EQ(p.hit(), q.hit());
   EXPECT_EQ(p.get_power(), q.get_power());
-  EXPECT_EQ(b.g().monster.atk, a.g().monster.atk);
-  EXPECT_EQ(b.g().monster.max_hp, a.g().monster.max_hp);
+  EXPECT_EQ(b.g().monster.atk(), a.g().monster.atk());
+  EXPECT_EQ(b.g().monster.max_hp(), a.g().monster.max_hp());
   EXPECT_TRUE(b.g().auto_battle.is_running);
   EXPECT_FALSE(b.g().save.pending_migration());
   ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
@@ -137,7 +140,7 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
     EXPECT_EQ(dump_sorted(b.g().warehouse.items[i].json()),
               dump_sorted(a.g().warehouse.items[i].json()))
         << i;
-  EXPECT_EQ(p.drop_atk, q.drop_atk);
+  EXPECT_EQ(p.drop_atk(), q.drop_atk());
   // The pets, in identity-text order, with the worn one's bonus in the hero's stats.
   std::string order;
   for (const PetRecord& pet : b.g().pets.get_all_pets()) order += pet.id.substr(4) + " ";
@@ -150,8 +153,8 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(*worn, *a.g().pets.get_equipped_pet());
   EXPECT_EQ(b.g().pets.get_pet("pet_6")->name, "小白");
   EXPECT_EQ(b.g().pets.pet_id_counter(), 12);
-  EXPECT_EQ(p.drop_percent_atk, q.drop_percent_atk);
-  EXPECT_EQ(p.def, q.def);
+  EXPECT_EQ(p.drop_percent_atk(), q.drop_percent_atk());
+  EXPECT_EQ(p.def(), q.def());
 
   // Saving again writes the same bytes but for the time (and so the checksum).
   ordered_json again = b.g().save.collect_state();
@@ -166,6 +169,65 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_NE(b.g().pets.get_pet("pet_13"), nullptr);
 }
 
+// The save's keys are declared once, in the services' tables: the owned-key list is
+// exactly those keys, and the writer writes every one of them and nothing else (the
+// checksum is the store's to write).
+TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {
+  const std::vector<std::string_view>& owned = SaveSystem::owned_keys();
+  std::set<std::string_view> unique(owned.begin(), owned.end());
+  EXPECT_EQ(unique.size(), owned.size()) << "a key declared in two tables";
+  EXPECT_TRUE(unique.count(CHECKSUM_KEY));
+
+  SaveRun a(dir.path.string());
+  a.load();
+  make_rich_state(a.g());
+  std::set<std::string_view> expected = unique;
+  expected.erase(CHECKSUM_KEY);
+  const ordered_json written = a.g().save.collect_state();
+  std::set<std::string_view> keys;
+  for (const auto& [k, _] : written.items()) keys.insert(k);
+  EXPECT_EQ(keys, expected);
+}
+
+// Every key the writer writes is read back: a rich save with one key set back to a new
+// game's value loads that value. The exceptions are written for other readers of the file
+// and recomputed on load from their sources: the hero's derived attributes, the worn
+// equipment's sums, the foe (it stands at its main-stage level), the statistics (their
+// records rise to what the hero's state proves) and the achievements (reached again from
+// what the counters prove).
+TEST_F(SaveSystemTest, EveryWrittenKeyIsReadBack) {
+  const std::set<std::string> recomputed = {"atk",      "def",      "max_hp",        "crit",
+                                            "crit_dmg", "hit",      "dodge",         "reduce",
+                                            "aspd",     "exp_rate", "vampire",       "drop_atk",
+                                            "drop_def", "drop_hp",  "monster_level", "statistics", "achievements"};
+  // Stamped by the writer itself: the version, and the time of writing.
+  const std::set<std::string> stamped = {"save_version", "save_time"};
+  SaveRun a(dir.path.string());
+  a.load();
+  make_rich_state(a.g());
+  const ordered_json rich = a.g().save.collect_state();
+  SaveRun fresh(dir.path.string());
+  const ordered_json plain = fresh.g().save.collect_state();
+
+  int differing = 0;
+  for (const auto& [key, value] : rich.items()) {
+    if (recomputed.count(key) || stamped.count(key)) continue;
+    ASSERT_TRUE(plain.contains(key)) << key;
+    if (plain[key] == value) continue;
+    ++differing;
+    ordered_json file = rich;
+    file[key] = plain[key];
+    SaveRun b(dir.path.string());
+    b.g().save.apply_state(file);
+    EXPECT_EQ(dump_sorted(b.g().save.collect_state()[key]), dump_sorted(plain[key])) << key;
+    // And the rich value is what the rich file loads.
+    SaveRun c(dir.path.string());
+    c.g().save.apply_state(rich);
+    EXPECT_EQ(dump_sorted(c.g().save.collect_state()[key]), dump_sorted(value)) << key;
+  }
+  EXPECT_GT(differing, 40) << "the rich state no longer differs from a new game";
+}
+
 // A game that was never given a data folder (a tool, a test) must not read or write a
 // save in whatever folder it happens to run from.
 TEST_F(SaveSystemTest, WithoutADataFolderNothingIsReadOrWritten) {
@@ -177,7 +239,7 @@ TEST_F(SaveSystemTest, WithoutADataFolderNothingIsReadOrWritten) {
     o.echo_log = false;
     Game g(std::move(o));
     g.save.load_game();
-    EXPECT_EQ(g.player.player_name, "勇者");
+    EXPECT_EQ(g.player.player_name(), "勇者");
     EXPECT_FALSE(g.save.save_game());
   }
   std::filesystem::current_path(here);
@@ -188,7 +250,7 @@ TEST_F(SaveSystemTest, WithoutADataFolderNothingIsReadOrWritten) {
 TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
   SaveRun a(dir.path.string());
   a.load();
-  a.g().player.player_name = "勇者";
+  HeroSetup(a.g().player).player_name = "勇者";
   ASSERT_TRUE(a.g().save.save_game());
   const std::string text = read_text(save_file());
   EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -212,30 +274,30 @@ TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
 TEST_F(SaveSystemTest, EmptyObjectLoadsEveryDefault) {
   SaveRun a(dir.path.string());
   // Start values that differ from the defaults, to see the defaults being applied.
-  a.g().player.diamond = 5;
-  a.g().player.player_name = "别人";
+  HeroSetup(a.g().player).diamond = 5;
+  HeroSetup(a.g().player).player_name = "别人";
   a.g().progress.needed_kills = 3;
   write_save("{}");
   a.load();
   const PlayerData& p = a.g().player;
-  EXPECT_EQ(p.level, 1);
-  EXPECT_EQ(p.exp, 0);
-  EXPECT_EQ(p.hp, 200);
-  EXPECT_EQ(p.max_hp, 200);
-  EXPECT_EQ(p.atk, 50);
-  EXPECT_EQ(p.def, 10);
-  EXPECT_DOUBLE_EQ(p.crit, 2.0);
-  EXPECT_EQ(p.crit_dmg, 150);
-  EXPECT_EQ(p.hit, 100);
-  EXPECT_DOUBLE_EQ(p.aspd, 1.0);
-  EXPECT_EQ(p.exp_rate, 100);
-  EXPECT_EQ(p.diamond, 0);
-  EXPECT_EQ(p.player_name, "勇者");
-  EXPECT_EQ(p.tower_level, 1);
-  EXPECT_EQ(p.rebirth_attrs.size(), 12u);
-  EXPECT_EQ(p.recycle_attrs.size(), 10u);
-  for (const auto& [q, on] : p.auto_decompose_qualities) EXPECT_FALSE(on) << q;
-  EXPECT_EQ(a.g().monster.level, 1);
+  EXPECT_EQ(p.level(), 1);
+  EXPECT_EQ(p.exp(), 0);
+  EXPECT_EQ(p.hp(), 200);
+  EXPECT_EQ(p.max_hp(), 200);
+  EXPECT_EQ(p.atk(), 50);
+  EXPECT_EQ(p.def(), 10);
+  EXPECT_DOUBLE_EQ(p.crit(), 2.0);
+  EXPECT_EQ(p.crit_dmg(), 150);
+  EXPECT_EQ(p.hit(), 100);
+  EXPECT_DOUBLE_EQ(p.aspd(), 1.0);
+  EXPECT_EQ(p.exp_rate(), 100);
+  EXPECT_EQ(p.get_diamond(), 0);
+  EXPECT_EQ(p.player_name(), "勇者");
+  EXPECT_EQ(p.tower_level(), 1);
+  EXPECT_EQ(p.rebirth_attrs().size(), 12u);
+  EXPECT_EQ(p.recycle_attrs().size(), 10u);
+  for (const auto& [q, on] : p.auto_decompose_qualities()) EXPECT_FALSE(on) << q;
+  EXPECT_EQ(a.g().monster.level(), 1);
   EXPECT_EQ(a.g().progress.needed_kills, 10);
   EXPECT_EQ(a.g().progress.current_kills, 0);
   EXPECT_TRUE(a.g().save.archive_loaded);
@@ -249,7 +311,7 @@ TEST_F(SaveSystemTest, NewIdentityForAMissingOrZeroPlayerNumber) {
     write_save(json);
     SaveRun a(dir.path.string(), 3);
     a.load();
-    const std::int64_t id = a.g().player.player_id;
+    const std::int64_t id = a.g().player.player_id();
     EXPECT_GE(id, 100000) << json;
     EXPECT_LE(id, 999999) << json;
     ASSERT_TRUE(a.g().save.save_game());
@@ -258,7 +320,7 @@ TEST_F(SaveSystemTest, NewIdentityForAMissingOrZeroPlayerNumber) {
   write_save(R"({"save_version":7,"player_id":123456.9})");
   SaveRun kept(dir.path.string());
   kept.load();
-  EXPECT_EQ(kept.g().player.player_id, 123456);
+  EXPECT_EQ(kept.g().player.player_id(), 123456);
 }
 
 TEST_F(SaveSystemTest, AutoBattleFollowsOnlyASavedFlag) {
@@ -290,21 +352,21 @@ TEST_F(SaveSystemTest, AttributeRecordsFillTheirMissingKeys) {
     "recycle_attrs":{"recycle_atk":3,"old_key":5},
     "temper_attrs":{"atk":4,"unknown":9}})");
   SaveRun a(dir.path.string());
-  a.g().player.temper_attrs["def"] = 2;  // not in the saved record: stays
+  HeroSetup(a.g().player).temper_attrs["def"] = 2;  // not in the saved record: stays
   a.load();
   const PlayerData& p = a.g().player;
-  EXPECT_EQ(p.rebirth_attrs.at("jump_chance"), 0);
-  EXPECT_EQ(p.rebirth_attrs.at("atk"), 2);
-  EXPECT_EQ(p.recycle_attrs.at("recycle_aspd"), 0);
-  EXPECT_EQ(p.recycle_attrs.at("recycle_atk"), 3);
-  EXPECT_EQ(p.recycle_attrs.at("old_key"), 5);  // extra saved keys stay
-  EXPECT_EQ(p.recycle_attrs.size(), 11u);
-  EXPECT_EQ(p.temper_attrs.at("atk"), 4);
-  EXPECT_EQ(p.temper_attrs.at("def"), 2);
-  EXPECT_EQ(p.temper_attrs.count("unknown"), 0u);
+  EXPECT_EQ(p.rebirth_attrs().at("jump_chance"), 0);
+  EXPECT_EQ(p.rebirth_attrs().at("atk"), 2);
+  EXPECT_EQ(p.recycle_attrs().at("recycle_aspd"), 0);
+  EXPECT_EQ(p.recycle_attrs().at("recycle_atk"), 3);
+  EXPECT_EQ(p.recycle_attrs().at("old_key"), 5);  // extra saved keys stay
+  EXPECT_EQ(p.recycle_attrs().size(), 11u);
+  EXPECT_EQ(p.temper_attrs().at("atk"), 4);
+  EXPECT_EQ(p.temper_attrs().at("def"), 2);
+  EXPECT_EQ(p.temper_attrs().count("unknown"), 0u);
   // The loaded levels count in the derived stats: 50 + 2 x 200 rebirth + 4 x 200 temper
   // + 3 x 200 recycle.
-  EXPECT_EQ(p.atk, 50 + 400 + 800 + 600);
+  EXPECT_EQ(p.atk(), 50 + 400 + 800 + 600);
   EXPECT_EQ(a.g().progress.get_needed_kills(), 9);
 }
 
@@ -314,18 +376,18 @@ TEST_F(SaveSystemTest, TowerSaveLoadsOutsideTheTowerAtTheNormalLevel) {
   SaveRun a(dir.path.string());
   a.load();
   const MonsterData& m = a.g().monster;
-  EXPECT_EQ(m.level, 17);
-  EXPECT_EQ(m.tower_level, 120);
-  EXPECT_EQ(m.normal_level, 17);
+  EXPECT_EQ(m.level(), 17);
+  EXPECT_EQ(m.tower_level(), 120);
+  EXPECT_EQ(m.normal_level(), 17);
   EXPECT_FALSE(a.g().tower.is_in_tower());
   // Stats follow the restored level (a boss flag restored as saved).
-  EXPECT_EQ(m.atk, (30 + 16 * 11) * 3 / 2);
-  EXPECT_EQ(m.hp, m.max_hp);
+  EXPECT_EQ(m.atk(), (30 + 16 * 11) * 3 / 2);
+  EXPECT_EQ(m.hp(), m.max_hp());
 
   write_save(R"({"save_version":7,"monster_level":9,"monster_normal_level":0})");
   SaveRun b(dir.path.string());
   b.load();
-  EXPECT_EQ(b.g().monster.level, 9);  // no normal level above 0: the saved level stands
+  EXPECT_EQ(b.g().monster.level(), 9);  // no normal level above 0: the saved level stands
 }
 
 TEST_F(SaveSystemTest, ProgressIsRestoredAndAnnounced) {
@@ -374,9 +436,9 @@ TEST_F(SaveSystemTest, HostileValuesTakeTheirDefaultAndTheRestLoads) {
     SaveRun a(dir.path.string());
     a.load();
     EXPECT_EQ(a.g().save.loaded_from(), SaveStore::Source::main) << c.name;
-    EXPECT_EQ(a.g().player.diamond, c.diamond) << c.name;
-    EXPECT_EQ(a.g().player.level, 12) << c.name;
-    EXPECT_EQ(a.g().player.player_name, "甲") << c.name;
+    EXPECT_EQ(a.g().player.get_diamond(), c.diamond) << c.name;
+    EXPECT_EQ(a.g().player.level(), 12) << c.name;
+    EXPECT_EQ(a.g().player.player_name(), "甲") << c.name;
   }
 }
 
@@ -389,8 +451,8 @@ TEST_F(SaveSystemTest, ExperienceStaysInsideTheLevelItBelongsTo) {
     write_save(std::string(R"({"save_version":7,"level":2,"exp":)") + c.json + "}");
     SaveRun a(dir.path.string());
     a.load();
-    EXPECT_EQ(a.g().player.level, 2) << c.json;
-    EXPECT_EQ(a.g().player.exp, c.exp) << c.json;
+    EXPECT_EQ(a.g().player.level(), 2) << c.json;
+    EXPECT_EQ(a.g().player.exp(), c.exp) << c.json;
   }
 }
 
@@ -399,13 +461,13 @@ TEST_F(SaveSystemTest, LevelsStayInsideTheRangeTheRulesCanCompute) {
                  "vip_level":99,"rebirth_attrs":{"jump_chance":5000,"boss_reduce":50,"atk":-3}})");
   SaveRun a(dir.path.string());
   a.load();
-  EXPECT_EQ(a.g().player.level, 1);
-  EXPECT_EQ(a.g().player.vip_level, 5);
-  EXPECT_EQ(a.g().player.rebirth_attrs.at("jump_chance"), 100);
-  EXPECT_EQ(a.g().player.rebirth_attrs.at("boss_reduce"), 9);
-  EXPECT_EQ(a.g().player.rebirth_attrs.at("atk"), 0);
-  EXPECT_EQ(a.g().monster.level, 10'000'000);
-  EXPECT_GT(a.g().monster.max_hp, 0);
+  EXPECT_EQ(a.g().player.level(), 1);
+  EXPECT_EQ(a.g().player.get_vip_level(), 5);
+  EXPECT_EQ(a.g().player.rebirth_attrs().at("jump_chance"), 100);
+  EXPECT_EQ(a.g().player.rebirth_attrs().at("boss_reduce"), 9);
+  EXPECT_EQ(a.g().player.rebirth_attrs().at("atk"), 0);
+  EXPECT_EQ(a.g().monster.level(), 10'000'000);
+  EXPECT_GT(a.g().monster.max_hp(), 0);
   // The game runs on from there.
   a.g().start();
   a.run_seconds(3);
@@ -528,19 +590,19 @@ TEST_F(SaveSystemTest, LoadingRunsAtTheEndOfTheFirstFrameAndAutoSaveEveryTenSeco
   EXPECT_FALSE(a.g().save.archive_loaded);
   a.run_seconds(1.0 / 60.0);
   EXPECT_TRUE(a.g().save.archive_loaded);
-  EXPECT_EQ(a.g().player.diamond, 77);
+  EXPECT_EQ(a.g().player.get_diamond(), 77);
 
-  a.g().player.diamond = 78;
+  HeroSetup(a.g().player).diamond = 78;
   a.run_seconds(9.9);
   EXPECT_EQ(read_save()["diamond"], 77);
   a.run_seconds(0.2);
   EXPECT_EQ(read_save()["diamond"], 78);
-  a.g().player.diamond = 79;
+  HeroSetup(a.g().player).diamond = 79;
   a.run_seconds(10);
   EXPECT_EQ(read_save()["diamond"], 79);
 
   a.g().save.stop_auto_save();
-  a.g().player.diamond = 80;
+  HeroSetup(a.g().player).diamond = 80;
   a.run_seconds(20);
   EXPECT_EQ(read_save()["diamond"], 79);
 }
@@ -551,7 +613,7 @@ TEST_F(SaveSystemTest, FailedSaveIsLoggedAndTheNextSaveRetries) {
   ASSERT_TRUE(a.g().save.save_game());
   const std::string before = read_text(save_file());
   std::filesystem::create_directory(temp_path(save_file()));  // blocks the temp file
-  a.g().player.diamond = 5;
+  HeroSetup(a.g().player).diamond = 5;
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_TRUE(a.logged("[SaveSystem] 保存失败"));
   EXPECT_EQ(read_text(save_file()), before);
@@ -564,9 +626,9 @@ TEST_F(SaveSystemTest, FailedSaveIsLoggedAndTheNextSaveRetries) {
 TEST_F(SaveSystemTest, DamagedFileFallsBackToTheBackupThenToDefaults) {
   SaveRun a(dir.path.string());
   a.load();
-  a.g().player.diamond = 1;
+  HeroSetup(a.g().player).diamond = 1;
   ASSERT_TRUE(a.g().save.save_game());
-  a.g().player.diamond = 2;
+  HeroSetup(a.g().player).diamond = 2;
   ASSERT_TRUE(a.g().save.save_game());  // the backup now holds diamond 1
   const std::string good = read_text(save_file());
   write_text(save_file(), good.substr(0, good.size() / 2));
@@ -574,7 +636,7 @@ TEST_F(SaveSystemTest, DamagedFileFallsBackToTheBackupThenToDefaults) {
   SaveRun b(dir.path.string());
   b.load();
   EXPECT_EQ(b.g().save.loaded_from(), SaveStore::Source::backup);
-  EXPECT_EQ(b.g().player.diamond, 1);
+  EXPECT_EQ(b.g().player.get_diamond(), 1);
   EXPECT_TRUE(b.logged("save_data.json.corrupt-"));
 
   std::filesystem::remove(b.g().save.backup_path());
@@ -582,7 +644,7 @@ TEST_F(SaveSystemTest, DamagedFileFallsBackToTheBackupThenToDefaults) {
   SaveRun c(dir.path.string());
   c.load();
   EXPECT_EQ(c.g().save.loaded_from(), SaveStore::Source::none);
-  EXPECT_EQ(c.g().player.diamond, 0);
+  EXPECT_EQ(c.g().player.get_diamond(), 0);
   EXPECT_TRUE(c.g().save.archive_loaded);
 }
 
@@ -637,10 +699,10 @@ TEST_F(SaveSystemTest, TruncatedSaveAtEveryByteNeverCrashes) {
     r.load();
     if (n == full.size()) {
       EXPECT_EQ(r.g().save.loaded_from(), SaveStore::Source::main);
-      EXPECT_EQ(r.g().player.level, 57);
+      EXPECT_EQ(r.g().player.level(), 57);
     } else {
       ASSERT_EQ(r.g().save.loaded_from(), SaveStore::Source::none) << n;
-      EXPECT_EQ(r.g().player.level, 1);
+      EXPECT_EQ(r.g().player.level(), 1);
       EXPECT_FALSE(std::filesystem::exists(save_file())) << n;  // set aside
     }
     for (const auto& e : std::filesystem::directory_iterator(dir.path))

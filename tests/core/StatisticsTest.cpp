@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "core/stats/Statistics.h"
 
 namespace idle::test {
@@ -20,7 +21,7 @@ TEST(Statistics, AShortPlayFillsTheCounters) {
   int deaths = 0, bosses = 0;
   auto c1 = tg->battle.monster_died.connect([&] { ++deaths; });
   auto c2 = tg->progress.boss_killed.connect([&](auto) { ++bosses; });
-  tg->player.auto_decompose_qualities["白"] = true;
+  HeroSetup(tg->player).auto_decompose_qualities["白"] = true;
   tg->start();
   tg->auto_battle.start();
   tg.run_seconds(600);
@@ -31,19 +32,19 @@ TEST(Statistics, AShortPlayFillsTheCounters) {
   EXPECT_GT(s.kills, 50);
   EXPECT_EQ(s.bosses, bosses);
   EXPECT_GT(s.bosses, 0);
-  EXPECT_EQ(s.highest_level, tg->player.level);
-  EXPECT_EQ(s.highest_stage, tg->monster.normal_level);
+  EXPECT_EQ(s.highest_level, tg->player.level());
+  EXPECT_EQ(s.highest_stage, tg->monster.normal_level());
   EXPECT_GT(drops_total(s), 0);
   EXPECT_EQ(s.decomposed, s.drops[0]);  // every white piece was decomposed as it fell
   // One point at the start and one a minute.
   ASSERT_EQ(s.history().size(), 11u);
   EXPECT_EQ(s.history().back().seconds, 600);
-  EXPECT_EQ(s.history().back().level, tg->player.level);
+  EXPECT_EQ(s.history().back().level, tg->player.level());
 
   // A dungeon run: eleven kills more, one run.
   const std::int64_t kills = s.kills;
   give_dungeon_scrolls(tg, 1);
-  tg->player.level = 500;
+  HeroSetup(tg->player).level = 500;
   tg->player.recalc_stats();
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   ASSERT_TRUE(tg.run_until([&] { return !tg->dungeon.is_in_dungeon(); }));
@@ -58,7 +59,7 @@ TEST(Statistics, AShortPlayFillsTheCounters) {
   EXPECT_EQ(s.diamonds_spent, 30);
   ASSERT_TRUE(tg->pets.add_pet("紫"));
   EXPECT_EQ(s.eggs_hatched, 1);
-  tg->player.level = 100;
+  HeroSetup(tg->player).level = 100;
   ASSERT_TRUE(tg->rebirth.can_rebirth());
   tg->rebirth.perform_rebirth();
   tg.run_frames(5);

@@ -2,6 +2,7 @@
 // the one-press temper.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 
@@ -16,9 +17,9 @@ TEST(Temper, PricesRiseByFiveUpToOneHundred) {
   TestGame t;
   auto& tp = t->temper;
   EXPECT_EQ(tp.get_temper_cost("atk"), 5);
-  t->player.temper_attrs["def"] = 3;
+  HeroSetup(t->player).temper_attrs["def"] = 3;
   EXPECT_EQ(tp.get_temper_cost("def"), 20);
-  t->player.temper_attrs["hp"] = 19;
+  HeroSetup(t->player).temper_attrs["hp"] = 19;
   EXPECT_EQ(tp.get_temper_cost("hp"), 100);
   EXPECT_EQ(tp.get_temper_total_cost("atk", 20), 1050);
   EXPECT_EQ(tp.get_temper_total_cost("atk", 21), 1150);
@@ -31,7 +32,7 @@ TEST(Temper, PurchaseTakesStonesOfAnyQualityAndShowsTheGain) {
   ASSERT_TRUE(t->temper.add_temper("crit", 3));  // 5 + 10 + 15
   EXPECT_EQ(t->temper.stone_count(), 0);
   EXPECT_EQ(t.toast_texts().back(), "暴击率 +0.6");
-  EXPECT_DOUBLE_EQ(t->player.crit, 2.6);
+  EXPECT_DOUBLE_EQ(t->player.crit(), 2.6);
   EXPECT_FALSE(t->temper.add_temper("atk", 1));
   EXPECT_EQ(t.toast_texts().back(), "锻体石不足\n需要 5 个");
   EXPECT_FALSE(t->temper.add_temper("atk", 0));
@@ -52,7 +53,7 @@ TEST(Temper, RowPressSuggestsWhatTheStonesBuy) {
   r = t->temper.press_row("def", "3");
   EXPECT_TRUE(r.bought);
   EXPECT_EQ(t.toast_texts().back(), "锻体成功\n防御 +150");
-  EXPECT_EQ(t->player.def, 10 + 150);
+  EXPECT_EQ(t->player.def(), 10 + 150);
 
   give_temper_stones(t, 4);
   r = t->temper.press_row("atk", "x");
@@ -63,16 +64,16 @@ TEST(Temper, RowPressSuggestsWhatTheStonesBuy) {
 TEST(Temper, ScreenCapsStopTheRows) {
   TestGame t;
   give_temper_stones(t, 100000);
-  t->player.temper_attrs["aspd"] = 48;
+  HeroSetup(t->player).temper_attrs["aspd"] = 48;
   EXPECT_EQ(t->temper.press_row("aspd", "5").levels, 2);
   EXPECT_EQ(t->temper.stone_count(), 100000 - 200);
   EXPECT_EQ(t->temper.press_row("aspd", "1").levels, 0);
   EXPECT_EQ(t.toast_texts().back(), "已达最高等级");
   EXPECT_EQ(t->temper.row_level_label("aspd"), "等级: 50/50");
   EXPECT_FALSE(t->temper.row_buyable("aspd"));
-  t->player.temper_attrs["exp_rate"] = 25;
+  HeroSetup(t->player).temper_attrs["exp_rate"] = 25;
   EXPECT_FALSE(t->temper.row_buyable("exp_rate"));
-  t->player.temper_attrs["atk"] = 500;
+  HeroSetup(t->player).temper_attrs["atk"] = 500;
   EXPECT_TRUE(t->temper.row_buyable("atk"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -10,19 +11,19 @@ namespace {
 class TowerScan : public ::testing::Test {
  protected:
   void SetUp() override {
-    tg->player.rebirth_count = 10;
-    tg->tower.highest_floor = 50;
+    HeroSetup(tg->player).rebirth_count = 10;
+    HeroSetup(tg->player).tower_highest_floor = 50;
     use_temp_save(tg);
   }
   TestGame tg{RngKind::seeded, 13};
 };
 
 TEST_F(TowerScan, NothingClearedIsRefused) {
-  tg->tower.highest_floor = 0;
+  HeroSetup(tg->player).tower_highest_floor = 0;
   const TowerScanResult r = tg->tower.scan_tower();
   EXPECT_FALSE(r.success);
   EXPECT_EQ(r.reason, "尚未通关任何层");
-  EXPECT_EQ(tg->player.tower_total_scan_used_count, 0);
+  EXPECT_EQ(tg->player.tower_total_scan_used_count(), 0);
   EXPECT_TRUE(saved_file(tg).is_null());
 }
 
@@ -38,7 +39,7 @@ TEST_F(TowerScan, TwoSweepsWithoutVipThenRefused) {
   const TowerScanResult c = tg->tower.scan_tower();
   EXPECT_FALSE(c.success);
   EXPECT_EQ(c.reason, "扫荡次数已用完（可购买塔重置卷重置）");
-  EXPECT_EQ(tg->player.tower_total_scan_used_count, 2);
+  EXPECT_EQ(tg->player.tower_total_scan_used_count(), 2);
   EXPECT_EQ(saved_int(tg, "tower_total_scan_used_count"), 2);
 }
 
@@ -53,22 +54,22 @@ TEST_F(TowerScan, RewardsAreStoredAsStacks) {
   for (const auto& e : wh.items) divine += e.is_divine() ? 1 : 0;
   EXPECT_EQ(divine, r.divine_count);
   EXPECT_GT(r.temper_stone, 10);  // half of 50 floors on average
-  const auto diamonds = tg->player.diamond;
-  EXPECT_EQ(tg->player.diamond, diamonds);  // a sweep gives no diamonds
+  const auto diamonds = tg->player.get_diamond();
+  EXPECT_EQ(tg->player.get_diamond(), diamonds);  // a sweep gives no diamonds
 }
 
 TEST_F(TowerScan, EveryDrawSucceedingGivesOneOfEachPerFloor) {
   TestGame sg;
   use_temp_save(sg);
-  sg->tower.highest_floor = 3;
+  HeroSetup(sg->player).tower_highest_floor = 3;
   for (int i = 0; i < 600; ++i) sg.rng->push_real(0.0);
-  const auto exp = sg->player.exp;
+  const auto exp = sg->player.exp();
   const TowerScanResult r = sg->tower.scan_tower();
   EXPECT_EQ(r.stone, 3);
   EXPECT_EQ(r.wash_stone, 3);
   EXPECT_EQ(r.divine_count, 3);
   EXPECT_EQ(r.temper_stone, 3);
-  EXPECT_EQ(sg->player.exp, exp);
+  EXPECT_EQ(sg->player.exp(), exp);
   EXPECT_EQ(sg->warehouse.get_item_count_by_name("神石"), 3);
   const auto lines = TowerSystem::scan_result_lines(r);
   std::vector<std::string> texts;
@@ -89,10 +90,10 @@ TEST_F(TowerScan, EmptySweepSaysSo) {
 
 TEST_F(TowerScan, ResetGivesOneSweepBackUpToTheCap) {
   give_reset_scrolls(tg, 10);
-  tg->player.tower_total_scan_used_count = 2;
+  HeroSetup(tg->player).tower_total_scan_used_count = 2;
   ASSERT_TRUE(tg->tower.reset_scan_count());
-  EXPECT_EQ(tg->player.tower_total_scan_used_count, 1);
-  EXPECT_EQ(tg->player.tower_reset_count, 1);
+  EXPECT_EQ(tg->player.tower_total_scan_used_count(), 1);
+  EXPECT_EQ(tg->player.get_tower_reset_count(), 1);
   EXPECT_EQ(tg.toast_texts().back(), "重置成功！\n扫荡次数 +1，剩余重置 4 次");
   EXPECT_EQ(saved_int(tg, "tower_total_scan_used_count"), 1);
   EXPECT_EQ(saved_int(tg, "tower_reset_count"), 1);
@@ -103,25 +104,25 @@ TEST_F(TowerScan, ResetGivesOneSweepBackUpToTheCap) {
   EXPECT_FALSE(tg->tower.reset_scan_count());  // the sixth
   EXPECT_EQ(tg.toast_texts().back(), "重置次数已达上限\n当前上限: 5 次");
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("塔重置卷"), 5);
-  EXPECT_EQ(tg->player.tower_reset_count, 5);
+  EXPECT_EQ(tg->player.get_tower_reset_count(), 5);
 }
 
 TEST_F(TowerScan, ResetNeedsAScrollAndNeverTakesASweepAway) {
   EXPECT_FALSE(tg->tower.reset_scan_count());
   EXPECT_EQ(tg.toast_texts().back(), "没有塔重置卷\n请前往商城购买");
   give_reset_scrolls(tg, 2);
-  tg->player.tower_total_scan_used_count = 0;
+  HeroSetup(tg->player).tower_total_scan_used_count = 0;
   ASSERT_TRUE(tg->tower.reset_scan_count());
-  EXPECT_EQ(tg->player.tower_total_scan_used_count, 0);
+  EXPECT_EQ(tg->player.tower_total_scan_used_count(), 0);
   // The bonus sweep of a tenth rebirth is not lost to a reset either.
-  tg->player.tower_total_scan_used_count = -1;
+  HeroSetup(tg->player).tower_total_scan_used_count = -1;
   ASSERT_TRUE(tg->tower.reset_scan_count());
-  EXPECT_EQ(tg->player.tower_total_scan_used_count, -1);
+  EXPECT_EQ(tg->player.tower_total_scan_used_count(), -1);
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("塔重置卷"), 0);
 }
 
 TEST_F(TowerScan, BonusSweepAfterATenthRebirth) {
-  tg->player.tower_total_scan_used_count = -1;
+  HeroSetup(tg->player).tower_total_scan_used_count = -1;
   const TowerScanResult first = tg->tower.scan_tower();
   ASSERT_TRUE(first.success);
   EXPECT_EQ(first.used_count, 0);
@@ -137,16 +138,16 @@ TEST_F(TowerScan, VipRaisesBothAllowancesAtOnce) {
   };
   const Row rows[] = {{0, 2, 5}, {2, 2, 5}, {3, 3, 6}, {4, 3, 6}, {5, 4, 7}};
   for (const auto& r : rows) {
-    tg->player.vip_level = r.vip;
+    HeroSetup(tg->player).vip_level = r.vip;
     EXPECT_EQ(tg->tower.get_scans_allowed(), r.sweeps) << r.vip;
     EXPECT_EQ(tg->tower.get_resets_allowed(), r.resets) << r.vip;
   }
   // Already used up without VIP, open again at VIP 5.
-  tg->player.vip_level = 0;
-  tg->player.tower_total_scan_used_count = 2;
-  tg->player.tower_reset_count = 5;
+  HeroSetup(tg->player).vip_level = 0;
+  HeroSetup(tg->player).tower_total_scan_used_count = 2;
+  HeroSetup(tg->player).tower_reset_count = 5;
   EXPECT_FALSE(tg->tower.scan_tower().success);
-  tg->player.vip_level = 5;
+  HeroSetup(tg->player).vip_level = 5;
   const TowerScanResult r = tg->tower.scan_tower();
   ASSERT_TRUE(r.success);
   EXPECT_EQ(r.total_allowed, 4);

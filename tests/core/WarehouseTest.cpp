@@ -2,6 +2,7 @@
 // hero's attributes, and the order of its notifications.
 #include <gtest/gtest.h>
 
+#include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
 #include "core/items/Warehouse.h"
@@ -22,17 +23,17 @@ struct WarehouseTest : ::testing::Test {
   // What the worn pieces give, recomputed from scratch on a fresh hero.
   void expect_hero_matches_worn() {
     TestGame fresh;
-    fresh->player.level = hero.level;
-    fresh->player.rebirth_count = hero.rebirth_count;
+    HeroSetup(fresh->player).level = hero.level();
+    HeroSetup(fresh->player).rebirth_count = hero.rebirth_count();
     std::vector<ItemRecord> worn;
     for (const auto& e : wh.items)
       if (e.equipped()) worn.push_back(e);
     fresh->player.apply_equipment_attributes(worn);
-    EXPECT_EQ(hero.atk, fresh->player.atk);
-    EXPECT_EQ(hero.def, fresh->player.def);
-    EXPECT_EQ(hero.max_hp, fresh->player.max_hp);
-    EXPECT_EQ(hero.hit, fresh->player.hit);
-    EXPECT_EQ(hero.crit_dmg, fresh->player.crit_dmg);
+    EXPECT_EQ(hero.atk(), fresh->player.atk());
+    EXPECT_EQ(hero.def(), fresh->player.def());
+    EXPECT_EQ(hero.max_hp(), fresh->player.max_hp());
+    EXPECT_EQ(hero.hit(), fresh->player.hit());
+    EXPECT_EQ(hero.crit_dmg(), fresh->player.crit_dmg());
   }
 };
 
@@ -114,28 +115,28 @@ TEST_F(WarehouseTest, OneWornPiecePerTypeAndTheHeroFollowsEveryChange) {
   wh.add_item(test::plain("武器", 30));
   wh.add_item(test::plain("武器", 70));
   wh.add_item(test::plain("鞋子", 500));
-  const std::int64_t bare_atk = hero.atk;
+  const std::int64_t bare_atk = hero.atk();
 
   ASSERT_TRUE(wh.equip_item(0));
-  EXPECT_EQ(hero.atk, bare_atk + 30);
+  EXPECT_EQ(hero.atk(), bare_atk + 30);
   EXPECT_FALSE(wh.equip_item(0));  // already worn
   ASSERT_TRUE(wh.equip_item(1));
   EXPECT_FALSE(wh.items[0].equipped());
-  EXPECT_EQ(hero.atk, bare_atk + 70);
+  EXPECT_EQ(hero.atk(), bare_atk + 70);
   expect_hero_matches_worn();
 
   ASSERT_TRUE(wh.equip_item(2));
-  hero.hp = hero.max_hp;
-  const std::int64_t full = hero.max_hp;
+  HeroSetup(hero).hp = hero.max_hp();
+  const std::int64_t full = hero.max_hp();
   ASSERT_TRUE(wh.unequip_item(2));
-  EXPECT_EQ(hero.max_hp, full - 500);
-  EXPECT_EQ(hero.hp, hero.max_hp);  // cut down with it
+  EXPECT_EQ(hero.max_hp(), full - 500);
+  EXPECT_EQ(hero.hp(), hero.max_hp());  // cut down with it
   EXPECT_FALSE(wh.unequip_item(2));
   ASSERT_TRUE(wh.equip_item(2));
-  EXPECT_EQ(hero.hp, full - 500);  // equipping again does not heal
+  EXPECT_EQ(hero.hp(), full - 500);  // equipping again does not heal
 
   ASSERT_TRUE(wh.remove_item(1));  // the worn weapon leaves
-  EXPECT_EQ(hero.atk, bare_atk);
+  EXPECT_EQ(hero.atk(), bare_atk);
   EXPECT_FALSE(wh.remove_item(7));
   EXPECT_FALSE(wh.equip_item(-1));
   EXPECT_EQ(wh.get_item(9), nullptr);
@@ -144,7 +145,7 @@ TEST_F(WarehouseTest, OneWornPiecePerTypeAndTheHeroFollowsEveryChange) {
   EXPECT_FALSE(wh.equip_item(wh.get_item_count() - 1));  // materials are not worn
   expect_hero_matches_worn();
   wh.clear_all();
-  EXPECT_EQ(hero.max_hp, full - 500);  // nothing worn: the bare hero
+  EXPECT_EQ(hero.max_hp(), full - 500);  // nothing worn: the bare hero
   expect_hero_matches_worn();
 }
 
@@ -201,21 +202,21 @@ TEST_F(WarehouseTest, ALevelUpRewritesDivinePiecesAndTheirAttributesFollow) {
   wh.item_updated.connect([&](std::int64_t i, const ItemRecord&) { updated.push_back(i); });
 
   hero.gain_exp(hero.get_exp_needed());
-  ASSERT_EQ(hero.level, 2);
+  ASSERT_EQ(hero.level(), 2);
   EXPECT_EQ(updated, (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(wh.items[1].get_int("atk"), 21);  // 1 × 3 × 5.0, then × 1.4
   EXPECT_EQ(wh.items[1].get_int("base_atk"), 21);
   EXPECT_EQ(wh.items[2].get_int("atk"), 50);
   EXPECT_EQ(wh.items[1].level(), 1);
   // What the hero gets is worked out afresh: 9 at effective level 1, +2 → round(12.6).
-  EXPECT_EQ(hero.drop_atk, 13);
+  EXPECT_EQ(hero.drop_atk(), 13);
   expect_hero_matches_worn();
 
   // With rebirths the cap rises and the rewrite follows the hero's level.
-  hero.rebirth_count = 3;
-  hero.level = 249;
+  HeroSetup(hero).rebirth_count = 3;
+  HeroSetup(hero).level = 249;
   hero.gain_exp(hero.get_exp_needed());
-  ASSERT_EQ(hero.level, 250);
+  ASSERT_EQ(hero.level(), 250);
   EXPECT_EQ(wh.items[2].get_int("atk"), 100);
   EXPECT_EQ(wh.items[1].level(), 250);
   expect_hero_matches_worn();

@@ -119,7 +119,7 @@ class Watcher {
     check(g);
     // Now and then a foe lands a lucky blow, wherever the fight is.
     if (g.battle_manager.fighting() && !g.player.is_dead() && lucky_(rng_))
-      g.player.take_damage(g.player.max_hp);
+      g.player.take_damage(g.player.max_hp());
     // The player clicks on inside the short windows between the modes, too.
     if (in_window(g) && poke_(rng_)) {
       poke(g);
@@ -128,7 +128,7 @@ class Watcher {
     last_phase_ = g.fight.phase();
     last_dead_ = g.player.is_dead();
     last_stage_ = g.fight.stage_level();
-    last_rebirths_ = g.player.rebirth_count;
+    last_rebirths_ = g.player.rebirth_count();
     boss_won_ = false;
     ++phase_steps_[static_cast<std::size_t>(g.fight.state())];
   }
@@ -193,7 +193,7 @@ class Watcher {
   void connect(Game& g) {
     connected_ = true;
     last_stage_ = g.fight.stage_level();
-    last_rebirths_ = g.player.rebirth_count;
+    last_rebirths_ = g.player.rebirth_count();
     conns_.emplace_back(g.progress.boss_killed.connect([this](std::int64_t) {
       boss_won_ = true;
       ++boss_wins;
@@ -230,12 +230,12 @@ class Watcher {
     switch (phase) {
       case FightPhase::main:
       case FightPhase::reviving:
-        if (foe.is_boss) fault(g, fmt::format("{} with a boss of level {}", name, foe.level));
+        if (foe.is_boss()) fault(g, fmt::format("{} with a boss of level {}", name, foe.level()));
         break;
       case FightPhase::boss:
-        if (!foe.is_boss || foe.level != g.progress.boss_level)
-          fault(g, fmt::format("boss fight against level {} (boss {}), boss level {}", foe.level,
-                               foe.is_boss, g.progress.boss_level));
+        if (!foe.is_boss() || foe.level() != g.progress.boss_level)
+          fault(g, fmt::format("boss fight against level {} (boss {}), boss level {}", foe.level(),
+                               foe.is_boss(), g.progress.boss_level));
         break;
       case FightPhase::dungeon: {
         const auto& d = g.dungeon;
@@ -245,14 +245,16 @@ class Watcher {
           break;
         }
         const DungeonFoeRecord& want = d.monsters[static_cast<std::size_t>(i)];
-        if (foe.level != want.level || foe.is_boss != want.is_boss || foe.max_hp != want.max_hp)
-          fault(g, fmt::format("dungeon foe {} is level {} boss {}", i, foe.level, foe.is_boss));
+        if (foe.level() != want.level || foe.is_boss() != want.is_boss ||
+            foe.max_hp() != want.stats.max_hp)
+          fault(g,
+                fmt::format("dungeon foe {} is level {} boss {}", i, foe.level(), foe.is_boss()));
         break;
       }
       case FightPhase::tower:
-        if (!foe.is_boss || foe.level != g.tower.current_floor * TowerSystem::LEVEL_PER_FLOOR)
+        if (!foe.is_boss() || foe.level() != g.tower.current_floor * TowerSystem::LEVEL_PER_FLOOR)
           fault(g,
-                fmt::format("tower floor {} against level {}", g.tower.current_floor, foe.level));
+                fmt::format("tower floor {} against level {}", g.tower.current_floor, foe.level()));
         break;
       default:
         break;
@@ -263,7 +265,7 @@ class Watcher {
     const std::int64_t stage = g.fight.stage_level();
     if (stage != last_stage_) {
       const bool won = boss_won_ && stage > last_stage_ && stage <= last_stage_ + 11;
-      const bool reborn = g.player.rebirth_count > last_rebirths_ && stage == 1;
+      const bool reborn = g.player.rebirth_count() > last_rebirths_ && stage == 1;
       if (!won && !reborn) fault(g, fmt::format("stage {} -> {} in {}", last_stage_, stage, name));
     }
     if (g.battle.is_boss_battle_active() != (phase == FightPhase::boss))

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
 #include "core/Game.h"
 #include "core/items/EquipmentData.h"
@@ -105,12 +106,12 @@ TEST(OfflineReplay, MidGameWithEveryAutomationMatchesLivePlay) {
   TempDir save;
   make_save(save, [](Game& g) {
     g.player.add_recharge(30);  // VIP 1: the automatic challenge has no end
-    g.player.level = 99;
-    g.player.rebirth_attrs["atk"] = 200;
+    HeroSetup(g.player).level = 99;
+    HeroSetup(g.player).rebirth_attrs["atk"] = 200;
     g.player.recalc_stats();
-    g.player.hp = g.player.max_hp;
+    HeroSetup(g.player).hp = g.player.max_hp();
     g.monster.spawn(30);
-    g.monster.normal_level = 30;
+    FoeSetup(g.monster).normal_level = 30;
     g.pets.add_pet("红");
     g.pets.equip_pet(g.pets.get_all_pets().front().id);
     g.automation.set_auto_challenge(true);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
 #include "core/save/SaveJson.h"
 #include "sim/Simulator.h"
@@ -35,8 +36,8 @@ int sim_status(const std::vector<std::string>& args, std::string* err = nullptr)
 void make_rebirth_ready_save(const std::string& dir, const std::string& file) {
   SaveRun r(dir);
   r.load();
-  r.g().player.level = 100;
-  r.g().player.player_name = "不死鸟";
+  HeroSetup(r.g().player).level = 100;
+  HeroSetup(r.g().player).player_name = "不死鸟";
   r.g().player.recalc_stats();
   ASSERT_TRUE(r.g().save.save_game());
   write_text(file, r.g().save_manager.export_text());

@@ -77,10 +77,10 @@ TEST_F(AchievementSceneTest, TheMarkTheHeaderAndTheRowsFollowTheGame) {
   EXPECT_TRUE(screen->claim_button(index("stage_50"))->isVisibleTo(screen));
   EXPECT_EQ(screen->status_label(index("stage_300"))->text(), QStringLiteral("未达成"));
 
-  const std::int64_t diamonds = game->player.diamond;
+  const std::int64_t diamonds = game->player.get_diamond();
   screen->claim_button(index("stage_50"))->click();
   frames(1);
-  EXPECT_EQ(game->player.diamond,
+  EXPECT_EQ(game->player.get_diamond(),
             diamonds + achievement_catalogue::find("stage_50")->reward.diamonds);
   EXPECT_FALSE(screen->claim_button(index("stage_50"))->isVisibleTo(screen));
   EXPECT_EQ(mark()->text(), QString::number(waiting - 1));

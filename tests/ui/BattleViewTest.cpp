@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "platform/Numbers.h"
 #include "ui/kit/AttributeDisplay.h"
-#include "ui/popups/ConfirmOverlay.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui::test {
 
@@ -22,8 +23,8 @@ TEST_F(UiTest, HeroHpTextTruncatesAndTheBarFollows) {
   };
   for (const Case& c :
        {Case{1, 250, "0%"}, Case{249, 250, "99%"}, Case{250, 250, "100%"}, Case{0, 250, "0%"}}) {
-    game->player.max_hp = c.max_hp;
-    game->player.hp = c.hp;
+    HeroSetup(game->player).max_hp = c.max_hp;
+    HeroSetup(game->player).hp = c.hp;
     game->player.hp_changed.emit(c.hp, c.max_hp);
     EXPECT_EQ(scene->hero_panel()->hp_label()->text(), QString::fromUtf8(c.text)) << c.hp;
     EXPECT_DOUBLE_EQ(scene->hero_panel()->hp_bar()->value(), 100.0 * c.hp / c.max_hp);
@@ -145,19 +146,19 @@ TEST_F(UiTest, RisingNumbersClimbTo180AboveThePanelInOneSecondAndGo) {
 }
 
 TEST_F(UiTest, AttributeBlockFormatsEachLine) {
-  game->player.rebirth_attrs["exp_rate"] = 1;  // base rate 105
-  game->player.vip_level = 1;
+  HeroSetup(game->player).rebirth_attrs["exp_rate"] = 1;  // base rate 105
+  HeroSetup(game->player).vip_level = 1;
   game->player.recalc_stats();
-  game->player.crit = 12.0;
+  HeroSetup(game->player).crit = 12.0;
   game->player.stats_changed.emit();
   auto* a = scene->attributes();
   EXPECT_EQ(a->label("crit")->text(), QStringLiteral("暴击 12.0%"));
   EXPECT_EQ(a->label("exp")->text(), QStringLiteral("经验倍率 115% (105*1.1)"));
   EXPECT_EQ(a->label("aspd")->text(),
-            QStringLiteral("攻速 %1").arg(qs(fixed_decimals(game->player.aspd, 2))));
+            QStringLiteral("攻速 %1").arg(qs(fixed_decimals(game->player.aspd(), 2))));
   EXPECT_EQ(a->label("atk")->palette().color(QPalette::WindowText), to_qcolor({1, 0.6, 0.4}));
 
-  game->player.vip_level = 0;
+  HeroSetup(game->player).vip_level = 0;
   game->player.recalc_stats();
   game->player.stats_changed.emit();
   EXPECT_EQ(a->label("aspd")->text(), QStringLiteral("攻速 1.00"));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/save/SaveJson.h"
 #include "ui/kit/AttributeDisplay.h"
 #include "ui/kit/KeyboardControl.h"
@@ -32,8 +33,8 @@ class DisplaySettingsTest : public UiTest {
 };
 
 TEST_F(DisplaySettingsTest, TheChoiceRewritesTheFiguresAndIsSavedAtOnce) {
-  game->player.diamond = 123'456'789;
-  game->player.dungeon_drop_atk = 12'345;
+  HeroSetup(game->player).diamond = 123'456'789;
+  HeroSetup(game->player).dungeon_drop_atk = 12'345;
   game->player.recalc_stats();
   game->force_refresh_ui();
   frames(1);

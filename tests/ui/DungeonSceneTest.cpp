@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
 #include "ui/popups/RunPopup.h"
 #include "ui/screens/DungeonScene.h"
@@ -20,7 +21,7 @@ class DungeonSceneTest : public UiTest {
     return s;
   }
   void set_vip(std::int64_t level) {
-    game->player.vip_level = level;
+    HeroSetup(game->player).vip_level = level;
     game->player.recalc_stats();
   }
   void add_scrolls(std::int64_t n) {

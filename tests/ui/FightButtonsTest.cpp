@@ -1,6 +1,7 @@
 // The buttons that start a fight follow the fight's state: none is lit that would be
 // refused, and each lights again when the fight comes back to where it may start.
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/screens/RebirthScene.h"
@@ -11,16 +12,16 @@ class FightButtonsTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    game->player.rebirth_count = 10;  // the tower opens from ten rebirths
+    HeroSetup(game->player).rebirth_count = 10;  // the tower opens from ten rebirths
     game->player.recalc_stats();
-    game->player.hp = game->player.max_hp;
+    HeroSetup(game->player).hp = game->player.max_hp();
   }
   QPushButton* button(QWidget* in, const char* name) {
     auto* b = in->findChild<QPushButton*>(QString::fromUtf8(name));
     EXPECT_NE(b, nullptr) << name;
     return b;
   }
-  void fell_hero() { game->player.take_damage(game->player.max_hp); }
+  void fell_hero() { game->player.take_damage(game->player.max_hp()); }
 };
 
 TEST_F(FightButtonsTest, TheBossButtonIsDarkWhileTheFightWouldRefuseTheChallenge) {
@@ -44,14 +45,14 @@ TEST_F(FightButtonsTest, TheBossButtonIsDarkWhileTheFightWouldRefuseTheChallenge
   frames(1);
   EXPECT_FALSE(boss->isEnabled());  // the revival is pending
   seconds(2.0);
-  EXPECT_GT(game->player.hp, 0);
+  EXPECT_GT(game->player.hp(), 0);
   EXPECT_TRUE(boss->isEnabled());
 }
 
 TEST_F(FightButtonsTest, RunScreensDarkenTheirButtonsWhileTheOtherRunGoesOn) {
   ASSERT_TRUE(game->warehouse.add_item(stacks::dungeon_scrolls(2)));
-  game->player.vip_level = 1;
-  game->player.tower_highest_floor = game->tower.highest_floor = 2;
+  HeroSetup(game->player).vip_level = 1;
+  HeroSetup(game->player).tower_highest_floor = 2;
   click("Btn_Dungeon");
   frames(2);
   QWidget* dungeon = scene->scene("dungeon");
@@ -83,7 +84,7 @@ TEST_F(FightButtonsTest, RunScreensDarkenTheirButtonsWhileTheOtherRunGoesOn) {
 }
 
 TEST_F(FightButtonsTest, TheRebirthButtonSaysWhyItIsDarkWhileTheHeroIsDown) {
-  game->player.level = 1100;
+  HeroSetup(game->player).level = 1100;
   click("Btn_Rebirth");
   frames(2);
   auto* rebirth = dynamic_cast<RebirthScene*>(scene->scene("rebirth"));
@@ -115,14 +116,14 @@ TEST_F(FightButtonsTest, ARunsEndIsPostedOnceInTheMessageBar) {
   ASSERT_TRUE(game->dungeon.enter_dungeon());
   frames(2);
   for (int i = 0; i < 11 && game->dungeon.is_in_dungeon(); ++i) {
-    game->monster.hp = 0;
+    FoeSetup(game->monster).hp = 0;
     frames(1);
   }
   EXPECT_EQ(completed, 1);
   seconds(0.5);
   ASSERT_TRUE(game->dungeon.enter_dungeon());
   frames(2);
-  game->player.hp = 0;
+  HeroSetup(game->player).hp = 0;
   frames(1);
   EXPECT_EQ(failed, 1);
 }

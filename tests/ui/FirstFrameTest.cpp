@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "ui/kit/AttributeDisplay.h"
+#include "core/HeroSetup.h"
 
 namespace idle::ui::test {
 
@@ -58,12 +59,12 @@ TEST_F(FirstFrameTest, LabelsHaveTheirSizeFromTheFirstFrameAtEveryWindowSize) {
     frames(30);
     expect_scaled(where + ", half a second on");
     // A save imported into the running game: everything is rewritten at once.
-    game->player.level = 321;
-    game->player.dungeon_drop_atk = 123456;
+    HeroSetup(game->player).level = 321;
+    HeroSetup(game->player).dungeon_drop_atk = 123456;
     const ImportCheck check =
         game->save_manager.check_import_text(game->save_manager.export_text());
     ASSERT_TRUE(check.ok) << check.reason;
-    game->player.level = 1;
+    HeroSetup(game->player).level = 1;
     ASSERT_TRUE(game->save_manager.import_checked(check).ok);
     frames(2);
     expect_scaled(where + ", after an import");

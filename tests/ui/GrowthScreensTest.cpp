@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
 #include "ui/screens/ExtendScene.h"
 #include "ui/screens/RecycleScene.h"
@@ -72,7 +73,7 @@ TEST_F(GrowthScreensTest, TemperSuggestsWhatTheStonesBuyThenBuysIt) {
 }
 
 TEST_F(GrowthScreensTest, TemperCapsAndTheOnePressTemper) {
-  game->player.temper_attrs["aspd"] = 48;
+  HeroSetup(game->player).temper_attrs["aspd"] = 48;
   game->player.recalc_stats();
   give_stones(235);
   auto* t = open<TemperScene>("Btn_Temper", "temper");
@@ -132,7 +133,7 @@ TEST_F(GrowthScreensTest, RecycleBuysWithinPointsAndCaps) {
   EXPECT_EQ(r->points_label()->text(), QStringLiteral("回收点: 0"));
   EXPECT_EQ(label_color(r->row("recycle_atk").level), to_qcolor(AttrColors::GREY));
 
-  game->player.recycle_points = 2500;
+  HeroSetup(game->player).recycle_points = 2500;
   game->player.recalc_stats();
   EXPECT_EQ(label_color(r->row("recycle_atk").level), to_qcolor(AttrColors::LABEL_GREEN));
   r->row("recycle_atk").input->setText(QStringLiteral("2"));
@@ -145,8 +146,8 @@ TEST_F(GrowthScreensTest, RecycleBuysWithinPointsAndCaps) {
   EXPECT_EQ(r->row("recycle_hit").level->text(), QStringLiteral("等级: 1/100"));
   EXPECT_EQ(r->summary()->entry(3)->text(), QStringLiteral("命中 +0.1%"));
 
-  game->player.recycle_points = 100000;
-  game->player.recycle_attrs["recycle_aspd"] = 48;
+  HeroSetup(game->player).recycle_points = 100000;
+  HeroSetup(game->player).recycle_attrs["recycle_aspd"] = 48;
   game->player.recalc_stats();
   r->row("recycle_aspd").input->setText(QStringLiteral("5"));
   r->row("recycle_aspd").plus->click();

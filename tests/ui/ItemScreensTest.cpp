@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "core/items/Refining.h"
 #include "core/items/Shop.h"
@@ -152,14 +153,14 @@ TEST_F(ItemScreens, EquipButtonWearsThePieceClosesAndRedrawsTheSlot) {
   ItemRecord w = idle::test::plain("武器", 40);
   w.set("name", "试炼之剑");
   wh().add_item(w);
-  const auto atk_before = game->player.atk;
+  const auto atk_before = game->player.atk();
   open_slot(0);
   press_button("Btn_Equip");
   EXPECT_FALSE(popup().is_open());
   EXPECT_EQ(toast(), QStringLiteral("已装备\n试炼之剑"));
   EXPECT_TRUE(wh().items[0].equipped());
   EXPECT_TRUE(ws()->slot_view(0)->shown().worn);
-  EXPECT_EQ(game->player.atk, atk_before + 40);
+  EXPECT_EQ(game->player.atk(), atk_before + 40);
 }
 
 TEST_F(ItemScreens, EnhanceCountsOnlyTheFirstStackAndReopensOnTheMovedPiece) {
@@ -212,14 +213,14 @@ TEST_F(ItemScreens, UsingAStackHealsAndLeavesOneLess) {
   potion.set("effect_type", "heal");
   potion.set("effect_value", 50);
   wh().add_item(potion);
-  game->player.hp = 1;
+  HeroSetup(game->player).hp = 1;
   open_slot(0);
   EXPECT_TRUE(popup_shows(QStringLiteral("数量: 3")));
   EXPECT_TRUE(popup_shows(QStringLiteral("用途: 使用后获得效果")));
   press_button("Btn_Use");
   EXPECT_FALSE(popup().is_open());
   EXPECT_EQ(toast(), QStringLiteral("回复 +50"));
-  EXPECT_EQ(game->player.hp, 51);
+  EXPECT_EQ(game->player.hp(), 51);
   EXPECT_EQ(wh().items[0].count(), 2);
   EXPECT_EQ(ws()->slot_view(0)->shown().count_text, "x2");
 }
@@ -240,7 +241,7 @@ TEST_F(ItemScreens, AnEntryGoneWhileItsPopupIsOpenIsNotActedOnThroughItsOldSlot)
 TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
   wh().add_item(stacks::wash_stones(10));
   wh().add_item(idle::test::divine(0, 1, 0));
-  game->player.diamond = 100;
+  HeroSetup(game->player).diamond = 100;
   const auto before = wh().items[1].affixes();
   open_slot(1);
   press_button("Btn_Refine");
@@ -254,7 +255,7 @@ TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
 
   refine->confirm_button()->click();
   EXPECT_EQ(toast(), QStringLiteral("洗炼成功！\n消耗 3 洗练石, 40 钻石"));
-  EXPECT_EQ(game->player.diamond, 60);
+  EXPECT_EQ(game->player.get_diamond(), 60);
   // Taking all but 7 stones leaves the stack in front, so the piece stays at 1.
   const auto after = wh().items[1].affixes();
   EXPECT_EQ(after[1], before[1]);
@@ -271,7 +272,7 @@ TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
   refine->lock_box(2)->click();
   refine->confirm_button()->click();
   EXPECT_EQ(toast(), QStringLiteral("最多锁定3个词条"));
-  EXPECT_EQ(game->player.diamond, 60);
+  EXPECT_EQ(game->player.get_diamond(), 60);
   EXPECT_EQ(wh().get_item_count_by_name("洗练石"), 7);
 
   refine->cancel_button()->click();
@@ -323,7 +324,7 @@ TEST_F(ItemScreens, ShopFieldKeepsDigitsAndBuysAtLeastOne) {
   QApplication::sendEvent(field, &out);
   EXPECT_EQ(field->text(), QStringLiteral("1"));
 
-  game->player.diamond = 20;
+  HeroSetup(game->player).diamond = 20;
   field->setText(QStringLiteral("00"));
   shop->buy_button(2)->click();
   EXPECT_EQ(field->text(), QStringLiteral("1"));
@@ -336,7 +337,7 @@ TEST_F(ItemScreens, ShopFieldKeepsDigitsAndBuysAtLeastOne) {
   EXPECT_EQ(shop->status_label()->text(), QStringLiteral("❌ 钻石不足！需要 21 钻石（7个）"));
   EXPECT_EQ(shop->status_label()->palette().color(QPalette::WindowText),
             to_qcolor(Shop::STATUS_ERROR));
-  EXPECT_EQ(game->player.diamond, 17);
+  EXPECT_EQ(game->player.get_diamond(), 17);
 
   shop->close_button()->click();
   frames(1);
@@ -346,19 +347,19 @@ TEST_F(ItemScreens, ShopFieldKeepsDigitsAndBuysAtLeastOne) {
 
 TEST_F(ItemScreens, ShopAsksForAFreeSlotPerUnitAndDimmedClicksDoNothing) {
   for (int i = 0; i < 55; ++i) wh().add_item(idle::test::piece("武器", "白", 1));
-  game->player.diamond = 1000;
+  HeroSetup(game->player).diamond = 1000;
   click("Btn_Shop");
   frames(1);
   auto* shop = static_cast<ShopPanel*>(scene->scene("shop"));
   shop->quantity_field(0)->setText(QStringLiteral("6"));
   shop->buy_button(0)->click();
   EXPECT_EQ(shop->status_label()->text(), QStringLiteral("❌ 仓库空间不足！剩余 5 格"));
-  EXPECT_EQ(game->player.diamond, 1000);
+  EXPECT_EQ(game->player.get_diamond(), 1000);
   shop->quantity_field(0)->setText(QStringLiteral("5"));
   shop->buy_button(0)->click();
   EXPECT_EQ(shop->status_label()->text(), QStringLiteral("✅ 购买成功！获得 副本卷轴 x5"));
   EXPECT_EQ(wh().get_item_count(), 56);
-  EXPECT_EQ(game->player.diamond, 975);
+  EXPECT_EQ(game->player.get_diamond(), 975);
 
   press(shop, {3, 3});
   frames(1);

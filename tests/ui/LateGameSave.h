@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/Game.h"
+#include "core/HeroSetup.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
 #include "core/save/SaveJson.h"
@@ -22,22 +23,22 @@ inline void write_late_game_save(const QString& folder) {
   o.echo_log = false;
   Game g(std::move(o));
   PlayerData& p = g.player;
-  p.level = 1'000'000;
-  p.rebirth_count = 9999;
-  p.vip_level = 5;
-  p.vip_total_recharge = 1'234'567'890;
-  p.diamond = 1'234'567'890;
-  p.player_name = "无敌勇者大人物";
-  p.temper_attrs["atk"] = 3'000'000;
-  p.temper_attrs["hp"] = 1'000'000;
-  p.temper_attrs["def"] = 999'999;
-  p.temper_attrs["crit_dmg"] = 100;
-  p.rebirth_points = 999'999;
-  p.recycle_points = 999'999;
-  p.dungeon_drop_atk = 999'999'999;
-  p.dungeon_drop_def = 999'999'999;
-  p.dungeon_drop_hp = 999'999'999;
-  p.rebirth_bonus_atk = 4'999'500;
+  HeroSetup(p).level = 1'000'000;
+  HeroSetup(p).rebirth_count = 9999;
+  HeroSetup(p).vip_level = 5;
+  HeroSetup(p).vip_total_recharge = 1'234'567'890;
+  HeroSetup(p).diamond = 1'234'567'890;
+  HeroSetup(p).player_name = "无敌勇者大人物";
+  HeroSetup(p).temper_attrs["atk"] = 3'000'000;
+  HeroSetup(p).temper_attrs["hp"] = 1'000'000;
+  HeroSetup(p).temper_attrs["def"] = 999'999;
+  HeroSetup(p).temper_attrs["crit_dmg"] = 100;
+  HeroSetup(p).rebirth_points = 999'999;
+  HeroSetup(p).recycle_points = 999'999;
+  HeroSetup(p).dungeon_drop_atk = 999'999'999;
+  HeroSetup(p).dungeon_drop_def = 999'999'999;
+  HeroSetup(p).dungeon_drop_hp = 999'999'999;
+  HeroSetup(p).rebirth_bonus_atk = 4'999'500;
 
   Warehouse& w = g.warehouse;
   ItemRecord worn = EquipmentData::generate_equipment("武器", "金", 186, g.rng(), g.clock());
@@ -57,7 +58,7 @@ inline void write_late_game_save(const QString& folder) {
   for (auto& [id, pet] : p.get_pet_data()["pets"].items()) pet["level"] = 999'999;
 
   g.monster.spawn(999'999, false);
-  g.monster.normal_level = 999'999;
+  FoeSetup(g.monster).normal_level = 999'999;
   g.progress.current_kills = 9;
 
   Statistics& s = g.statistics;
@@ -67,12 +68,12 @@ inline void write_late_game_save(const QString& folder) {
   s.drops = {99'999'999, 9'999'999, 999'999, 99'999, 9'999, 999, 99};
   // Ten hours of chart: the level climbs and falls back at each rebirth, the stage climbs.
   for (int i = 0; i < 36'000; ++i) {
-    p.level = 1 + (i % 9'000) * 111;
-    g.monster.normal_level = 1 + i * 27;
+    HeroSetup(p).level = 1 + (i % 9'000) * 111;
+    FoeSetup(g.monster).normal_level = 1 + i * 27;
     s._on_play_second();
   }
-  p.level = 1'000'000;
-  g.monster.normal_level = 999'999;
+  HeroSetup(p).level = 1'000'000;
+  FoeSetup(g.monster).normal_level = 999'999;
   std::ofstream(QStringLiteral("%1/save_data.json").arg(folder).toStdString())
       << dump_sorted(g.save.collect_state());
 }

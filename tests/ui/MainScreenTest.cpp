@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "ui/kit/DanmakuView.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
@@ -19,7 +20,7 @@ TEST_F(UiTest, StartUpShowsTheStartTextsAndThePlayerNumber) {
   EXPECT_FALSE(scene->dungeon_box()->isVisible());
   EXPECT_FALSE(scene->tower_exit_button()->isVisible());
   EXPECT_EQ(scene->player_id_label()->text(),
-            QStringLiteral("ID: #%1").arg(game->player.player_id));
+            QStringLiteral("ID: #%1").arg(game->player.player_id()));
   EXPECT_EQ(scene->current_scene_name(), "battle");
   // The main-stage fight has been started by the screen.
   EXPECT_EQ(game->battle_manager.mode(), BattleManager::MODE_MAIN);
@@ -34,7 +35,7 @@ struct SavedGame {
     o.clock = std::make_unique<FakeClock>();
     Game g(std::move(o));
     g.save.set_data_dir(dir.path().toStdString());
-    g.player.player_id = 424242;
+    HeroSetup(g.player).player_id = 424242;
     EXPECT_TRUE(g.save.save_game());
   }
 };
@@ -161,13 +162,13 @@ TEST_F(UiTest, BossUnlockEnablesTheButtonAndShowsTheInfoLine) {
   EXPECT_EQ(scene->info_label()->palette().color(QPalette::WindowText), to_qcolor({1, 0.35, 0}));
   click("Btn_Boss");
   frames(2);
-  EXPECT_TRUE(game->monster.is_boss);
+  EXPECT_TRUE(game->monster.is_boss());
   EXPECT_FALSE(scene->boss_button()->isEnabled());
 }
 
 TEST_F(UiTest, LevelUpPostsItsLineAndRefreshesTheStatusBar) {
   game->player.gain_exp(game->player.get_exp_needed());
-  ASSERT_EQ(game->player.level, 2);
+  ASSERT_EQ(game->player.level(), 2);
   const auto& last = game->messages.lines().back();
   EXPECT_EQ(last.text, "升级！当前等级: 2");
   EXPECT_EQ(last.color, (Color{1, 0.8, 0}));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/growth/PetEggs.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Warehouse.h"
@@ -51,7 +52,7 @@ class PetHatchTest : public UiTest {
     ASSERT_TRUE(game->dungeon.enter_dungeon());
     frames(2);
     for (int i = 0; i < 600 && game->dungeon.is_in_dungeon(); ++i) {
-      game->monster.hp = 0;
+      FoeSetup(game->monster).hp = 0;
       frames(1);
     }
     ASSERT_FALSE(game->dungeon.is_in_dungeon());
@@ -93,13 +94,13 @@ TEST_F(PetHatchTest, ADungeonEggHatchesFromItsPopupIntoAWornPet) {
   EXPECT_EQ(popup.button("Btn_Hatch")->text(), QStringLiteral("孵化"));
   EXPECT_EQ(popup.button("Btn_HatchAll"), nullptr) << "one egg: hatching all is the same";
   EXPECT_EQ(popup.button("Btn_Use"), nullptr);
-  const std::int64_t atk = game->player.atk;
+  const std::int64_t atk = game->player.atk();
   popup.button("Btn_Hatch")->click();
   QApplication::processEvents();
 
   ASSERT_EQ(game->pets.get_pet_count(), 1u);
   EXPECT_EQ(game->pets.equipped_pet_id(), "pet_1");
-  EXPECT_EQ(game->player.atk, atk + 50);
+  EXPECT_EQ(game->player.atk(), atk + 50);
   EXPECT_EQ(last_toast(), "🐾 孵化成功！\n暗影狼");
   EXPECT_FALSE(popup.is_open()) << "the stack is gone";
   EXPECT_EQ(game->warehouse.get_item_count_by_name(PetEggs::PURPLE), 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "ui/kit/AutoToggles.h"
 #include "ui/kit/FighterPanels.h"
@@ -267,10 +268,10 @@ TEST_F(UiTest, EveryScreenHeadingHasOneSize) {
 TEST_F(UiTest, TheAutoToggleShowsTheChallengeARebirthSwitchedOn) {
   ToggleButton* toggle = scene->toggles()->auto_toggle();
   ASSERT_FALSE(toggle->is_on());
-  game->player.level = game->rebirth.get_required_level();
+  HeroSetup(game->player).level = game->rebirth.get_required_level();
   game->rebirth.perform_rebirth();
   frames(3);
-  ASSERT_EQ(game->player.rebirth_count, 1);
+  ASSERT_EQ(game->player.rebirth_count(), 1);
   ASSERT_TRUE(game->auto_battle.is_active());
   EXPECT_TRUE(toggle->is_on());
   EXPECT_EQ(toggle->text(), QStringLiteral("自动挑战"));

@@ -1,12 +1,13 @@
 // A popup that has been closed is gone for good: a later change of the window's scale
 // must not reach its widgets.
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "ui/popups/ConfirmOverlay.h"
 
 namespace idle::ui::test {
 
 TEST_F(UiTest, ResizingAfterAClosedTowerExitConfirmationIsSafe) {
-  game->player.rebirth_count = 10;
+  HeroSetup(game->player).rebirth_count = 10;
   ASSERT_TRUE(game->tower.enter_tower());
   frames(2);
   click("Btn_TowerExit");

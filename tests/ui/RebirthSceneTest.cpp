@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/screens/RebirthScene.h"
 
@@ -37,7 +38,7 @@ QColor label_color(QLabel* l) { return l->palette().color(QPalette::WindowText);
 }  // namespace
 
 TEST_F(RebirthSceneTest, AllocatesFromTheFieldWithinPointsAndCaps) {
-  game->player.rebirth_points = 5;
+  HeroSetup(game->player).rebirth_points = 5;
   game->player.recalc_stats();
   RebirthScene* s = open();
   ASSERT_NE(s, nullptr);
@@ -62,8 +63,8 @@ TEST_F(RebirthSceneTest, AllocatesFromTheFieldWithinPointsAndCaps) {
   EXPECT_EQ(s->row("def").level->text(), QStringLiteral("等级: 0/∞"));
 
   // The hit cap (10) lowers the amount; text that is no number allocates one.
-  game->player.rebirth_points = 10;
-  game->player.rebirth_attrs["hit"] = 8;
+  HeroSetup(game->player).rebirth_points = 10;
+  HeroSetup(game->player).rebirth_attrs["hit"] = 8;
   game->player.recalc_stats();
   s->row("hit").input->setText(QStringLiteral("5"));
   s->row("hit").confirm->click();
@@ -76,7 +77,7 @@ TEST_F(RebirthSceneTest, AllocatesFromTheFieldWithinPointsAndCaps) {
 }
 
 TEST_F(RebirthSceneTest, CooldownCountsDownWhileTheScreenIsAway) {
-  game->player.level = 100;
+  HeroSetup(game->player).level = 100;
   game->player.recalc_stats();
   RebirthScene* s = open();
   ASSERT_NE(s, nullptr);
@@ -120,7 +121,7 @@ TEST_F(RebirthSceneTest, CooldownCountsDownWhileTheScreenIsAway) {
 }
 
 TEST_F(RebirthSceneTest, PointResetIsFreeOnceThenCostsDiamonds) {
-  game->player.rebirth_points = 4;
+  HeroSetup(game->player).rebirth_points = 4;
   game->player.recalc_stats();
   RebirthScene* s = open();
   ASSERT_NE(s, nullptr);
@@ -137,7 +138,7 @@ TEST_F(RebirthSceneTest, PointResetIsFreeOnceThenCostsDiamonds) {
   EXPECT_TRUE(popup_texts(s->popup())
                   .contains(QStringLiteral("将重置所有已分配的转生点，共 3 点（免费）")));
   s->popup()->cancel_button()->click();
-  EXPECT_EQ(game->player.rebirth_attrs["jump_chance"], 3);
+  EXPECT_EQ(HeroSetup(game->player).rebirth_attrs["jump_chance"], 3);
   s->reset_button()->click();
   s->popup()->confirm_button()->click();
   EXPECT_EQ(last_toast(), "洗点成功！\n返还 3 转生点（免费）");
@@ -149,11 +150,11 @@ TEST_F(RebirthSceneTest, PointResetIsFreeOnceThenCostsDiamonds) {
 
   // The second reset costs 20 diamonds: 19 are not enough.
   s->row("atk").plus->click();
-  game->player.diamond = 19;
+  HeroSetup(game->player).diamond = 19;
   game->player.recalc_stats();
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("洗点 (需要 20 💎)"));
   EXPECT_FALSE(s->reset_button()->isEnabled());
-  game->player.diamond = 20;
+  HeroSetup(game->player).diamond = 20;
   game->player.recalc_stats();
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("洗点 (消耗 20 💎)"));
   s->reset_button()->click();
@@ -162,12 +163,12 @@ TEST_F(RebirthSceneTest, PointResetIsFreeOnceThenCostsDiamonds) {
   EXPECT_TRUE(texts.contains(QStringLiteral("消耗 20 钻石")));
   EXPECT_TRUE(texts.contains(QStringLiteral("下次洗点需消耗 20 钻石")));
   s->popup()->confirm_button()->click();
-  EXPECT_EQ(game->player.diamond, 0);
+  EXPECT_EQ(game->player.get_diamond(), 0);
   EXPECT_EQ(last_toast(), "洗点成功！\n返还 1 转生点，消耗 20 钻石");
 }
 
 TEST_F(RebirthSceneTest, NoResetWhileInTheDungeon) {
-  game->player.rebirth_attrs["atk"] = 2;
+  HeroSetup(game->player).rebirth_attrs["atk"] = 2;
   game->player.recalc_stats();
   RebirthScene* s = open();
   ASSERT_NE(s, nullptr);

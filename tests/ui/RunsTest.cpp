@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
 #include "ui/popups/ConfirmOverlay.h"
 
@@ -13,7 +14,7 @@ class TowerRunTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    game->player.rebirth_count = 10;  // the tower opens from ten rebirths
+    HeroSetup(game->player).rebirth_count = 10;  // the tower opens from ten rebirths
     ASSERT_TRUE(game->tower.enter_tower());
     frames(2);
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/save/SaveJson.h"
 #include "ui/popups/SaveManagerPopup.h"
 #include "ui/screens/SettingScene.h"
@@ -57,9 +58,9 @@ class SaveManagerPopupTest : public UiTest {
 };
 
 TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirming) {
-  game->player.level = 57;
-  game->player.player_name = "旧档";
-  game->player.has_renamed = true;
+  HeroSetup(game->player).level = 57;
+  HeroSetup(game->player).player_name = "旧档";
+  HeroSetup(game->player).has_renamed = true;
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::automatic));
   static_cast<FakeClock&>(game->clock()).advance(3600);
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::rebirth));
@@ -69,9 +70,9 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write("{\"level\":");
   f.close();
-  game->player.level = 3;
-  game->player.player_name = "新档";
-  game->player.has_renamed = false;
+  HeroSetup(game->player).level = 3;
+  HeroSetup(game->player).player_name = "新档";
+  HeroSetup(game->player).has_renamed = false;
 
   SaveManagerPopup* p = open_popup();
   ASSERT_NE(p, nullptr);
@@ -91,8 +92,8 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
       confirmation_text(p).contains(QStringLiteral("恢复后当前进度将被覆盖（已自动备份）")));
   snapshot(QStringLiteral("save_manager_confirm"));
   confirm(p);
-  EXPECT_EQ(game->player.level, 57);
-  EXPECT_EQ(game->player.player_name, "旧档");
+  EXPECT_EQ(game->player.level(), 57);
+  EXPECT_EQ(game->player.player_name(), "旧档");
   EXPECT_EQ(last_toast(), "✅ 存档已恢复\n旧档 Lv.57");
   EXPECT_EQ(p->status_label()->text(), QStringLiteral("✅ 存档已恢复"));
   // The new restore point of the replaced game is on top of the list now.
@@ -111,7 +112,7 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
 // A folder of hundreds of snapshots (a pruning that never ran): the popup opens at once and
 // its rows fill in over the next frames, newest first, each with what its file holds.
 TEST_F(SaveManagerPopupTest, AFullFolderFillsTheListOverSeveralFrames) {
-  game->player.level = 33;
+  HeroSetup(game->player).level = 33;
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::automatic));
   const SnapshotInfo first = game->save_manager.backups().list().front();
   const std::string folder = game->save_manager.backups().folder();
@@ -141,8 +142,8 @@ TEST_F(SaveManagerPopupTest, AFullFolderFillsTheListOverSeveralFrames) {
 }
 
 TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
-  game->player.level = 42;
-  game->player.player_name = "搬家";
+  HeroSetup(game->player).level = 42;
+  HeroSetup(game->player).player_name = "搬家";
   SaveManagerPopup* p = open_popup();
   ASSERT_NE(p, nullptr);
   EXPECT_NE(p->empty_label(), nullptr);  // no snapshot yet
@@ -157,7 +158,7 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(suggested.endsWith(QStringLiteral(".txt")));
   EXPECT_EQ(last_toast().substr(0, std::string("✅ 存档已导出").size()), "✅ 存档已导出");
 
-  game->player.level = 5;
+  HeroSetup(game->player).level = 5;
   p->import_button()->click();
   frames(1);
   const QStringList lines = confirmation_text(p);
@@ -165,31 +166,31 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(lines.contains(QStringLiteral("等级：Lv.42")));
   EXPECT_TRUE(lines.contains(QStringLiteral("导入后当前进度将被覆盖（已自动备份）")));
   confirm(p);
-  EXPECT_EQ(game->player.level, 42);
+  EXPECT_EQ(game->player.level(), 42);
   EXPECT_EQ(last_toast(), "✅ 存档已导入\n搬家 Lv.42");
 
   // The clipboard: one line out, and a bad text refused without a confirmation.
-  game->player.level = 43;
+  HeroSetup(game->player).level = 43;
   p->copy_button()->click();
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith(QStringLiteral("IDLEHERO1:")));
   EXPECT_FALSE(copied.contains(QLatin1Char('\n')));
   QGuiApplication::clipboard()->setText(copied.left(copied.size() - 3));
-  const std::int64_t level_before = game->player.level;
+  const std::int64_t level_before = game->player.level();
   p->paste_button()->click();
   frames(1);
   EXPECT_EQ(p->confirmation(), nullptr);
   EXPECT_EQ(p->status_label()->text(), QStringLiteral("存档无效：文本不完整或已损坏"));
   EXPECT_EQ(last_toast(), "存档无效：文本不完整或已损坏");
-  EXPECT_EQ(game->player.level, level_before);
+  EXPECT_EQ(game->player.level(), level_before);
   QGuiApplication::clipboard()->setText(copied);
-  game->player.level = 9;
+  HeroSetup(game->player).level = 9;
   p->paste_button()->click();
   frames(1);
   ASSERT_NE(p->confirmation(), nullptr);
   EXPECT_TRUE(confirmation_text(p).contains(QStringLiteral("等级：Lv.43")));
   confirm(p);
-  EXPECT_EQ(game->player.level, 43);
+  EXPECT_EQ(game->player.level(), 43);
 }
 
 // The hint under the list is a readable line at both sizes, and a question asked anew

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "core/items/Warehouse.h"
 #include "ui/popups/ItemDetailPopup.h"
@@ -57,7 +58,7 @@ TEST_F(UiTest, ScreenshotsOfTheItemScreens) {
   snapshot(QStringLiteral("23_detail_stack"));
 
   open(1);
-  game->player.diamond = 500;
+  HeroSetup(game->player).diamond = 500;
   ws->detail_popup().button("Btn_Refine")->click();
   QApplication::processEvents();
   ASSERT_NE(ws->detail_popup().refine_popup(), nullptr);

@@ -49,8 +49,8 @@ class LateGameTest : public UiTest {
 };
 
 TEST_F(LateGameTest, TheSaveIsTheCraftedOne) {
-  EXPECT_EQ(game->player.level, 1'000'000);
-  EXPECT_EQ(game->player.diamond, 1'234'567'890);
+  EXPECT_EQ(game->player.level(), 1'000'000);
+  EXPECT_EQ(game->player.get_diamond(), 1'234'567'890);
   EXPECT_GE(game->player.get_power(), 1'000'000'000);
   EXPECT_EQ(game->warehouse.get_item_count_by_name("强化石"), 999'999);
 }

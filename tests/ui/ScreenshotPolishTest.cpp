@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "core/items/ItemStacks.h"
 #include "ui/kit/DungeonUI.h"
@@ -28,25 +29,25 @@ namespace {
 // A hero far into the game, set field by field.
 void craft_late_game(Game& g) {
   auto& hero = g.player;
-  hero.level = 1'000'000;
-  hero.rebirth_count = 9999;
-  hero.vip_level = 5;
-  hero.diamond = 9'876'543'210;
-  hero.rebirth_points = 999999;
-  hero.rebirth_attrs["atk"] = 2'000'000;
-  hero.rebirth_attrs["hp"] = 900'000;
-  hero.recycle_points = 999999;
-  hero.recycle_attrs["recycle_atk"] = 99999;
+  HeroSetup(hero).level = 1'000'000;
+  HeroSetup(hero).rebirth_count = 9999;
+  HeroSetup(hero).vip_level = 5;
+  HeroSetup(hero).diamond = 9'876'543'210;
+  HeroSetup(hero).rebirth_points = 999999;
+  HeroSetup(hero).rebirth_attrs["atk"] = 2'000'000;
+  HeroSetup(hero).rebirth_attrs["hp"] = 900'000;
+  HeroSetup(hero).recycle_points = 999999;
+  HeroSetup(hero).recycle_attrs["recycle_atk"] = 99999;
   hero.recalc_stats();
-  hero.hp = hero.max_hp;
+  HeroSetup(hero).hp = hero.max_hp();
   g.monster.spawn(1000, true);
-  g.tower.highest_floor = 1000;
+  HeroSetup(g.player).tower_highest_floor = 1000;
   Warehouse& wh = g.warehouse;
   wh.clear_all();
   for (auto make : {stacks::enhance_stones, stacks::temper_stones, stacks::dungeon_scrolls,
                     stacks::wash_stones, stacks::divine_stones})
     wh.add_item(make(999999));
-  wh.add_item(idle::test::divine(0, hero.level, hero.rebirth_count));
+  wh.add_item(idle::test::divine(0, hero.level(), hero.rebirth_count()));
   const char* types[] = {"武器", "衣服", "鞋子", "项链"};
   const char* qualities[] = {"紫", "红", "金"};
   for (int i = 0; i < 12; ++i)

@@ -3,15 +3,16 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
-#include "ui/popups/ConfirmOverlay.h"
-#include "ui/screens/DungeonScene.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
-#include "ui/screens/PetScene.h"
-#include "ui/popups/RunPopup.h"
-#include "ui/screens/SettingScene.h"
 #include "ui/kit/ToastView.h"
+#include "ui/popups/ConfirmOverlay.h"
+#include "ui/popups/RunPopup.h"
+#include "ui/screens/DungeonScene.h"
+#include "ui/screens/PetScene.h"
+#include "ui/screens/SettingScene.h"
 #include "ui/screens/TowerScene.h"
 
 namespace idle::ui::test {
@@ -54,12 +55,12 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
   game->toasts.show_success("BOSS来袭！", "击败它进入下一关");
   seconds(0.4);
   img = snapshot(QStringLiteral("03_boss_fight_toast"));
-  EXPECT_TRUE(game->monster.is_boss);
+  EXPECT_TRUE(game->monster.is_boss());
   EXPECT_TRUE(has_color_near(img, window->toast_view()->geometry(), to_qcolor({1, 0.84, 0})));
 
   // A VIP 5 name in its seven colours.
-  game->player.vip_level = 5;
-  game->player.player_name = "七彩勇者大人";
+  HeroSetup(game->player).vip_level = 5;
+  HeroSetup(game->player).player_name = "七彩勇者大人";
   game->player.recalc_stats();
   game->force_refresh_ui();
   seconds(3.0);
@@ -76,7 +77,7 @@ TEST_F(UiTest, ScreenshotsOfTheMainScreen) {
 
 // The dungeon screen over the battle view, then its sweep result in front of it.
 TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
-  game->player.vip_level = 2;
+  HeroSetup(game->player).vip_level = 2;
   game->player.recalc_stats();
   ASSERT_TRUE(game->warehouse.add_item(stacks::dungeon_scrolls(5)));
   click("Btn_Dungeon");
@@ -95,8 +96,8 @@ TEST_F(UiTest, ScreenshotsOfTheDungeonScreen) {
 
 // The tower screen with sweeps left, its sweep result, and the reset confirmation.
 TEST_F(UiTest, ScreenshotsOfTheTowerScreen) {
-  game->player.rebirth_count = 10;
-  game->tower.highest_floor = 120;
+  HeroSetup(game->player).rebirth_count = 10;
+  HeroSetup(game->player).tower_highest_floor = 120;
   click("Btn_Tower");
   frames(2);
   auto* s = dynamic_cast<TowerScene*>(scene->scene("tower"));
@@ -177,17 +178,17 @@ namespace idle::ui::test {
 // The growth screens with some progress on them, and the rebirth popup.
 TEST_F(UiTest, ScreenshotsOfTheGrowthScreens) {
   auto& hero = game->player;
-  hero.rebirth_count = 3;
-  hero.level = game->rebirth.get_required_level();
-  hero.rebirth_points = 7;
-  hero.rebirth_attrs["atk"] = 4;
-  hero.rebirth_attrs["crit"] = 2;
-  hero.rebirth_attrs["jump_chance"] = 1;
-  hero.temper_attrs["hp"] = 3;
-  hero.temper_attrs["crit"] = 3;
-  hero.recycle_points = 4200;
-  hero.recycle_attrs["recycle_hit"] = 15;
-  hero.recycle_attrs["recycle_aspd"] = 50;
+  HeroSetup(hero).rebirth_count = 3;
+  HeroSetup(hero).level = game->rebirth.get_required_level();
+  HeroSetup(hero).rebirth_points = 7;
+  HeroSetup(hero).rebirth_attrs["atk"] = 4;
+  HeroSetup(hero).rebirth_attrs["crit"] = 2;
+  HeroSetup(hero).rebirth_attrs["jump_chance"] = 1;
+  HeroSetup(hero).temper_attrs["hp"] = 3;
+  HeroSetup(hero).temper_attrs["crit"] = 3;
+  HeroSetup(hero).recycle_points = 4200;
+  HeroSetup(hero).recycle_attrs["recycle_hit"] = 15;
+  HeroSetup(hero).recycle_attrs["recycle_aspd"] = 50;
   game->warehouse.add_item(stacks::temper_stones(42));
   hero.recalc_stats();
 

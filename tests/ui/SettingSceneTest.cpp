@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/hero/VIPSystem.h"
 #include "ui/popups/VipOverviewPopup.h"
 #include "ui/screens/SettingScene.h"
@@ -41,9 +42,9 @@ TEST_F(SettingSceneTest, TheFreeRenameThenCostsFiftyAndTheButtonWaitsForTheNextR
   game->player.add_diamond(49);
   s->name_input()->setText(QStringLiteral("  小明  "));
   s->rename_button()->click();
-  EXPECT_EQ(game->player.player_name, "小明");
-  EXPECT_TRUE(game->player.has_renamed);
-  EXPECT_EQ(game->player.diamond, 49);
+  EXPECT_EQ(game->player.player_name(), "小明");
+  EXPECT_TRUE(game->player.has_renamed());
+  EXPECT_EQ(game->player.get_diamond(), 49);
   EXPECT_EQ(last_toast(), "改名成功！\n新名字: 小明");
   EXPECT_EQ(s->status_label()->text(), QStringLiteral("✅ 改名成功！新名字: 小明"));
   EXPECT_EQ(text_color(s->status_label()), to_qcolor({0, 1, 0.5}));
@@ -62,7 +63,7 @@ TEST_F(SettingSceneTest, TheFreeRenameThenCostsFiftyAndTheButtonWaitsForTheNextR
 }
 
 TEST_F(SettingSceneTest, APaidRenameTakesFiftyDiamondsAndATooPoorOneChangesNothing) {
-  game->player.has_renamed = true;
+  HeroSetup(game->player).has_renamed = true;
   game->player.add_diamond(120);
   SettingScene* s = open_settings();
   EXPECT_EQ(s->rename_button()->text(), QStringLiteral("改名 (50💎)"));
@@ -72,8 +73,8 @@ TEST_F(SettingSceneTest, APaidRenameTakesFiftyDiamondsAndATooPoorOneChangesNothi
 
   s->name_input()->setText(QStringLiteral("一二三四五六七八"));  // exactly 8 fit
   s->rename_button()->click();
-  EXPECT_EQ(game->player.player_name, "一二三四五六七八");
-  EXPECT_EQ(game->player.diamond, 70);
+  EXPECT_EQ(game->player.player_name(), "一二三四五六七八");
+  EXPECT_EQ(game->player.get_diamond(), 70);
   bool paid_toast = false;
   for (const auto& t : game->toasts.history())
     paid_toast |= t.text == "改名成功！\n新名字: 一二三四五六七八 消耗 50 钻石";
@@ -84,8 +85,8 @@ TEST_F(SettingSceneTest, APaidRenameTakesFiftyDiamondsAndATooPoorOneChangesNothi
   ASSERT_TRUE(game->player.deduct_diamond(40));
   s->name_input()->setText(QStringLiteral("小红"));
   s->rename_button()->click();
-  EXPECT_EQ(game->player.player_name, "一二三四五六七八");
-  EXPECT_EQ(game->player.diamond, 30);
+  EXPECT_EQ(game->player.player_name(), "一二三四五六七八");
+  EXPECT_EQ(game->player.get_diamond(), 30);
   EXPECT_EQ(last_toast(), "钻石不足\n改名需要 50 钻石");
   EXPECT_EQ(s->status_label()->text(), QStringLiteral("❌ 改名失败"));
   EXPECT_EQ(text_color(s->status_label()), to_qcolor({1, 0.5, 0.5}));
@@ -99,8 +100,8 @@ TEST_F(SettingSceneTest, ABlankInputOnlyAsksForAName) {
   s->rename_button()->click();
   EXPECT_EQ(s->status_label()->text(), QStringLiteral("⚠️ 请输入新名字"));
   EXPECT_EQ(text_color(s->status_label()), to_qcolor({1, 0.5, 0.5}));
-  EXPECT_EQ(game->player.player_name, "勇者");
-  EXPECT_FALSE(game->player.has_renamed);
+  EXPECT_EQ(game->player.player_name(), "勇者");
+  EXPECT_FALSE(game->player.has_renamed());
   EXPECT_EQ(game->toasts.shown_count(), toasts);
 }
 

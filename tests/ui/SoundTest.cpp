@@ -25,6 +25,7 @@
 #include "ui/sound/SoundBoard.h"
 #include "ui/sound/SoundLimiter.h"
 #include "ui/sound/SoundRow.h"
+#include "core/HeroSetup.h"
 
 namespace idle::ui::test {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(SoundTest, EachGameEventIsHeardAsItsOwnEffect) {
       {"a kill that levels the hero up",
        [](Game& g) {
          g.battle.monster_died.emit();
-         g.player.level_up.emit(g.player.level);
+         g.player.level_up.emit(g.player.level());
        },
        {K::level_up}},
   };
@@ -351,12 +352,12 @@ TEST_F(SoundTest, RestoreAndImportLeaveThePreferencesAlone) {
   board().set_background_mute(false);
   // The game as it is now, then a different game imported over it.
   const std::string before = game->save_manager.export_text();
-  game->player.level = 42;
+  HeroSetup(game->player).level = 42;
   const ImportCheck check = game->save_manager.check_import_text(before);
   ASSERT_TRUE(check.ok) << check.reason;
   ASSERT_TRUE(game->save_manager.import_checked(check).ok);
   frames(2);
-  EXPECT_EQ(game->player.level, 1) << "the import took place";
+  EXPECT_EQ(game->player.level(), 1) << "the import took place";
   EXPECT_EQ(board().preferences().volume(), 35);
   EXPECT_FALSE(board().preferences().background_mute());
   EXPECT_TRUE(board().preferences().enabled());

@@ -1,6 +1,7 @@
 // The automation toggles: their frames, what a click sets, and restoring saved states
 // without counting as clicks.
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "ui/kit/AutoToggles.h"
 
 namespace idle::ui::test {
@@ -10,10 +11,10 @@ TEST_F(UiTest, QualityToggleSetsItsFlagAndItsFrame) {
   ASSERT_NE(purple, nullptr);
   EXPECT_TRUE(purple->styleSheet().contains(QStringLiteral("rgb(115,115,115)")));
   purple->click();
-  EXPECT_TRUE(game->player.auto_decompose_qualities["紫"]);
+  EXPECT_TRUE(HeroSetup(game->player).auto_decompose_qualities["紫"]);
   EXPECT_TRUE(purple->styleSheet().contains(QStringLiteral("rgb(0,204,51)")));
   purple->click();
-  EXPECT_FALSE(game->player.auto_decompose_qualities["紫"]);
+  EXPECT_FALSE(HeroSetup(game->player).auto_decompose_qualities["紫"]);
   EXPECT_EQ(game->toasts.shown_count(), 0u);
 }
 
@@ -35,12 +36,12 @@ TEST_F(UiTest, AutoChallengeCountsDownInItsCaptionBelowVip1) {
 }
 
 TEST_F(UiTest, AutoChallengeHasNoCountdownFromVip1) {
-  game->player.vip_level = 1;
+  HeroSetup(game->player).vip_level = 1;
   auto* t = scene->toggles()->auto_toggle();
   t->click();
   EXPECT_TRUE(t->is_on());
   EXPECT_EQ(t->text(), QStringLiteral("自动挑战"));
-  EXPECT_EQ(game->player.auto_boss_end_time, -1);
+  EXPECT_EQ(game->player.auto_boss_end_time(), -1);
 }
 
 TEST(TogglesRestore, SavedStatesComeBackWithoutCountingAsClicks) {
@@ -49,9 +50,9 @@ TEST(TogglesRestore, SavedStatesComeBackWithoutCountingAsClicks) {
   o.clock = std::make_unique<FakeClock>();
   Game game(std::move(o));
   MainUI window(game, false);
-  game.player.btn_auto_decompose_pressed = true;
-  game.player.btn_auto_rebirth_pressed = true;
-  game.player.auto_decompose_qualities["绿"] = true;
+  HeroSetup(game.player).btn_auto_decompose_pressed = true;
+  HeroSetup(game.player).btn_auto_rebirth_pressed = true;
+  HeroSetup(game.player).auto_decompose_qualities["绿"] = true;
   window.run_frame(1.0 / 60.0);
   AutoToggles* t = window.battle_scene()->toggles();
   EXPECT_TRUE(t->decompose_toggle()->is_on());

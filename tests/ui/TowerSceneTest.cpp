@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/items/ItemStacks.h"
 #include "ui/popups/RunPopup.h"
 #include "ui/screens/TowerScene.h"
@@ -21,8 +22,8 @@ class TowerSceneTest : public UiTest {
   }
   // Ten rebirths and a record of `floors`, before the screen is first built.
   TowerScene* open_unlocked(std::int64_t floors) {
-    game->player.rebirth_count = 10;
-    game->tower.highest_floor = floors;
+    HeroSetup(game->player).rebirth_count = 10;
+    HeroSetup(game->player).tower_highest_floor = floors;
     return open();
   }
   void add_reset_scrolls(std::int64_t n) {
@@ -37,8 +38,8 @@ class TowerSceneTest : public UiTest {
 };
 
 TEST_F(TowerSceneTest, NineRebirthsLockAllThreeActions) {
-  game->player.rebirth_count = 9;
-  game->tower.highest_floor = 20;
+  HeroSetup(game->player).rebirth_count = 9;
+  HeroSetup(game->player).tower_highest_floor = 20;
   TowerScene* s = open();
   ASSERT_NE(s, nullptr);
   for (QPushButton* b : {s->enter_button(), s->sweep_button(), s->reset_button()}) {
@@ -53,7 +54,7 @@ TEST_F(TowerSceneTest, NineRebirthsLockAllThreeActions) {
   s->_on_reset_pressed();
   EXPECT_EQ(last_toast(), "未解锁\n需要10转后才能使用");
   EXPECT_FALSE(game->tower.is_in_tower());
-  EXPECT_EQ(game->player.tower_total_scan_used_count, 0);
+  EXPECT_EQ(game->player.tower_total_scan_used_count(), 0);
   EXPECT_EQ(s->result_popup(), nullptr);
   EXPECT_EQ(s->reset_popup(), nullptr);
 }
@@ -134,7 +135,7 @@ TEST_F(TowerSceneTest, SweepsUntilNoneIsLeftThenTheResetOpens) {
 }
 
 TEST_F(TowerSceneTest, ResetConfirmationGivesOneSweepBack) {
-  game->player.tower_total_scan_used_count = 2;
+  HeroSetup(game->player).tower_total_scan_used_count = 2;
   TowerScene* s = open_unlocked(10);
   ASSERT_NE(s, nullptr);
   add_reset_scrolls(2);
@@ -163,7 +164,7 @@ TEST_F(TowerSceneTest, ResetConfirmationGivesOneSweepBack) {
   s->reset_popup()->button(QStringLiteral("确认重置"))->click();
   frames(1);
   EXPECT_EQ(s->reset_popup(), nullptr);
-  EXPECT_EQ(game->player.tower_total_scan_used_count, 1);
+  EXPECT_EQ(game->player.tower_total_scan_used_count(), 1);
   EXPECT_EQ(game->player.get_tower_reset_count(), 1);
   EXPECT_EQ(game->warehouse.get_item_count_by_name("塔重置卷"), 1);
   EXPECT_EQ(last_toast(), "重置成功！\n扫荡次数 +1，剩余重置 4 次");
@@ -173,8 +174,8 @@ TEST_F(TowerSceneTest, ResetConfirmationGivesOneSweepBack) {
 }
 
 TEST_F(TowerSceneTest, ResetAtTheCapIsRefusedWithoutAPopup) {
-  game->player.tower_total_scan_used_count = 2;
-  game->player.tower_reset_count = 5;
+  HeroSetup(game->player).tower_total_scan_used_count = 2;
+  HeroSetup(game->player).tower_reset_count = 5;
   TowerScene* s = open_unlocked(10);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("🔄 重置 (0/5)"));
@@ -190,7 +191,7 @@ TEST_F(TowerSceneTest, SweepWithoutRewardsSaysSo) {
   // One floor gives nothing about half of the time; sweep until it does.
   bool empty_seen = false;
   for (int i = 0; i < 40 && !empty_seen; ++i) {
-    game->player.tower_total_scan_used_count = 0;
+    HeroSetup(game->player).tower_total_scan_used_count = 0;
     s->_on_sweep_pressed();
     ASSERT_NE(s->result_popup(), nullptr);
     const QStringList texts = s->result_popup()->texts();
@@ -203,17 +204,17 @@ TEST_F(TowerSceneTest, SweepWithoutRewardsSaysSo) {
 }
 
 TEST_F(TowerSceneTest, TenthRebirthRefreshesTheHiddenScreen) {
-  game->player.rebirth_count = 9;
-  game->tower.highest_floor = 30;
+  HeroSetup(game->player).rebirth_count = 9;
+  HeroSetup(game->player).tower_highest_floor = 30;
   TowerScene* s = open();
   ASSERT_NE(s, nullptr);
   click("Btn_Battle");
   frames(1);
   ASSERT_FALSE(s->isVisible());
-  game->player.level = game->rebirth.get_required_level();
+  HeroSetup(game->player).level = game->rebirth.get_required_level();
   game->rebirth.perform_rebirth();
   frames(5);
-  ASSERT_EQ(game->player.rebirth_count, 10);
+  ASSERT_EQ(game->player.rebirth_count(), 10);
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(s->enter_button()->text(), QStringLiteral("⚔️ 进入挑战"));
   EXPECT_EQ(s->sweep_button()->text(), QStringLiteral("📦 扫荡 (3 次)"));  // one extra
@@ -222,7 +223,7 @@ TEST_F(TowerSceneTest, TenthRebirthRefreshesTheHiddenScreen) {
 TEST_F(TowerSceneTest, FinishingTheTowerToastsAndRefreshes) {
   TowerScene* s = open_unlocked(999);
   ASSERT_NE(s, nullptr);
-  game->tower.highest_floor = 1000;
+  HeroSetup(game->player).tower_highest_floor = 1000;
   game->tower.tower_finished.emit();
   EXPECT_EQ(game->toasts.text(), "🎉 千层塔全部通关！");
   EXPECT_EQ(s->enter_button()->text(), QStringLiteral("🏆 已通关"));

@@ -85,7 +85,7 @@ std::int64_t Achievements::value(AchievementMetric metric) const {
     case AchievementMetric::bosses:
       return s.bosses;
     case AchievementMetric::tower_floor:
-      return player_.tower_highest_floor;
+      return player_.tower_highest_floor();
     case AchievementMetric::dungeon_runs:
       return s.dungeon_runs;
     case AchievementMetric::dungeon_sweeps:
@@ -106,9 +106,9 @@ std::int64_t Achievements::value(AchievementMetric metric) const {
     case AchievementMetric::diamonds_spent:
       return s.diamonds_spent;
     case AchievementMetric::temper_levels:
-      return level_sum(player_.temper_attrs);
+      return level_sum(player_.temper_attrs());
     case AchievementMetric::recycle_levels:
-      return level_sum(player_.recycle_attrs);
+      return level_sum(player_.recycle_attrs());
     case AchievementMetric::vip_level:
       return player_.get_vip_level();
     case AchievementMetric::play_days:

@@ -55,15 +55,15 @@ std::string Automation::auto_caption() const {
   return countdown_running() ? clock_caption(remaining_) : std::string("自动挑战");
 }
 
-bool Automation::decompose_toggle_on() const { return s_.hero.btn_auto_decompose_pressed; }
+bool Automation::decompose_toggle_on() const { return s_.hero.btn_auto_decompose_pressed(); }
 
 bool Automation::quality_toggle_on(std::string_view quality) const {
-  const auto& m = s_.hero.auto_decompose_qualities;
+  const auto& m = s_.hero.auto_decompose_qualities();
   auto it = m.find(std::string(quality));
   return it != m.end() && it->second;
 }
 
-bool Automation::rebirth_toggle_on() const { return s_.hero.btn_auto_rebirth_pressed; }
+bool Automation::rebirth_toggle_on() const { return s_.hero.btn_auto_rebirth_pressed(); }
 
 void Automation::_start_countdown(std::int64_t seconds) {
   _stop_countdown();
@@ -83,8 +83,8 @@ void Automation::set_auto_challenge(bool on) {
     s_.info.set_info("自动挑战已关闭");
     s_.toasts.show_info("自动战斗已关闭");
     _stop_countdown();
-    if (hero.get_vip_level() < 1) hero.auto_boss_end_time = 0;
-    hero.btn_auto_pressed = false;
+    if (hero.get_vip_level() < 1) hero.set_auto_boss_end_time(0);
+    hero.set_btn_auto_pressed(false);
     changed.emit();
     _save();
     return;
@@ -95,7 +95,7 @@ void Automation::set_auto_challenge(bool on) {
     s_.info.set_info("自动挑战已开启（VIP永久）");
     s_.toasts.show_info("自动战斗已开启（VIP永久）");
     hero.set_auto_boss_enabled(-1);
-    hero.btn_auto_pressed = true;
+    hero.set_btn_auto_pressed(true);
     changed.emit();
     _save();
     return;
@@ -110,7 +110,7 @@ void Automation::set_auto_challenge(bool on) {
   s_.info.set_info(fmt::format("自动挑战已开启（剩余{}分钟）", remaining / 60));
   s_.toasts.show_info("自动战斗已开启（10分钟）");
   _start_countdown(remaining);
-  hero.btn_auto_pressed = true;
+  hero.set_btn_auto_pressed(true);
   changed.emit();
   _save();
   if (s_.progress.is_boss_available) {
@@ -122,15 +122,15 @@ void Automation::_on_auto_boss_timer_tick() {
   PlayerData& hero = s_.hero;
   remaining_ -= 1;
   // While the game runs the ticks count; while it is closed the stored end time does.
-  hero.auto_boss_end_time = s_.clock.now_seconds() + remaining_;
+  hero.set_auto_boss_end_time(s_.clock.now_seconds() + remaining_);
   if (remaining_ <= 0) {
     remaining_ = 0;
     _stop_countdown();
     s_.auto_battle.stop();
     s_.info.set_info("自动挑战已结束");
     s_.toasts.show_info("自动挑战时间到");
-    hero.auto_boss_end_time = 0;
-    hero.btn_auto_pressed = false;
+    hero.set_auto_boss_end_time(0);
+    hero.set_btn_auto_pressed(false);
     changed.emit();
     _save();
     return;
@@ -140,8 +140,7 @@ void Automation::_on_auto_boss_timer_tick() {
 
 void Automation::set_auto_decompose(bool on) {
   PlayerData& hero = s_.hero;
-  hero.auto_decompose_enabled = on;
-  hero.btn_auto_decompose_pressed = on;
+  hero.set_auto_decompose(on);
   const char* text = on ? "自动分解已开启" : "自动分解已关闭";
   s_.info.set_info(text);
   s_.toasts.show_info(text);
@@ -151,14 +150,14 @@ void Automation::set_auto_decompose(bool on) {
 
 bool Automation::set_decompose_quality(std::string_view quality, bool on) {
   if (!has_quality_toggle(quality)) return false;
-  s_.hero.auto_decompose_qualities[std::string(quality)] = on;
+  s_.hero.set_auto_decompose_quality(quality, on);
   changed.emit();
   _save();
   return true;
 }
 
 void Automation::set_auto_rebirth(bool on) {
-  s_.hero.btn_auto_rebirth_pressed = on;
+  s_.hero.set_btn_auto_rebirth_pressed(on);
   if (on) {
     s_.info.set_info("自动转生已开启");
     s_.toasts.show_info("自动转生已开启", "满足条件时自动转生");
@@ -173,16 +172,16 @@ void Automation::set_auto_rebirth(bool on) {
 }
 
 void Automation::check_auto_rebirth() {
-  if (!s_.hero.btn_auto_rebirth_pressed) return;
+  if (!s_.hero.btn_auto_rebirth_pressed()) return;
   if (!s_.auto_battle.is_active()) return;
   // Not inside a run or its hand-back, nor over a fallen hero; a rebirth under way still
   // sees the old level until its second frame, so without this the completion line
   // would be announced twice for one rebirth.
   if (!s_.fight.allows(FightEntry::auto_rebirth)) return;
   if (!s_.rebirth.can_rebirth()) return;
-  const std::int64_t n = s_.hero.rebirth_count + 1;
+  const std::int64_t n = s_.hero.rebirth_count() + 1;
   s_.rebirth.perform_rebirth();
-  s_.hero.btn_auto_rebirth_pressed = true;
+  s_.hero.set_btn_auto_rebirth_pressed(true);
   s_.messages.add("🔄 自动转生完成！", Color{1, 0.84, 0});
   s_.toasts.show_success("自动转生完成！", fmt::format("当前转生次数: {}", n));
 }
@@ -190,7 +189,7 @@ void Automation::check_auto_rebirth() {
 void Automation::restore() {
   PlayerData& hero = s_.hero;
   _stop_countdown();
-  if (hero.btn_auto_pressed && hero.get_vip_level() < 1) {
+  if (hero.btn_auto_pressed() && hero.get_vip_level() < 1) {
     const std::int64_t remaining = _stored_remaining();
     if (remaining > 0) {
       _start_countdown(remaining);

@@ -29,7 +29,7 @@ void store_piece(const FightServices& s, Signal<std::string_view, std::int64_t>&
   Warehouse& wh = s.warehouse;
   s.statistics.count_drop(q);
   // Only "白" to "金" have flags, so "神器" pieces are never decomposed here.
-  const auto& flags = s.hero.auto_decompose_qualities;
+  const auto& flags = s.hero.auto_decompose_qualities();
   const auto flag = flags.find(q);
   if (flag != flags.end() && flag->second) {
     if (wh.has_room()) wh.add_item(stacks::enhance_stones(stones));

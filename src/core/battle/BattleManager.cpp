@@ -117,15 +117,15 @@ Sequence BattleManager::_battle_loop() {
       _monster_timer = 0.0;
       co_await s_.scheduler.seconds(NEXT_FOE_DELAY);
       if (replaced()) co_return;
-      foe.spawn(foe.level, false);
+      foe.spawn(foe.level(), false);
       continue;
     }
     // 4. The hero strikes, possibly several times. A speed that is not positive never
     // strikes (a negative interval would never drain the timer).
     _player_timer += STEP;
-    if (hero.aspd > 0.0) {
-      if (hero.aspd != interval_aspd) {
-        interval_aspd = hero.aspd;
+    if (hero.aspd() > 0.0) {
+      if (hero.aspd() != interval_aspd) {
+        interval_aspd = hero.aspd();
         interval = 1.0 / interval_aspd;
       }
       while (_player_timer >= interval && !foe.is_dead()) {

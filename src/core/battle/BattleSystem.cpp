@@ -23,18 +23,10 @@ namespace idle {
 
 namespace {
 
-struct Fighter {
-  std::int64_t atk, def, hit, dodge, crit_dmg, reduce, vampire;
-  double crit;
-};
+using Fighter = CombatStats;
 
-Fighter fighter(const PlayerData& p) {
-  return {p.atk, p.def, p.hit, p.dodge, p.crit_dmg, p.reduce, p.vampire, p.crit};
-}
-Fighter fighter(const MonsterData& m) {
-  return {m.atk,      m.def,    m.hit,     m.dodge,
-          m.crit_dmg, m.reduce, m.vampire, static_cast<double>(m.crit)};
-}
+const Fighter& fighter(const PlayerData& p) { return p.combat_stats(); }
+const Fighter& fighter(const MonsterData& m) { return m.combat_stats(); }
 
 struct Blow {
   bool landed = false;
@@ -82,7 +74,7 @@ void BattleSystem::player_attack_monster() {
   }
   foe.take_damage(b.damage);
   // The hero also steals with the blow that kills the foe.
-  if (const std::int64_t heal = life_steal(b.damage, hero.vampire); heal > 0) {
+  if (const std::int64_t heal = life_steal(b.damage, hero.vampire()); heal > 0) {
     hero.heal(heal);
     player_healed.emit(heal);
   }
@@ -99,7 +91,7 @@ void BattleSystem::monster_attack_player() {
     return;
   }
   hero.take_damage(b.damage);
-  if (const std::int64_t heal = life_steal(b.damage, foe.vampire); heal > 0 && !foe.is_dead()) {
+  if (const std::int64_t heal = life_steal(b.damage, foe.vampire()); heal > 0 && !foe.is_dead()) {
     foe.heal(heal);
     monster_healed.emit(heal);
   }
@@ -118,37 +110,37 @@ void BattleSystem::_on_monster_died() {
   };
   auto shown_exp = [&hero](std::int64_t raw) {
     // Worked out after the gain, with the rate as it now is.
-    return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate) / 100.0);
+    return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate()) / 100.0);
   };
 
-  if (foe.is_boss) {
-    const std::int64_t raw = sat_mul(sat_mul(foe.level, 5), 3);
+  if (foe.is_boss()) {
+    const std::int64_t raw = sat_mul(sat_mul(foe.level(), 5), 3);
     hero.gain_exp(raw);
     const std::int64_t n = shown_exp(raw);
     s_.toasts.show_success("BOSS击杀成功！", "经验 +" + s_.display.num(n));
     s_.messages.add("BOSS击杀成功！", {1, 0.8, 0});
     s_.messages.add("获得经验 +" + s_.display.num(n), {0, 1, 0});
-    hero.hp = hero.max_hp;
+    hero.fill_hp();
     // The boss fight is over before the stage moves on and the main fight starts again.
     s_.fight.enter(FightPhase::main);
     r_.progress.on_boss_defeated();
     boss_fail_count = 0;
     // The foe is now the next stage's: the boss drop rolls at the new level.
-    _roll_and_store_drop("BOSS", foe.level);
+    _roll_and_store_drop("BOSS", foe.level());
     r_.force_refresh_ui();
-    if (!in_run()) foe.normal_level = foe.level;
+    if (!in_run()) foe.save_normal_level();
     return;
   }
 
-  const std::int64_t raw = sat_mul(foe.level, 5);
+  const std::int64_t raw = sat_mul(foe.level(), 5);
   hero.gain_exp(raw);
   const std::int64_t n = shown_exp(raw);
-  hero.hp = hero.max_hp;  // every kill refills the hero
-  r_.progress.add_kill(foe.level);
+  hero.fill_hp();  // every kill refills the hero
+  r_.progress.add_kill(foe.level());
   s_.messages.add("获得经验 +" + s_.display.num(n), {0, 1, 0});
-  _roll_and_store_drop("小怪", foe.level);
+  _roll_and_store_drop("小怪", foe.level());
   r_.force_refresh_ui();
-  if (!in_run()) foe.normal_level = foe.level;
+  if (!in_run()) foe.save_normal_level();
 }
 
 void BattleSystem::_on_player_died() {
@@ -158,7 +150,7 @@ void BattleSystem::_on_player_died() {
 
   if (r_.dungeon.is_in_dungeon()) {
     // The run's failure shows "副本失败" itself: once, not twice.
-    hero.hp = hero.max_hp;
+    hero.fill_hp();
     r_.dungeon._on_player_died();
     return;
   }
@@ -166,8 +158,8 @@ void BattleSystem::_on_player_died() {
   if (is_boss_battle_active()) {
     s_.fight.enter(FightPhase::main);
     s_.toasts.show_error("BOSS战失败", "继续挑战小怪");
-    hero.hp = hero.max_hp;
-    foe.spawn(foe.level, false);
+    hero.fill_hp();
+    foe.spawn(foe.level(), false);
     ++boss_fail_count;
     if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && r_.auto_battle.is_active()) {
       r_.auto_battle.stop();
@@ -191,7 +183,7 @@ Sequence BattleSystem::_revive_later(std::uint64_t serial) {
   if (!s_.fight.is_current(serial)) co_return;
   s_.hero.revive(1.0);
   s_.toasts.show_info("已复活", "继续战斗");
-  s_.foe.spawn(s_.foe.level, false);
+  s_.foe.spawn(s_.foe.level(), false);
   s_.fight.enter(FightPhase::main);
   s_.battle_manager.start_battle(BattleManager::MODE_MAIN);
 }
@@ -201,7 +193,7 @@ void BattleSystem::challenge_boss() {
   if (!s_.fight.admit(FightEntry::challenge_boss)) return;
   if (r_.progress.challenge_boss()) {
     s_.fight.enter(FightPhase::boss);
-    s_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", s_.foe.level));
+    s_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", s_.foe.level()));
     s_.messages.add("BOSS出现！", {1, 0.2, 0.2});
     s_.battle_manager.start_battle(BattleManager::MODE_BOSS);
     return;

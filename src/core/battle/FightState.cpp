@@ -124,11 +124,11 @@ bool FightState::run_owns_foe() const {
 
 std::int64_t FightState::stage_level() const {
   const MonsterData& m = foe_;
-  if (!run_owns_foe()) return m.level;
-  if (m.normal_level > 0) return m.normal_level;
+  if (!run_owns_foe()) return m.level();
+  if (m.normal_level() > 0) return m.normal_level();
   // Without a remembered level the tower hands back at level 1; the dungeon's foes (and
   // the foe of a rebirth begun on the main stage) stand at the stage level.
-  return phase_ == P::tower || phase_ == P::tower_exit ? 1 : m.level;
+  return phase_ == P::tower || phase_ == P::tower_exit ? 1 : m.level();
 }
 
 void FightState::on_game_loaded() {

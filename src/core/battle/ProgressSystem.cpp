@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "core/battle/BattleManager.h"
 #include "core/battle/FightState.h"
 #include "core/feedback/MessageBar.h"
@@ -17,8 +19,19 @@ ProgressSystem::ProgressSystem(const Services& services) : s_(services) {
   needed_kills = get_needed_kills();
 }
 
+SaveTable<ProgressSystem> ProgressSystem::save_fields() {
+  using F = SaveField<ProgressSystem>;
+  using P = ProgressSystem;
+  static const auto table = std::to_array<F>({
+      F::whole(LoadStage::progress, "current_kills", &P::current_kills, 0, 0),
+      F::whole(LoadStage::progress, "needed_kills", &P::needed_kills, 10),
+      F::flag(LoadStage::progress, "is_boss_available", &P::is_boss_available, false),
+  });
+  return table;
+}
+
 std::int64_t ProgressSystem::get_needed_kills() const {
-  const std::int64_t n = sat_add(10, -PlayerData::level_of(s_.hero.rebirth_attrs, "boss_reduce"));
+  const std::int64_t n = sat_add(10, -PlayerData::level_of(s_.hero.rebirth_attrs(), "boss_reduce"));
   return n < 1 ? 1 : n;
 }
 
@@ -54,7 +67,7 @@ void ProgressSystem::add_kill(std::int64_t) {
 
 bool ProgressSystem::challenge_boss() {
   if (!is_boss_available) return false;
-  boss_level = s_.foe.level;
+  boss_level = s_.foe.level();
   s_.foe.spawn(boss_level, true);
   // The challenge spends the progress, won or lost.
   is_boss_available = false;
@@ -66,8 +79,8 @@ bool ProgressSystem::challenge_boss() {
 
 void ProgressSystem::on_boss_defeated() {
   boss_killed.emit(boss_level);
-  const std::int64_t j = PlayerData::level_of(s_.hero.rebirth_attrs, "jump_chance");
-  std::int64_t new_level = s_.foe.level;
+  const std::int64_t j = PlayerData::level_of(s_.hero.rebirth_attrs(), "jump_chance");
+  std::int64_t new_level = s_.foe.level();
   if (const FightPhase phase = s_.fight.phase();
       j > 0 && phase != FightPhase::dungeon && phase != FightPhase::tower) {
     const std::int64_t total_percent = sat_mul(j, 10);
@@ -80,7 +93,7 @@ void ProgressSystem::on_boss_defeated() {
     }
   }
   s_.foe.spawn(sat_add(new_level, 1), false);
-  boss_level = s_.foe.level;
+  boss_level = s_.foe.level();
   is_boss_available = false;
   current_kills = 0;
   needed_kills = get_needed_kills();

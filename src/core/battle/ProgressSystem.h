@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/save/SaveField.h"
 #include "platform/Signal.h"
 
 namespace idle {
@@ -36,6 +37,9 @@ class ProgressSystem {
 
   Signal<std::int64_t, std::int64_t> kill_count_changed;  // (current, needed)
   Signal<> boss_unlocked;
+
+  // The kill progress's saved keys.
+  static SaveTable<ProgressSystem> save_fields();
   Signal<std::int64_t> boss_killed;  // boss_level
 
   // 10 less the rebirth level "boss_reduce", at least 1.

@@ -80,7 +80,7 @@ bool DungeonSystem::perform_scan() {
     return false;
   }
   DungeonScanReward reward =
-      compute_scan_rewards(n, s_.fight.stage_level(), s_.hero.rebirth_count, s_.rng, s_.clock);
+      compute_scan_rewards(n, s_.fight.stage_level(), s_.hero.rebirth_count(), s_.rng, s_.clock);
   apply_scan_rewards(reward);
   last_scan_ = std::move(reward);
   dungeon_scanned.emit(last_scan_);
@@ -121,9 +121,7 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
   auto& p = s_.hero;
   if (r.total_exp > 0) p.gain_exp(r.total_exp);
 
-  p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, r.attr_atk);
-  p.dungeon_drop_hp = sat_add(p.dungeon_drop_hp, r.attr_hp);
-  p.dungeon_drop_def = sat_add(p.dungeon_drop_def, r.attr_def);
+  p.add_dungeon_drops(r.attr_atk, r.attr_def, r.attr_hp);
   r.attr_summary.clear();
   if (r.attr_atk > 0) r.attr_summary.emplace_back("攻击", r.attr_atk);
   if (r.attr_hp > 0) r.attr_summary.emplace_back("血量", r.attr_hp);
@@ -137,8 +135,8 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
   r.decomposed_count = 0;
   r.decomposed_stones = 0;
   for (const ItemRecord& piece : r.equipment) {
-    auto it = p.auto_decompose_qualities.find(piece.quality());
-    if (it != p.auto_decompose_qualities.end() && it->second) {
+    auto it = p.auto_decompose_qualities().find(piece.quality());
+    if (it != p.auto_decompose_qualities().end() && it->second) {
       r.decomposed_stones = sat_add(r.decomposed_stones, EquipmentData::decompose_equipment(piece));
       ++r.decomposed_count;
     } else if (wh != nullptr && wh->add_item(piece)) {

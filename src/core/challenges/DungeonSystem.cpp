@@ -52,7 +52,7 @@ bool DungeonSystem::is_in_dungeon() const { return s_.fight.phase() == FightPhas
 bool DungeonSystem::exit_pending() const { return s_.fight.phase() == FightPhase::dungeon_exit; }
 
 DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
-  const double m = static_cast<double>(MonsterData::_get_level_multiplier(level));
+  const double m = static_cast<double>(MonsterData::level_multiplier(level));
   const double steps = static_cast<double>(level - 1);
   // Whole-number bases; the defence grows without the level multiplier.
   const std::int64_t a = trunc_int(MonsterData::BASE_ATK + steps * MonsterData::ATK_PER_LEVEL * m);
@@ -62,17 +62,19 @@ DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
   f.level = level;
   f.is_boss = boss;
   if (boss) {
-    f.atk = trunc_int(static_cast<double>(a) * 2.0);
-    f.def = trunc_int(static_cast<double>(d) * 1.5);
-    f.max_hp = trunc_int(static_cast<double>(h) * 3.0);
-    f.hit = 130, f.dodge = 30, f.crit = 25, f.crit_dmg = 250, f.reduce = 10, f.vampire = 15;
+    f.stats.atk = trunc_int(static_cast<double>(a) * 2.0);
+    f.stats.def = trunc_int(static_cast<double>(d) * 1.5);
+    f.stats.max_hp = trunc_int(static_cast<double>(h) * 3.0);
+    f.stats.hit = 130, f.stats.dodge = 30, f.stats.crit = 25, f.stats.crit_dmg = 250,
+    f.stats.reduce = 10, f.stats.vampire = 15;
   } else {
-    f.atk = trunc_int(static_cast<double>(a) * 1.5);
-    f.def = trunc_int(static_cast<double>(d) * 1.2);
-    f.max_hp = trunc_int(static_cast<double>(h) * 1.5);
-    f.hit = 120, f.dodge = 10, f.crit = 5, f.crit_dmg = 120, f.reduce = 0, f.vampire = 2;
+    f.stats.atk = trunc_int(static_cast<double>(a) * 1.5);
+    f.stats.def = trunc_int(static_cast<double>(d) * 1.2);
+    f.stats.max_hp = trunc_int(static_cast<double>(h) * 1.5);
+    f.stats.hit = 120, f.stats.dodge = 10, f.stats.crit = 5, f.stats.crit_dmg = 120,
+    f.stats.reduce = 0, f.stats.vampire = 2;
   }
-  f.hp = f.max_hp;
+  f.stats.hp = f.stats.max_hp;
   return f;
 }
 
@@ -155,28 +157,17 @@ Sequence DungeonSystem::_enter_sequence(std::uint64_t serial) {
 
 void DungeonSystem::_refill_hero() {
   auto& p = s_.hero;
-  p.hp = p.max_hp;
-  p.hp_changed.emit(p.hp, p.max_hp);
+  p.fill_hp();
+  p.hp_changed.emit(p.hp(), p.max_hp());
 }
 
 void DungeonSystem::_load_current_monster() {
   if (current_index < 0 || current_index >= static_cast<std::int64_t>(monsters.size())) return;
   const DungeonFoeRecord& f = monsters[static_cast<std::size_t>(current_index)];
   auto& m = s_.foe;
-  m.level = f.level;
-  m.max_hp = f.max_hp;
-  m.hp = f.hp;
-  m.atk = f.atk;
-  m.def = f.def;
-  m.hit = f.hit;
-  m.dodge = f.dodge;
-  m.crit = f.crit;
-  m.crit_dmg = f.crit_dmg;
-  m.reduce = f.reduce;
-  m.vampire = f.vampire;
-  m.is_boss = f.is_boss;
-  m.spawned.emit(m.level, m.is_boss);
-  m.hp_changed.emit(m.hp, m.max_hp);
+  m.become(f.level, f.is_boss, f.stats);
+  m.spawned.emit(m.level(), m.is_boss());
+  m.hp_changed.emit(m.hp(), m.max_hp());
 }
 
 // --- a kill ---------------------------------------------------------------------------
@@ -184,8 +175,8 @@ void DungeonSystem::_load_current_monster() {
 void DungeonSystem::on_current_monster_died() {
   if (!is_in_dungeon()) return;
   auto& p = s_.hero;
-  const std::int64_t level = s_.foe.level;
-  const bool boss_foe = s_.foe.is_boss;
+  const std::int64_t level = s_.foe.level();
+  const bool boss_foe = s_.foe.is_boss();
 
   ++current_index;
   dungeon_monster_died.emit(TOTAL_MONSTERS - current_index);
@@ -193,19 +184,19 @@ void DungeonSystem::on_current_monster_died() {
   const std::int64_t g = level * 10;
   p.gain_exp(g);
   const std::int64_t shown =
-      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
+      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate()) / 100.0);
   s_.messages.add("获得经验 +" + s_.display.num(shown), GREEN);
 
-  const std::int64_t points = points_per_kill(p.rebirth_count, s_.rng);
+  const std::int64_t points = points_per_kill(p.rebirth_count(), s_.rng);
   const double u = s_.rng.next_real();
   const AttrPick& pick = u < 0.4 ? ATTR_ATK : (u < 0.8 ? ATTR_HP : ATTR_DEF);
   const std::int64_t gain = pick.per_point * points;
   if (&pick == &ATTR_ATK) {
-    p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, gain);
+    p.add_dungeon_drops(gain, 0, 0);
   } else if (&pick == &ATTR_HP) {
-    p.dungeon_drop_hp = sat_add(p.dungeon_drop_hp, gain);
+    p.add_dungeon_drops(0, 0, gain);
   } else {
-    p.dungeon_drop_def = sat_add(p.dungeon_drop_def, gain);
+    p.add_dungeon_drops(0, gain, 0);
   }
   p.recalc_stats();
   s_.messages.add(fmt::format("获得 {} +{}", pick.text, gain), pick.color);
@@ -232,8 +223,8 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     const std::string_view q = piece.quality->name;
     const std::string_view type = piece.type->name;
     s_.statistics.count_drop(q);
-    auto it = p.auto_decompose_qualities.find(q);
-    if (it != p.auto_decompose_qualities.end() && it->second) {
+    auto it = p.auto_decompose_qualities().find(q);
+    if (it != p.auto_decompose_qualities().end() && it->second) {
       const std::int64_t n = piece.quality->stone;
       wh->add_item(stacks::enhance_stones(n));
       s_.statistics.count_decomposed();
@@ -295,7 +286,7 @@ Sequence DungeonSystem::_exit_sequence() {
   if (!fight.is_current(serial)) co_return;
   bm.force_idle();
   auto& m = s_.foe;
-  if (m.normal_level > 0) m.spawn(m.normal_level, false);
+  if (m.normal_level() > 0) m.spawn(m.normal_level(), false);
   _refill_hero();
   co_await s_.scheduler.next_frame();
   if (!fight.is_current(serial)) co_return;

@@ -10,6 +10,7 @@
 #include "core/Color.h"
 #include "core/battle/FightServices.h"
 #include "core/feedback/NumberFormat.h"
+#include "core/hero/CombatStats.h"
 #include "core/items/ItemRecord.h"
 #include "platform/Clock.h"
 #include "platform/Rng.h"
@@ -21,16 +22,7 @@ namespace idle {
 // One foe of a run, built at entry; the live fight copies it into MonsterData.
 struct DungeonFoeRecord {
   std::int64_t level = 1;
-  std::int64_t atk = 0;
-  std::int64_t def = 0;
-  std::int64_t max_hp = 0;
-  std::int64_t hp = 0;
-  std::int64_t hit = 0;
-  std::int64_t dodge = 0;
-  std::int64_t crit = 0;
-  std::int64_t crit_dmg = 0;
-  std::int64_t reduce = 0;
-  std::int64_t vampire = 0;
+  CombatStats stats;
   bool is_boss = false;
   bool is_dungeon = true;
   friend bool operator==(const DungeonFoeRecord&, const DungeonFoeRecord&) = default;

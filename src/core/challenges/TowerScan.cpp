@@ -20,7 +20,7 @@ std::int64_t TowerSystem::get_scan_extra() const {
 }
 
 std::int64_t TowerSystem::get_scans_left() const {
-  return get_scans_allowed() - s_.hero.tower_total_scan_used_count;
+  return get_scans_allowed() - s_.hero.tower_total_scan_used_count();
 }
 
 std::int64_t TowerSystem::get_resets_left() const {
@@ -35,12 +35,12 @@ TowerScanResult TowerSystem::scan_tower() {
     r.reason = fight.toast_text;
     return r;
   }
-  if (highest_floor <= 0) {
+  if (highest_floor() <= 0) {
     r.reason = "尚未通关任何层";
     return r;
   }
   const std::int64_t allowed = get_scans_allowed();
-  const std::int64_t used = p.tower_total_scan_used_count;
+  const std::int64_t used = p.tower_total_scan_used_count();
   if (used >= allowed) {
     r.reason = "扫荡次数已用完（可购买塔重置卷重置）";
     return r;
@@ -48,12 +48,12 @@ TowerScanResult TowerSystem::scan_tower() {
 
   Rng& rng = s_.rng;
   std::vector<ItemRecord> pieces;
-  for (std::int64_t f = 1; f <= highest_floor; ++f) {
+  for (std::int64_t f = 1, h = highest_floor(); f <= h; ++f) {
     if (rng.next_real() < STONE_DROP_RATE) ++r.stone;
     if (rng.next_real() < WASH_STONE_DROP_RATE) ++r.wash_stone;
     if (rng.next_real() < DIVINE_DROP_RATE) {
       ItemRecord piece =
-          EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, s_.clock);
+          EquipmentData::generate_divine_equipment(p.level(), p.rebirth_count(), rng, s_.clock);
       if (!piece.empty()) pieces.push_back(std::move(piece));
     }
     if (rng.next_real() < TEMPER_STONE_DROP_RATE) ++r.temper_stone;
@@ -70,12 +70,12 @@ TowerScanResult TowerSystem::scan_tower() {
     if (store(std::move(piece))) ++r.divine_count;
   if (r.temper_stone > 0 && !store(stacks::temper_stones(r.temper_stone))) r.temper_stone = 0;
 
-  p.tower_total_scan_used_count = used + 1;
+  p.set_tower_total_scan_used_count(used + 1);
   _save();
 
   r.success = true;
-  r.total_floors = highest_floor;
-  r.used_count = p.tower_total_scan_used_count;
+  r.total_floors = highest_floor();
+  r.used_count = p.tower_total_scan_used_count();
   r.total_allowed = allowed;
   r.remaining = allowed - r.used_count;
   tower_scanned.emit(r);
@@ -106,8 +106,8 @@ bool TowerSystem::reset_scan_count() {
   }
   // One sweep back, never below 0; a count already below 0 (the bonus sweep of a tenth
   // rebirth) is left as it is rather than raised, so a reset never takes a sweep away.
-  const std::int64_t used = p.tower_total_scan_used_count;
-  p.tower_total_scan_used_count = std::max(used - 1, std::min(used, std::int64_t{0}));
+  const std::int64_t used = p.tower_total_scan_used_count();
+  p.set_tower_total_scan_used_count(std::max(used - 1, std::min(used, std::int64_t{0})));
   p.set_tower_reset_count(p.get_tower_reset_count() + 1);
   _save();
   s_.toasts.show_success("重置成功！",

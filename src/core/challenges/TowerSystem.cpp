@@ -31,9 +31,8 @@ constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
 
 TowerSystem::TowerSystem(const FightServices& services, SaveSystem& save, LogFn log)
     : s_(services), save_(save), log_(std::move(log)) {
-  // The hero and the foe are built first: start from the hero's record.
-  load_from_player();
-  s_.foe.tower_level = s_.hero.tower_level;
+  // The hero and the foe are built first: the foe starts from the hero's record.
+  s_.foe.remember_tower_level(s_.hero.tower_level());
 }
 
 Warehouse* TowerSystem::_get_warehouse() { return &s_.warehouse; }
@@ -42,30 +41,29 @@ bool TowerSystem::is_in_tower() const { return s_.fight.phase() == FightPhase::t
 
 bool TowerSystem::exit_pending() const { return s_.fight.phase() == FightPhase::tower_exit; }
 
-std::int64_t TowerSystem::get_next_floor() const {
-  return highest_floor < MAX_FLOOR ? highest_floor + 1 : 0;
-}
+std::int64_t TowerSystem::highest_floor() const { return s_.hero.tower_highest_floor(); }
 
-void TowerSystem::load_from_player() {
-  const auto& p = s_.hero;
-  highest_floor = p.tower_highest_floor;
-  today_scan_used = p.tower_today_scan_used;
-  today_scan_used_count = p.tower_today_scan_used_count;
-  last_scan_date = p.tower_last_scan_date;
+std::int64_t TowerSystem::get_next_floor() const {
+  const std::int64_t h = highest_floor();
+  return h < MAX_FLOOR ? h + 1 : 0;
 }
 
 TowerFoeStats TowerSystem::floor_foe_stats(std::int64_t floor) {
   TowerFoeStats s;
   s.level = floor * LEVEL_PER_FLOOR;
-  const double m = static_cast<double>(MonsterData::_get_level_multiplier(s.level));
+  const double m = static_cast<double>(MonsterData::level_multiplier(s.level));
   const double steps = static_cast<double>(s.level - 1);
   const std::int64_t a = trunc_int(MonsterData::BASE_ATK + steps * MonsterData::ATK_PER_LEVEL * m);
   // The defence grows without the level multiplier.
   const std::int64_t d = trunc_int(MonsterData::BASE_DEF + steps * MonsterData::DEF_PER_LEVEL);
   const std::int64_t h = trunc_int(MonsterData::BASE_HP + steps * MonsterData::HP_PER_LEVEL * m);
-  s.max_hp = sat_mul(h, 15);
-  s.atk = sat_mul(a, 3);
-  s.def = trunc_int(static_cast<double>(d) * 2.7);
+  CombatStats& c = s.stats;
+  c.max_hp = sat_mul(h, 15);
+  c.hp = c.max_hp;
+  c.atk = sat_mul(a, 3);
+  c.def = trunc_int(static_cast<double>(d) * 2.7);
+  c.hit = 140, c.dodge = 30, c.crit = 30, c.crit_dmg = 300, c.reduce = 10, c.vampire = 20;
+  c.aspd = 1.0;
   return s;
 }
 
@@ -73,33 +71,27 @@ void TowerSystem::_spawn_floor_monster(std::int64_t floor) {
   const TowerFoeStats s = floor_foe_stats(floor);
   auto& m = s_.foe;
   m.spawn(s.level, true);
-  m.max_hp = s.max_hp;
-  m.hp = s.max_hp;
-  m.atk = s.atk;
-  m.def = s.def;
-  m.is_boss = true;
-  m.hit = 140, m.dodge = 30, m.crit = 30, m.crit_dmg = 300, m.reduce = 10, m.vampire = 20;
-  m.aspd = 1.0;
+  m.become(s.level, true, s.stats);
   m.spawned.emit(s.level, true);
-  m.hp_changed.emit(m.hp, m.max_hp);
+  m.hp_changed.emit(m.hp(), m.max_hp());
 }
 
 void TowerSystem::_refill_hero() {
   auto& p = s_.hero;
-  p.hp = p.max_hp;
-  p.hp_changed.emit(p.hp, p.max_hp);
+  p.fill_hp();
+  p.hp_changed.emit(p.hp(), p.max_hp());
 }
 
 // --- entry ----------------------------------------------------------------------------
 
 bool TowerSystem::enter_tower() {
-  if (s_.hero.rebirth_count < UNLOCK_REBIRTHS) {
+  if (s_.hero.rebirth_count() < UNLOCK_REBIRTHS) {
     s_.toasts.show_error("未解锁", "需要10转后才能进入千层塔");
     return false;
   }
   // Never inside a run (the two share the one foe record and battle) or a rebirth.
   if (!s_.fight.admit(FightEntry::enter_tower)) return false;
-  if (highest_floor >= MAX_FLOOR) {
+  if (highest_floor() >= MAX_FLOOR) {
     s_.toasts.show_info("🎉 已通关全部1000层！");
     return false;
   }
@@ -107,10 +99,10 @@ bool TowerSystem::enter_tower() {
   // hand-back (the foe record may still hold that run's foe). A stage-boss fight or a
   // pending revival under way is abandoned with the fight's state.
   auto& m = s_.foe;
-  m.normal_level = s_.fight.stage_level();
+  m.remember_normal_level(s_.fight.stage_level());
   m.switch_to_tower_level();
   s_.fight.enter(FightPhase::tower);
-  current_floor = highest_floor + 1;
+  current_floor = highest_floor() + 1;
   _spawn_floor_monster(current_floor);
   tower_entered.emit();
   s_.toasts.show_info("进入千层塔", fmt::format("第 {} 层", current_floor));
@@ -137,11 +129,9 @@ Sequence TowerSystem::_enter_sequence(std::uint64_t serial) {
 void TowerSystem::_on_tower_monster_died() {
   if (!is_in_tower()) return;
   auto& p = s_.hero;
-  if (current_floor > highest_floor) {
-    highest_floor = current_floor;
-    p.tower_highest_floor = highest_floor;
+  if (current_floor > highest_floor()) {
     s_.foe.save_tower_level();
-    p.tower_level = s_.foe.tower_level;
+    p.record_tower_floor(current_floor, s_.foe.tower_level());
     _save();  // a cleared floor is never lost, whatever happens next
   }
   floor_cleared.emit(current_floor);
@@ -163,7 +153,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
   const std::int64_t g = floor_exp(floor);
   p.gain_exp(g);
   const std::int64_t shown =
-      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
+      trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate()) / 100.0);
   s_.messages.add(fmt::format("第{}层通关！经验 +{}", floor, shown), GREEN);
 
   // Five draws, always all five and in this order, each stored as it succeeds.
@@ -179,7 +169,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     store(stacks::wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
   if (rng.next_real() < DIVINE_DROP_RATE && wh != nullptr) {
     ItemRecord piece =
-        EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, s_.clock);
+        EquipmentData::generate_divine_equipment(p.level(), p.rebirth_count(), rng, s_.clock);
     if (!piece.empty()) {
       const std::string name = piece.get_string("name", "神器");
       s_.statistics.count_drop(piece);

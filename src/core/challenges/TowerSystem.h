@@ -9,6 +9,7 @@
 
 #include "core/battle/FightServices.h"
 #include "core/challenges/DungeonSystem.h"  // ResultLine
+#include "core/hero/CombatStats.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
@@ -16,12 +17,10 @@ namespace idle {
 
 class SaveSystem;
 
-// The stats a floor's boss gets on top of its spawn.
+// A floor's boss: its level and the fighting block it gets on top of its spawn.
 struct TowerFoeStats {
   std::int64_t level = 0;
-  std::int64_t max_hp = 0;
-  std::int64_t atk = 0;
-  std::int64_t def = 0;
+  CombatStats stats;
 };
 
 // What scan_tower returns. The counts are what the warehouse took: a full warehouse's
@@ -58,12 +57,9 @@ class TowerSystem {
   TowerSystem(const FightServices& services, SaveSystem& save, LogFn log);
 
   // --- state --------------------------------------------------------------------------
-  std::int64_t highest_floor = 0;
+  // The highest floor ever cleared: the hero's tower ledger, the one record of it.
+  std::int64_t highest_floor() const;
   std::int64_t current_floor = 0;
-  // Loaded and saved with the game; no rule reads or changes them.
-  bool today_scan_used = false;
-  std::int64_t today_scan_used_count = 0;
-  std::string last_scan_date;
 
   // `is_in_tower` of the rules is the fight's tower phase (never saved).
   bool is_in_tower() const;
@@ -84,7 +80,7 @@ class TowerSystem {
   // The exit sequence; also the player's own way out. Does nothing outside a climb.
   void _exit_tower();
   std::int64_t get_next_floor() const;
-  bool get_is_finished() const { return highest_floor >= MAX_FLOOR; }
+  bool get_is_finished() const { return highest_floor() >= MAX_FLOOR; }
   Warehouse* _get_warehouse();
 
   static TowerFoeStats floor_foe_stats(std::int64_t floor);
@@ -96,9 +92,6 @@ class TowerSystem {
   void break_off_climb();
 
   bool exit_pending() const;
-
-  // Copies the record from the hero (start-up and loading); a loaded game is not climbing.
-  void load_from_player();
 
   // --- sweep and reset ----------------------------------------------------------------
   std::int64_t get_scan_extra() const;

@@ -32,11 +32,11 @@ void Notices::_on_item_refused() {
 
 std::int64_t Notices::wall_start(std::int64_t level) {
   // The multiplier never falls as the level rises: search for where this one begins.
-  const std::int64_t m = MonsterData::_get_level_multiplier(level);
+  const std::int64_t m = MonsterData::level_multiplier(level);
   std::int64_t lo = 1, hi = level < 1 ? 1 : level;
   while (lo < hi) {
     const std::int64_t mid = lo + (hi - lo) / 2;
-    if (MonsterData::_get_level_multiplier(mid) >= m) {
+    if (MonsterData::level_multiplier(mid) >= m) {
       hi = mid;
     } else {
       lo = mid + 1;
@@ -46,7 +46,7 @@ std::int64_t Notices::wall_start(std::int64_t level) {
 }
 
 std::string Notices::wall_text(std::int64_t level) {
-  const std::int64_t m = MonsterData::_get_level_multiplier(level);
+  const std::int64_t m = MonsterData::level_multiplier(level);
   static constexpr std::array<const char*, 11> NUMERALS{"",   "",   "",   "三", "四", "五",
                                                         "六", "七", "八", "九", "十"};
   const std::string growth = m == 2              ? std::string("翻倍")
@@ -63,7 +63,7 @@ void Notices::_reset_streak() {
 void Notices::_on_player_died() {
   // Sent before the death is handled: the fight is still in its boss phase.
   if (game_.fight.phase() != FightPhase::boss) return;
-  const std::int64_t level = game_.monster.level;
+  const std::int64_t level = game_.monster.level();
   if (level != loss_level_) {
     loss_level_ = level;
     losses_ = 0;
@@ -72,8 +72,7 @@ void Notices::_on_player_died() {
   // A wall: this boss's multiplier is above that of the last boss beaten (or, before one
   // was beaten this run, of the stage below).
   const std::int64_t before = last_beaten_ > 0 ? last_beaten_ : level - 1;
-  if (before < 1 ||
-      MonsterData::_get_level_multiplier(level) <= MonsterData::_get_level_multiplier(before))
+  if (before < 1 || MonsterData::level_multiplier(level) <= MonsterData::level_multiplier(before))
     return;
   // After the loss's own lines (the automatic challenge switching off) in this frame.
   game_.scheduler.start_timer(0.0,

@@ -71,7 +71,7 @@ void connect_sources(Game& game) {
   });
   game.tower.floor_cleared.connect([&game](std::int64_t floor) {
     // Every floor of a climb is a new record; the test keeps it to first clears anyway.
-    if (floor != game.tower.highest_floor) return;
+    if (floor != game.tower.highest_floor()) return;
     if (const char* egg = tower_egg_for_floor(floor)) grant(game, egg, 1);
   });
 }

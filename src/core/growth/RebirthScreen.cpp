@@ -39,7 +39,7 @@ bool RebirthSystem::row_label_green(std::string_view key) const {
   const RebirthLimit* row = find_limit(key);
   if (row == nullptr) return false;
   const bool below_cap = row->max < 0 || get_attr_level(key) < row->max;
-  return game_.player.rebirth_points > 0 && below_cap;
+  return game_.player.rebirth_points() > 0 && below_cap;
 }
 
 std::vector<SummaryEntry> RebirthSystem::summary() const {
@@ -107,7 +107,7 @@ std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
           "• 仓库所有装备清空",
           "• 所有强化石清零",
           "本次转生获得：",
-          fmt::format("• 转生点: {} 个", calculate_rebirth_points(game_.player.rebirth_count)),
+          fmt::format("• 转生点: {} 个", calculate_rebirth_points(game_.player.rebirth_count())),
           "• 攻击 +500",
           "• 防御 +100",
           "• 血量 +2000",
@@ -129,7 +129,7 @@ bool RebirthSystem::confirm_rebirth() {
     cooldown_timer_ = 0;
     cooldown_finished.emit();
   });
-  const std::int64_t n = sat_add(game_.player.rebirth_count, 1);
+  const std::int64_t n = sat_add(game_.player.rebirth_count(), 1);
   perform_rebirth();
   game_.toasts.show_success("转生成功！", fmt::format("当前转生次数: {}", n));
   return true;
@@ -192,13 +192,8 @@ bool RebirthSystem::confirm_reset(const ResetPopup& popup) {
     return false;
   }
   std::int64_t sum = 0;
-  for (const auto& row : REBIRTH_LIMITS) {
-    auto& level = hero.rebirth_attrs[row.key];
-    sum = sat_add(sum, std::max<std::int64_t>(0, level));
-    level = 0;
-  }
-  hero.rebirth_points = sat_add(hero.rebirth_points, sum);
-  hero.reset_used_count = sat_add(hero.reset_used_count, 1);
+  for (const auto& row : REBIRTH_LIMITS) sum = sat_add(sum, hero.take_back_rebirth_attr(row.key));
+  hero.finish_point_reset(sum);
   hero.recalc_stats();
   rebirth_attrs_changed.emit();
   if (popup.cost == 0)

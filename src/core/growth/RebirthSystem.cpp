@@ -37,10 +37,10 @@ const RebirthLimit* RebirthSystem::find_limit(std::string_view key) {
 }
 
 std::int64_t RebirthSystem::get_required_level() const {
-  return sat_add(REBIRTH_REQUIRED_LEVEL, sat_mul(100, game_.player.rebirth_count));
+  return sat_add(REBIRTH_REQUIRED_LEVEL, sat_mul(100, game_.player.rebirth_count()));
 }
 
-bool RebirthSystem::can_rebirth() const { return game_.player.level >= get_required_level(); }
+bool RebirthSystem::can_rebirth() const { return game_.player.level() >= get_required_level(); }
 
 std::int64_t RebirthSystem::calculate_rebirth_points(std::int64_t rebirth_count) const {
   const std::int64_t extra =
@@ -71,26 +71,16 @@ Sequence RebirthSystem::_rebirth_sequence() {
 
   // Frame 2: the rebirth proper.
   g.battle_manager.force_idle();
-  const std::int64_t points = calculate_rebirth_points(hero.rebirth_count);
-  hero.rebirth_count = sat_add(hero.rebirth_count, 1);
-  hero.rebirth_points = sat_add(hero.rebirth_points, points);
-  hero.rebirth_bonus_atk = sat_add(hero.rebirth_bonus_atk, 500);
-  hero.rebirth_bonus_def = sat_add(hero.rebirth_bonus_def, 100);
-  hero.rebirth_bonus_hp = sat_add(hero.rebirth_bonus_hp, 2000);
-  hero.rebirth_bonus_crit += 0.1;
-  hero.rebirth_bonus_crit_dmg = sat_add(hero.rebirth_bonus_crit_dmg, 1);
-  // The dungeon gains (dungeon_drop_*) are kept: they were earned, like the pets.
-  hero.level = 1;
-  hero.exp = 0;
+  const std::int64_t points = calculate_rebirth_points(hero.rebirth_count());
+  hero.apply_rebirth(points);
   _clear_warehouse();
   g.monster.spawn(1, false);
   g.monster.reset_normal_level();
   g.progress.reset();
   hero.recalc_stats();
-  if (hero.rebirth_count % 10 == 0) {
-    const std::int64_t n = hero.rebirth_count;
-    hero.tower_reset_count = 0;
-    hero.tower_total_scan_used_count = -1;  // one sweep more than the normal allowance
+  if (hero.rebirth_count() % 10 == 0) {
+    const std::int64_t n = hero.rebirth_count();
+    hero.renew_tower_allowance();
     g.add_danmaku(fmt::format("🎉 {}转达成！千层塔已刷新+额外扫荡", n));
     g.toasts.show_success(fmt::format("🎉 {}转达成！", n),
                           "千层塔重置次数和扫荡次数已刷新，额外+1次扫荡");
@@ -119,11 +109,10 @@ bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) 
   // Zero or negative amounts would hand points back without a reset.
   if (amount < 1) return false;
   PlayerData& hero = game_.player;
-  if (hero.rebirth_points < amount) return false;
+  if (hero.rebirth_points() < amount) return false;
   const std::int64_t level = get_attr_level(key);
   if (row->max >= 0 && level > row->max - amount) return false;
-  hero.rebirth_points -= amount;
-  hero.rebirth_attrs[row->key] = sat_add(level, amount);
+  hero.raise_rebirth_attr(row->key, amount);
   hero.recalc_stats();
   rebirth_attrs_changed.emit();
   return true;
@@ -132,13 +121,13 @@ bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) 
 std::int64_t RebirthSystem::get_max_addable(std::string_view key) const {
   const RebirthLimit* row = find_limit(key);
   if (row == nullptr) return 0;
-  const std::int64_t points = std::max<std::int64_t>(game_.player.rebirth_points, 0);
+  const std::int64_t points = std::max<std::int64_t>(game_.player.rebirth_points(), 0);
   if (row->max < 0) return points;
   return std::max<std::int64_t>(0, std::min(points, row->max - get_attr_level(key)));
 }
 
 std::int64_t RebirthSystem::get_attr_level(std::string_view key) const {
-  return PlayerData::level_of(game_.player.rebirth_attrs, key);
+  return PlayerData::level_of(game_.player.rebirth_attrs(), key);
 }
 
 std::int64_t RebirthSystem::get_attr_max(std::string_view key) const {
@@ -163,8 +152,8 @@ std::string RebirthSystem::get_attr_unit(std::string_view key) const {
 
 RebirthBonus RebirthSystem::get_rebirth_bonus() const {
   const PlayerData& h = game_.player;
-  return {h.rebirth_bonus_atk, h.rebirth_bonus_def, h.rebirth_bonus_hp, h.rebirth_bonus_crit,
-          h.rebirth_bonus_crit_dmg};
+  return {h.rebirth_bonus_atk(), h.rebirth_bonus_def(), h.rebirth_bonus_hp(),
+          h.rebirth_bonus_crit(), h.rebirth_bonus_crit_dmg()};
 }
 
 std::int64_t RebirthSystem::get_reset_free_count() const {

@@ -41,7 +41,7 @@ void RebirthSystem::_clear_warehouse() {
     wh.add_item(std::move(purple));
   }
   if (stones > 0) {
-    game_.player.recycle_points = sat_add(game_.player.recycle_points, stones);
+    game_.player.add_recycle_points(stones);
     game_.add_danmaku(fmt::format("♻️ 强化石 → 回收点 x{}", stones));
     game_.toasts.show_success("♻️ 获得回收点",
                               fmt::format("强化石 x{} → 回收点 x{}", stones, stones));

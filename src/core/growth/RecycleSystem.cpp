@@ -37,7 +37,7 @@ std::int64_t RecycleSystem::price_at(std::int64_t level) {
 }
 
 std::int64_t RecycleSystem::get_recycle_level(std::string_view key) const {
-  const auto& m = game_.player.recycle_attrs;
+  const auto& m = game_.player.recycle_attrs();
   auto it = m.find(std::string(key));
   return it == m.end() ? 0 : it->second;
 }
@@ -61,8 +61,8 @@ std::int64_t RecycleSystem::get_recycle_total_cost(std::string_view key,
 }
 
 bool RecycleSystem::add_recycle(std::string_view key, std::int64_t amount) {
-  auto& attrs = game_.player.recycle_attrs;
-  auto it = attrs.find(std::string(key));
+  const auto& attrs = game_.player.recycle_attrs();
+  auto it = attrs.find(key);
   if (it == attrs.end()) return false;
   const RecycleRow* row = find_row(key);
   const std::int64_t cap = row ? row->max : -1;
@@ -73,9 +73,8 @@ bool RecycleSystem::add_recycle(std::string_view key, std::int64_t amount) {
   if (actual <= 0) return false;
   const std::int64_t cost = get_recycle_total_cost(key, actual);
   auto& player = game_.player;
-  if (player.recycle_points < cost) return false;
-  player.recycle_points -= cost;
-  it->second = sat_add(it->second, actual);
+  if (player.recycle_points() < cost) return false;
+  player.buy_recycle_attr(key, actual, cost);
   player.recalc_stats();
   return true;
 }
@@ -85,7 +84,7 @@ bool RecycleSystem::row_buyable(std::string_view key) const {
   if (row == nullptr) return false;
   const std::int64_t level = get_recycle_level(key);
   const bool below_cap = row->max < 0 || level < row->max;
-  return game_.player.recycle_points >= price_at(level) && below_cap;
+  return game_.player.recycle_points() >= price_at(level) && below_cap;
 }
 
 std::string RecycleSystem::row_level_label(std::string_view key) const {
@@ -125,7 +124,7 @@ std::int64_t RecycleSystem::press_row(std::string_view key, std::string_view inp
     return 0;
   }
   const std::int64_t cost = get_recycle_total_cost(key, actual);
-  if (game_.player.recycle_points < cost) {
+  if (game_.player.recycle_points() < cost) {
     game_.toasts.show_error("回收点不足", fmt::format("需要 {} 点", cost));
     return 0;
   }

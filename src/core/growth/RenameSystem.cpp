@@ -9,7 +9,7 @@
 namespace idle {
 
 std::int64_t RenameSystem::get_rename_cost() const {
-  return game_.player.has_renamed ? RENAME_COST : 0;
+  return game_.player.has_renamed() ? RENAME_COST : 0;
 }
 
 bool RenameSystem::perform_rename(std::string_view new_name) {
@@ -41,8 +41,7 @@ bool RenameSystem::perform_rename(std::string_view new_name) {
     game_.toasts.show_error("钻石不足", fmt::format("改名需要 {} 钻石", cost));
     return false;
   }
-  player.player_name = name;
-  player.has_renamed = true;
+  player.rename(name);
   game_.save_game();
   game_.force_refresh_ui();
   game_.add_danmaku(fmt::format("📝 改名成功！{}", name), Color{1, 0.84, 0});

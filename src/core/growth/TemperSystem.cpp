@@ -35,7 +35,7 @@ std::int64_t TemperSystem::price_at(std::int64_t level) {
 }
 
 std::int64_t TemperSystem::get_temper_level(std::string_view key) const {
-  const auto& m = game_.player.temper_attrs;
+  const auto& m = game_.player.temper_attrs();
   auto it = m.find(std::string(key));
   return it == m.end() ? 0 : it->second;
 }
@@ -81,8 +81,7 @@ bool TemperSystem::add_temper(std::string_view key, std::int64_t amount) {
     game_.toasts.show_error("消耗失败");
     return false;
   }
-  auto& level = game_.player.temper_attrs[row->key];
-  level = sat_add(level, amount);
+  game_.player.raise_temper_attr(row->key, amount);
   game_.player.recalc_stats();
   game_.toasts.show(gain_text(*row, amount), "", row->color);
   return true;

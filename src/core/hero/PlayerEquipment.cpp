@@ -17,59 +17,59 @@ void PlayerData::apply_equipment_attributes(const std::vector<ItemRecord>& equip
   std::map<std::string, double> totals;
   for (const ItemRecord& item : equipment_list) {
     if (!item.equipped()) continue;
-    for (const auto& [key, v] : EquipmentData::get_total_attributes(item, level, rebirth_count))
+    for (const auto& [key, v] : EquipmentData::get_total_attributes(item, level_, rebirth_count_))
       totals[key] += static_cast<double>(v);
   }
   apply_equipment_attributes(totals);
 }
 
 void PlayerData::apply_equipment_attributes(const std::map<std::string, double>& totals) {
-  drop_atk = drop_def = drop_hp = drop_crit = drop_crit_dmg = 0;
-  drop_hit = drop_dodge = drop_reduce = drop_vampire = 0;
-  drop_percent_atk = drop_percent_def = drop_percent_hp = 0;
-  divine_percent_crit = divine_percent_crit_dmg = divine_percent_hit = 0.0;
-  divine_percent_dodge = divine_percent_reduce = divine_percent_vampire = 0.0;
+  drop_atk_ = drop_def_ = drop_hp_ = drop_crit_ = drop_crit_dmg_ = 0;
+  drop_hit_ = drop_dodge_ = drop_reduce_ = drop_vampire_ = 0;
+  drop_percent_atk_ = drop_percent_def_ = drop_percent_hp_ = 0;
+  divine_percent_crit_ = divine_percent_crit_dmg_ = divine_percent_hit_ = 0.0;
+  divine_percent_dodge_ = divine_percent_reduce_ = divine_percent_vampire_ = 0.0;
 
   auto add_whole = [](std::int64_t& field, double v) {
     field = trunc_int(static_cast<double>(field) + v);
   };
   for (const auto& [key, v] : totals) {
     if (key == "atk")
-      add_whole(drop_atk, v);
+      add_whole(drop_atk_, v);
     else if (key == "def")
-      add_whole(drop_def, v);
+      add_whole(drop_def_, v);
     else if (key == "hp")
-      add_whole(drop_hp, v);
+      add_whole(drop_hp_, v);
     else if (key == "crit")
-      add_whole(drop_crit, v);
+      add_whole(drop_crit_, v);
     else if (key == "crit_dmg")
-      add_whole(drop_crit_dmg, v);
+      add_whole(drop_crit_dmg_, v);
     else if (key == "hit")
-      add_whole(drop_hit, v);
+      add_whole(drop_hit_, v);
     else if (key == "dodge")
-      add_whole(drop_dodge, v);
+      add_whole(drop_dodge_, v);
     else if (key == "reduce")
-      add_whole(drop_reduce, v);
+      add_whole(drop_reduce_, v);
     else if (key == "vampire")
-      add_whole(drop_vampire, v);
+      add_whole(drop_vampire_, v);
     else if (key == "%atk")
-      add_whole(drop_percent_atk, v);
+      add_whole(drop_percent_atk_, v);
     else if (key == "%def")
-      add_whole(drop_percent_def, v);
+      add_whole(drop_percent_def_, v);
     else if (key == "%hp")
-      add_whole(drop_percent_hp, v);
+      add_whole(drop_percent_hp_, v);
     else if (key == "%crit")
-      divine_percent_crit += v;
+      divine_percent_crit_ += v;
     else if (key == "%crit_dmg")
-      divine_percent_crit_dmg += v;
+      divine_percent_crit_dmg_ += v;
     else if (key == "%hit")
-      divine_percent_hit += v;
+      divine_percent_hit_ += v;
     else if (key == "%dodge")
-      divine_percent_dodge += v;
+      divine_percent_dodge_ += v;
     else if (key == "%reduce")
-      divine_percent_reduce += v;
+      divine_percent_reduce_ += v;
     else if (key == "%vampire")
-      divine_percent_vampire += v;
+      divine_percent_vampire_ += v;
     // Keys outside the table are ignored.
   }
   recalc_stats();
@@ -80,7 +80,7 @@ void PlayerData::_refresh_equipment_stats() {
   for (std::int64_t i = 0; i < wh.get_item_count(); ++i) {
     ItemRecord& item = wh.items[static_cast<std::size_t>(i)];
     if (!item.is_divine()) continue;
-    _refresh_divine_item(item, level);
+    _refresh_divine_item(item, level_);
     wh.notify_item_updated(i);
   }
   apply_equipment_attributes(wh.items);  // only the worn entries count
@@ -90,7 +90,7 @@ void PlayerData::_refresh_equipment_stats() {
 void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t player_level) {
   const EquipTypeConfig* t = EquipmentData::find_type(item.type());
   if (!t) return;
-  const std::int64_t eff = std::min(player_level, EquipmentData::divine_level_cap(rebirth_count));
+  const std::int64_t eff = std::min(player_level, EquipmentData::divine_level_cap(rebirth_count_));
   // The stored figure is only the "当前" value of a comparison; what the piece gives is
   // worked out afresh by get_total_attributes.
   double raw = 0.0;

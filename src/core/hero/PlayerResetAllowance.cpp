@@ -8,7 +8,7 @@ namespace idle {
 std::int64_t PlayerData::get_reset_free_count() const { return 1 + get_vip_level(); }
 
 std::int64_t PlayerData::get_reset_cost() const {
-  return reset_used_count < get_reset_free_count() ? 0 : RebirthSystem::RESET_PRICE;
+  return reset_used_count_ < get_reset_free_count() ? 0 : RebirthSystem::RESET_PRICE;
 }
 
 }  // namespace idle

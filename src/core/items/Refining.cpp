@@ -62,7 +62,7 @@ ActionResult Refining::check_refine(std::int64_t index, const std::vector<bool>&
   if (k > MAX_LOCKS) return ActionResult::refuse(ToastKind::error, "最多锁定3个词条");
   const std::int64_t D = diamond_cost(k);
   const std::int64_t W = stone_cost(k);
-  if (game_.player.diamond < D)
+  if (game_.player.get_diamond() < D)
     return ActionResult::refuse(ToastKind::error, "钻石不足", fmt::format("需要 {} 钻石", D));
   if (game_.get_warehouse().get_item_count_by_name(kWashStone) < W)
     return ActionResult::refuse(ToastKind::error, "洗练石不足", fmt::format("需要 {} 个", W));

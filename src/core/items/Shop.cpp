@@ -43,7 +43,7 @@ PurchaseResult Shop::check_purchase(std::string_view key, std::int64_t quantity)
   r.quantity = q;
   const std::int64_t cost = sat_mul(good->price, q);
   r.status_color = STATUS_ERROR;
-  if (game_.player.diamond < cost) {
+  if (game_.player.get_diamond() < cost) {
     r.status = fmt::format("❌ 钻石不足！需要 {} 钻石（{}个）", cost, q);
     return r;
   }

@@ -84,26 +84,27 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
   game_ = &game;
   out_ = &out;
   const PlayerData& hero = game.player;
-  out.level_start = hero.level;
-  out.stage_start = game.monster.normal_level > 0 ? game.monster.normal_level : game.monster.level;
+  out.level_start = hero.level();
+  out.stage_start =
+      game.monster.normal_level() > 0 ? game.monster.normal_level() : game.monster.level();
   stones_at_start_ = game.warehouse.get_item_count_by_name(ENHANCE_STONE);
-  recycle_at_start_ = hero.recycle_points;
+  recycle_at_start_ = hero.recycle_points();
   eggs_at_start_ = egg_count(game.warehouse);
-  diamonds_at_start_ = hero.diamond;
-  rebirths_at_start_ = hero.rebirth_count;
+  diamonds_at_start_ = hero.get_diamond();
+  rebirths_at_start_ = hero.rebirth_count();
   _resync_exp();
 
   connections_.emplace_back(game.battle.monster_died.connect([this] {
     const Game& g = *game_;
-    if (g.monster.is_boss) {
+    if (g.monster.is_boss()) {
       if (g.battle_manager.mode() == BattleManager::MODE_BOSS) ++out_->boss_kills;
     } else if (g.battle_manager.mode() == BattleManager::MODE_MAIN) {
       ++out_->kills;
     }
   }));
   connections_.emplace_back(game.player.exp_changed.connect([this](std::int64_t exp, auto) {
-    if (game_->player.level == last_level_ && exp > last_exp_) out_->exp += exp - last_exp_;
-    last_level_ = game_->player.level;
+    if (game_->player.level() == last_level_ && exp > last_exp_) out_->exp += exp - last_exp_;
+    last_level_ = game_->player.level();
     last_exp_ = exp;
   }));
   // A level-up announces the level first and the reduced experience after: nothing gained.
@@ -129,8 +130,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
 }
 
 void OfflineTally::_resync_exp() {
-  last_level_ = game_->player.level;
-  last_exp_ = game_->player.exp;
+  last_level_ = game_->player.level();
+  last_exp_ = game_->player.exp();
 }
 
 void OfflineTally::end() {
@@ -138,14 +139,14 @@ void OfflineTally::end() {
   connections_.clear();
   Game& g = *game_;
   OfflineSummary& s = *out_;
-  s.level_end = g.player.level;
-  s.stage_end = g.monster.normal_level > 0 ? g.monster.normal_level : g.monster.level;
-  s.diamonds = g.player.diamond - diamonds_at_start_;
-  s.rebirths = g.player.rebirth_count - rebirths_at_start_;
+  s.level_end = g.player.level();
+  s.stage_end = g.monster.normal_level() > 0 ? g.monster.normal_level() : g.monster.level();
+  s.diamonds = g.player.get_diamond() - diamonds_at_start_;
+  s.rebirths = g.player.rebirth_count() - rebirths_at_start_;
   // A rebirth turns every "强化石" into as many recycle points, and nothing else in a
   // replay gives or spends either.
   s.stones = g.warehouse.get_item_count_by_name(ENHANCE_STONE) - stones_at_start_ +
-             (g.player.recycle_points - recycle_at_start_);
+             (g.player.recycle_points() - recycle_at_start_);
   s.eggs = egg_count(g.warehouse) - eggs_at_start_;
   game_ = nullptr;
   out_ = nullptr;

@@ -150,7 +150,7 @@ SaveOutcome SaveManager::_replace_game(const ImportCheck& check, SnapshotKind po
   _load_into_running_game(check.data);
   game_.save.save_game();
   const PlayerData& p = game_.player;
-  game_.toasts.show_success(done, fmt::format("{} Lv.{}", p.player_name, p.level));
+  game_.toasts.show_success(done, fmt::format("{} Lv.{}", p.player_name(), p.level()));
   game_.log(fmt::format("[SaveManager] {}", done));
   game_restored.emit();
   return {true, done};

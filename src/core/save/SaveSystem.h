@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/items/ItemRecord.h"
+#include "core/save/SaveField.h"
 #include "core/save/SaveJson.h"
 #include "core/save/SaveStore.h"
 #include "platform/Scheduler.h"
@@ -84,6 +86,10 @@ class SaveSystem {
   // rebirth in the middle, and the game's start after the load another one).
   bool applying() const { return applying_; }
 
+  // Every top-level key the save owns, made from the services' tables, in table order;
+  // the file's other keys are kept as they are.
+  static const std::vector<std::string_view>& owned_keys();
+
   std::vector<ItemRecord> pending_warehouse_items;
   // Saved entries the full warehouse had no slot for: kept in the save, and placed in the
   // first slots that free up, in their saved order.
@@ -110,8 +116,16 @@ class SaveSystem {
   bool save_failing() const { return save_failing_; }
 
  private:
+  // The keys the save gathers itself from several services (the file's version, the foe
+  // as the file keeps it, the pets, the warehouse, the save time, the settings it
+  // carries, the statistics) and the checksum the store writes.
+  static SaveTable<SaveSystem> own_fields();
   // apply_state(), with the pets' records already taken out of `data` when not null.
   void _apply_state(const ordered_json& data, ordered_json* taken_pets);
+  // The keys of one loading stage, from every table.
+  void _read_stage(SaveReader& r, const ordered_json& data, LoadStage stage);
+  void _read_pets(SaveReader& r, const ordered_json* box);
+  void _read_warehouse(SaveReader& r, const ordered_json* list);
   void _start_migration_timer();
   Sequence _run_migration();
   void _apply_warehouse_entries();
@@ -138,6 +152,8 @@ class SaveSystem {
   // service that is not built yet): written back as they were read.
   ordered_json foreign_keys_ = ordered_json::object();
   std::vector<std::string> load_repairs_;
+  // The pets' records taken out of the file being applied, while it is applied.
+  ordered_json* taken_pets_ = nullptr;
   bool save_failing_ = false;
 };
 

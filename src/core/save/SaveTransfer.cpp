@@ -180,10 +180,10 @@ ImportCheck check_text(std::string_view text) {
 
   ImportCheck c;
   c.ok = true;
-  c.summary.name = scratch.player.player_name;
-  c.summary.level = scratch.player.level;
-  c.summary.rebirth_count = scratch.player.rebirth_count;
-  c.summary.stage = scratch.monster.level;
+  c.summary.name = scratch.player.player_name();
+  c.summary.level = scratch.player.level();
+  c.summary.rebirth_count = scratch.player.rebirth_count();
+  c.summary.stage = scratch.monster.level();
   if (const auto it = data.find("save_time"); it != data.end() && it->is_number())
     c.summary.save_time = it->get<double>();
   c.data = std::move(parsed.value);

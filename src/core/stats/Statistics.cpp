@@ -120,8 +120,8 @@ void Statistics::count_decomposed(std::int64_t pieces) { _bump(decomposed, piece
 void Statistics::_take_records() {
   const MonsterData& m = game_.monster;
   const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower();
-  const std::int64_t stage = m.normal_level > 0 ? m.normal_level : (in_run ? 1 : m.level);
-  const std::int64_t level = game_.player.level;
+  const std::int64_t stage = m.normal_level() > 0 ? m.normal_level() : (in_run ? 1 : m.level());
+  const std::int64_t level = game_.player.level();
   if (stage <= highest_stage && level <= highest_level) return;
   highest_stage = std::max(highest_stage, stage);
   highest_level = std::max(highest_level, level);
@@ -136,7 +136,8 @@ void Statistics::_on_play_second() {
 
 void Statistics::_sample() {
   const MonsterData& m = game_.monster;
-  history_.push_back({play_seconds, game_.player.level, m.normal_level > 0 ? m.normal_level : 1});
+  history_.push_back(
+      {play_seconds, game_.player.level(), m.normal_level() > 0 ? m.normal_level() : 1});
   _thin();
 }
 
@@ -173,7 +174,7 @@ void Statistics::load(const ordered_json* saved) {
     for (std::size_t i = 0; i < QUALITIES.size(); ++i) drops[i] = read_count(*it, QUALITIES[i]);
 
   // A file from before the statistics: its rebirths are known from the hero.
-  if (&d == &empty) rebirths = game_.player.rebirth_count;
+  if (&d == &empty) rebirths = game_.player.rebirth_count();
   // The records never stand below what the hero's state shows.
   highest_stage = std::max<std::int64_t>(highest_stage, 1);
   highest_level = std::max<std::int64_t>(highest_level, 1);

@@ -98,7 +98,7 @@ void AttributeDisplay::_refresh_all() {
   set_text(labels_["reduce"], QStringLiteral("减伤 %1%").arg(value("reduce")));
   set_text(labels_["vampire"], QStringLiteral("吸血 %1%").arg(value("vampire")));
   set_text(labels_["aspd"], QStringLiteral("攻速 ") + qs(fixed_decimals(attr_of(d, "aspd"), 2)));
-  const double bonus = VIPSystem::get_vip_config(game_.player.vip_level).exp_bonus;
+  const double bonus = VIPSystem::get_vip_config(game_.player.get_vip_level()).exp_bonus;
   QString exp = QStringLiteral("经验倍率 %1%").arg(value("exp"));
   if (bonus > 0) {
     exp += QStringLiteral(" (%1*%2)").arg(value("exp_base"), qs(shortest_decimal(1.0 + bonus)));

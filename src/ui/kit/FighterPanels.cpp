@@ -147,15 +147,15 @@ HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(paren
 
 void HeroPanel::refresh() {
   const auto& pl = game_.player;
-  QString html = vip_name_html(pl.player_name, pl.vip_level);
+  QString html = vip_name_html(pl.player_name(), pl.get_vip_level());
   if (html != name_html_) {
     name_html_ = html;
     name_->setText(html);
   }
-  set_text(rebirths_, qs(game_.num(pl.rebirth_count)) + QStringLiteral("转"));
-  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level)));
+  set_text(rebirths_, qs(game_.num(pl.rebirth_count())) + QStringLiteral("转"));
+  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level())));
   set_text(exp_, percent_text(pl.get_exp_progress()));
-  const double ratio = pl.max_hp > 0 ? double(pl.hp) / double(pl.max_hp) : 0.0;
+  const double ratio = pl.max_hp() > 0 ? double(pl.hp()) / double(pl.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));
 }
@@ -194,7 +194,7 @@ FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent)
 
 void FoePanel::refresh() {
   const auto& m = game_.monster;
-  const bool boss = m.is_boss;
+  const bool boss = m.is_boss();
   // A missing picture keeps the one shown before.
   const QString path = asset_path(boss ? "assets/images/boss.png" : "assets/images/monster.png");
   if (path != picture_path_) {
@@ -207,8 +207,8 @@ void FoePanel::refresh() {
   set_text(name_, boss ? QStringLiteral("BOSS") : QStringLiteral("小怪"));
   set_label_color(name_, boss ? Color{1, 0.2, 0.2} : Color{1, 1, 1});
   boss_tag_->setVisible(boss);
-  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level)));
-  const double ratio = m.max_hp > 0 ? double(m.hp) / double(m.max_hp) : 0.0;
+  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level())));
+  const double ratio = m.max_hp() > 0 ? double(m.hp()) / double(m.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));
 }

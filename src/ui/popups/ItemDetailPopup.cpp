@@ -127,7 +127,7 @@ void ItemDetailPopup::build(std::int64_t index) {
       item.is_equipment()
           ? detail_text::equipment_lines(
                 item, detail_text::comparison_target(*warehouse_data_ref_, item),
-                game_.player.level, game_.player.rebirth_count, game_.display.number_style())
+                game_.player.level(), game_.player.rebirth_count(), game_.display.number_style())
           : detail_text::other_lines(item, game_.display.number_style());
   for (const TextLine& line : lines) {
     auto* l = make_phrase_label(sc, panel, qs(line.text), 34, line.color);

@@ -174,7 +174,7 @@ void BattleScene::refresh_info_line() {
 }
 
 void BattleScene::refresh_player_id() {
-  set_text(player_id_, QStringLiteral("ID: #") + QString::number(game_.player.player_id));
+  set_text(player_id_, QStringLiteral("ID: #") + QString::number(game_.player.player_id()));
 }
 
 void BattleScene::_on_data_loaded() { refresh_player_id(); }

@@ -166,7 +166,7 @@ void DungeonScene::_on_sweep_pressed() {
 void DungeonScene::_show_result() {
   if (RunPopup* old = result_popup()) old->close_popup();
   const auto lines = DungeonSystem::scan_result_lines(
-      game_.dungeon.last_scan(), game_.player.exp_rate, game_.display.number_style());
+      game_.dungeon.last_scan(), game_.player.exp_rate(), game_.display.number_style());
   // On the main screen, so it stays in front of whichever screen is shown.
   popup_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   popup_->setObjectName(QStringLiteral("DungeonSweepPopup"));

@@ -97,8 +97,8 @@ void RebirthScene::showEvent(QShowEvent* e) {
 void RebirthScene::refresh() {
   const PlayerData& hero = game_.player;
   const RebirthSystem& rb = game_.rebirth;
-  set_text(count_, QStringLiteral("转生次数: %1").arg(qs(game_.num(hero.rebirth_count))));
-  set_text(points_, QStringLiteral("转生点: %1").arg(qs(game_.num(hero.rebirth_points))));
+  set_text(count_, QStringLiteral("转生次数: %1").arg(qs(game_.num(hero.rebirth_count()))));
+  set_text(points_, QStringLiteral("转生点: %1").arg(qs(game_.num(hero.rebirth_points()))));
   const auto lines = rb.bonus_lines();
   for (int i = 0; i < 2; ++i) set_text(bonus_[i], qs(lines[static_cast<std::size_t>(i)]));
   for (const auto& [key, row] : rows_)

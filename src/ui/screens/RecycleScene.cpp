@@ -71,7 +71,7 @@ void RecycleScene::showEvent(QShowEvent* e) {
 
 void RecycleScene::refresh() {
   const RecycleSystem& r = game_.recycle;
-  set_text(points_, QStringLiteral("回收点: %1").arg(qs(game_.num(game_.player.recycle_points))));
+  set_text(points_, QStringLiteral("回收点: %1").arg(qs(game_.num(game_.player.recycle_points()))));
   for (const auto& [key, row] : rows_)
     set_level_label(row, r.row_level_label(key), r.row_buyable(key));
   summary_->set_entries(r.summary());

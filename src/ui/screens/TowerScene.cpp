@@ -109,7 +109,7 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
 TowerScene::~TowerScene() = default;
 
 bool TowerScene::_unlocked() const {
-  return game_.player.rebirth_count >= TowerSystem::UNLOCK_REBIRTHS;
+  return game_.player.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS;
 }
 
 void TowerScene::_set_button(QPushButton* b, const QString& text, bool enabled) {
@@ -119,7 +119,7 @@ void TowerScene::_set_button(QPushButton* b, const QString& text, bool enabled) 
 
 void TowerScene::refresh() {
   const auto& t = game_.tower;
-  const std::int64_t h = t.highest_floor;
+  const std::int64_t h = t.highest_floor();
   const std::int64_t m = TowerSystem::MAX_FLOOR;
   const bool done = h >= m;
   set_text(progress_, QStringLiteral("通关进度: %1 / %2 层").arg(h).arg(m));
