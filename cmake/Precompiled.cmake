@@ -2,9 +2,12 @@
 # library, fmt, GoogleTest, Qt's widgets) take most of a file's compile time, so each kind
 # of target parses them once. Only headers from outside the project: the game's own change
 # too often, and a precompiled one would be read by files that do not include it.
-# IDLE_PCH=OFF compiles every file from its own includes alone (to check that they are
-# complete).
-option(IDLE_PCH "Precompile the libraries' common headers" ON)
+# Off unless asked for (-DIDLE_PCH=ON): measured on a cold 2-core build of the core, the
+# simulator and their tests it saves about a tenth of the CPU time, but GCC 12 then loses
+# track of which code comes from the system's headers and reports their inlined copies and
+# GoogleTest's macros (a dangling else in EXPECT_...) as faults of ours, which -Werror
+# turns into failed builds.
+option(IDLE_PCH "Precompile the libraries' common headers" OFF)
 
 # GCC 12 reports bogus out-of-bounds copies inside std::string's inlined members (a string
 # literal pushed into a vector of strings, say) when the standard headers come precompiled,
