@@ -62,7 +62,9 @@ TEST(AchievementCatalogue, RowsAreSoundAndTheRewardsModest) {
     EXPECT_GT(d.target, 0) << d.id;
     EXPECT_FALSE(achievement_catalogue::reward_text(d.reward).empty()) << d.id;
     // Tiers of one measure climb: a later row never falls before an earlier one.
-    if (prev && prev->metric == d.metric) EXPECT_GT(d.target, prev->target) << d.id;
+    if (prev && prev->metric == d.metric) {
+      EXPECT_GT(d.target, prev->target) << d.id;
+    }
     prev = &d;
     worth += achievement_catalogue::reward_worth(d.reward);
   }
@@ -175,7 +177,9 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
     c.play(tg);
     EXPECT_GE(tg->achievements.value(row(c.id).metric), row(c.id).target) << c.id;
     EXPECT_TRUE(reached(tg.game(), c.id)) << c.id;
-    if (*c.next) EXPECT_FALSE(reached(tg.game(), c.next)) << c.next << " after " << c.id;
+    if (*c.next) {
+      EXPECT_FALSE(reached(tg.game(), c.next)) << c.next << " after " << c.id;
+    }
   }
 }
 
