@@ -38,7 +38,9 @@ class SaveManagerPopupTest : public UiTest {
   // The rows fill in over a few frames.
   void settle(SaveManagerPopup* p) {
     for (int i = 0; p && !p->list_complete() && i < 600; ++i) frames(1);
-    if (p) EXPECT_TRUE(p->list_complete());
+    if (p) {
+      EXPECT_TRUE(p->list_complete());
+    }
   }
   std::string last_toast() const {
     return game->toasts.history().empty() ? "" : game->toasts.history().back().text;
