@@ -42,8 +42,9 @@ class FirstFrameTest : public UiTest {
       EXPECT_LE(px, full) << where << ": " << text.toStdString();
       QFont f = e.label->font();
       f.setPixelSize(full);
-      if (QFontMetrics(f).horizontalAdvance(text) <= e.label->contentsRect().width())
+      if (QFontMetrics(f).horizontalAdvance(text) <= e.label->contentsRect().width()) {
         EXPECT_EQ(px, full) << where << ": " << text.toStdString() << " fits but is shrunk";
+      }
     }
   }
 };
