@@ -9,7 +9,7 @@
 
 namespace idle {
 
-class Game;
+class ToastSystem;
 
 enum class ToastKind { none, success, error, info, heal };
 
@@ -38,6 +38,6 @@ struct ActionResult {
 };
 
 // Shows the result's toast, if any, and hands the result back.
-ActionResult show_toast(Game& game, ActionResult r);
+ActionResult show_toast(ToastSystem& toasts, ActionResult r);
 
 }  // namespace idle

@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include "core/growth/PetEggs.h"
+#include "platform/Numbers.h"
 
 #include <cstdio>
 #include <utility>
@@ -11,9 +12,12 @@ Game::Game(GameOptions options)
     : rng_(options.rng ? std::move(options.rng) : std::make_unique<SeededRng>(options.seed)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       echo_log_(options.echo_log),
+      toasts(scheduler),
+      info(scheduler),
+      feedback{toasts, messages, [this] { force_refresh_ui(); }},
       player(*this),
       monster(*this),
-      warehouse(*this),
+      warehouse(player, feedback),
       battle_manager(*this),
       fight(*this),
       auto_battle(*this),
@@ -21,22 +25,46 @@ Game::Game(GameOptions options)
       progress(*this),
       dungeon(*this),
       tower(*this),
-      pets(*this),
-      toasts(*this),
-      info(*this),
-      messages(*this),
-      rebirth(*this),
-      temper(*this),
-      recycle(*this),
-      rename(*this),
+      pets(player, [this](std::string_view line) { log(line); }),
+      rebirth({scheduler, player, monster, warehouse, battle_manager, fight, auto_battle, progress,
+               dungeon, tower, feedback}),
+      temper(player, warehouse, toasts),
+      recycle(player, feedback),
+      rename(player, feedback, save),
       automation(*this),
-      statistics(*this),
+      statistics({scheduler, player, monster, battle, progress, dungeon, tower, rebirth, pets}),
+      hatchery{warehouse, pets, toasts},
+      item_actions(player, warehouse, statistics, feedback, hatchery),
+      refining(player, warehouse, toasts, rng()),
+      shop(player, warehouse, feedback),
       offline(*this),
       save(*this),
       save_manager(*this),
-      notices(*this) {
-  PetEggs::connect_sources(*this);
+      notices({scheduler, warehouse, battle, progress, rebirth, fight, monster, save, messages}) {
+  connect_egg_sources();
   statistics.connect_sources();
+}
+
+void Game::connect_egg_sources() {
+  // A completed dungeon run draws once below 0.25, after every draw of its last kill; a
+  // sweep of n runs batch-rounds 0.25 x n after the sweep's draws; the first clear of
+  // every 100th tower floor grants its egg without a draw. The connections live as long
+  // as the signals, that is as long as the game.
+  dungeon.dungeon_completed.connect([this] {
+    if (rng().probability(PetEggs::DUNGEON_EGG_CHANCE))
+      PetEggs::grant(warehouse, messages, PetEggs::PURPLE, 1);
+  });
+  dungeon.dungeon_scanned.connect([this](const DungeonScanReward& reward) {
+    const std::int64_t n =
+        batch_round(PetEggs::DUNGEON_EGG_CHANCE * static_cast<double>(reward.runs), rng());
+    PetEggs::grant(warehouse, messages, PetEggs::PURPLE, n);
+  });
+  tower.floor_cleared.connect([this](std::int64_t floor) {
+    // Every floor of a climb is a new record; the test keeps it to first clears anyway.
+    if (floor != tower.highest_floor) return;
+    if (const char* egg = PetEggs::tower_egg_for_floor(floor))
+      PetEggs::grant(warehouse, messages, egg, 1);
+  });
 }
 
 Game::~Game() {
@@ -51,6 +79,18 @@ void Game::log(std::string_view line) {
     std::fputc('\n', stdout);
   }
   logged.emit(text);
+}
+
+void Game::open(std::string data_dir, OpenOptions options) {
+  save.set_data_dir(std::move(data_dir));
+  if (options.load_now) {
+    save.load_game();
+    if (options.after_load) options.after_load();
+    if (options.auto_save) save.start_auto_save();
+  } else {
+    save.start();  // the auto-save now, the file at the end of the next frame
+  }
+  save_manager.start();
 }
 
 void Game::start() {
@@ -81,10 +121,5 @@ void Game::force_refresh_ui() {
 }
 
 void Game::save_game() { save.save_game(); }
-
-void Game::switch_to_scene(const std::string& name) {
-  current_scene = name;
-  scene_switch_requested.emit(current_scene);
-}
 
 }  // namespace idle

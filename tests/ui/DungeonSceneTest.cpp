@@ -5,8 +5,8 @@
 
 #include "UiFixture.h"
 #include "core/items/ItemStacks.h"
-#include "ui/screens/DungeonScene.h"
 #include "ui/popups/RunPopup.h"
+#include "ui/screens/DungeonScene.h"
 
 namespace idle::ui::test {
 
@@ -171,7 +171,7 @@ TEST_F(DungeonSceneTest, ClickBesideThePanelOrTheRunsEndReturnsToTheBattle) {
   // The end of a run takes the player back as well, whichever screen was shown.
   add_scrolls(1);
   ASSERT_TRUE(game->dungeon.enter_dungeon());
-  game->switch_to_scene("dungeon");
+  scene->switch_to_scene("dungeon");
   frames(1);
   ASSERT_TRUE(s->isVisible());
   game->dungeon.break_off_run();

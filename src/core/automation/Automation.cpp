@@ -7,15 +7,14 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
 namespace {
-const char* const kDecomposeQualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
-
 bool has_quality_toggle(std::string_view q) {
-  for (const char* k : kDecomposeQualities)
-    if (q == k) return true;
+  for (const QualityConfig& k : ORDINARY_QUALITIES)
+    if (q == k.name) return true;
   return false;
 }
 

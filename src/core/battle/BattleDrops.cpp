@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "core/Palette.h"
 #include "core/battle/BattleSystem.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
@@ -14,7 +15,7 @@ namespace idle {
 
 namespace {
 
-constexpr Color kGrey{0.9, 0.9, 0.9};
+constexpr Color kGrey = palette::LIGHT_GREY;
 
 // One piece of quality q and type t: decomposed into `stones` "强化石" when its quality is
 // set for that, else stored as make_piece() builds it.

@@ -97,7 +97,7 @@ ActionResult FightState::check(FightEntry entry) const {
   return answer(TABLE[static_cast<std::size_t>(entry)][static_cast<std::size_t>(state())]);
 }
 
-bool FightState::admit(FightEntry entry) { return show_toast(game_, check(entry)).ok; }
+bool FightState::admit(FightEntry entry) { return show_toast(game_.toasts, check(entry)).ok; }
 
 void FightState::enter(FightPhase to) {
   if (to == P::hero_down || to == phase_) return;  // hero_down follows the hero's HP

@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/Quality.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -39,7 +40,8 @@ nlohmann::ordered_json number_value(double v) {
 PlayerData::PlayerData(Game& game) : game_(game) {
   if (player_id == 0) player_id = 100000 + game_.rng().range(0, 899999);
   if (auto_decompose_qualities.empty()) {
-    for (const char* q : {"白", "绿", "蓝", "紫", "红", "金"}) auto_decompose_qualities[q] = false;
+    for (const QualityConfig& q : ORDINARY_QUALITIES)
+      auto_decompose_qualities[std::string(q.name)] = false;
   }
   reset();
 }

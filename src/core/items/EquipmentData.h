@@ -13,6 +13,7 @@
 
 #include "core/Color.h"
 #include "core/items/ItemRecord.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
@@ -21,15 +22,6 @@ class Clock;
 
 // What a piece gives: AttrKey → value for flat values, "%" + AttrKey for percentages.
 using AttrMap = std::map<std::string, std::int64_t>;
-
-struct QualityConfig {
-  std::string_view name;
-  std::int64_t level;  // rank, lowest first
-  double coefficient;  // multiplies the main attribute
-  std::int64_t affix_count;
-  Color color;
-  std::int64_t stone;  // stones from decomposing one piece
-};
 
 struct EquipTypeConfig {
   std::string_view name;  // also the piece's `name` and `equip_slot`
@@ -86,15 +78,7 @@ struct EquipmentData {
   static constexpr std::int64_t MAX_ENHANCE = 20;
   static constexpr std::int64_t MAX_ENHANCE_DIVINE = 30;
 
-  static constexpr std::array<QualityConfig, 7> QUALITY_CONFIG{{
-      {"白", 1, 1.0, 0, {0.9, 0.9, 0.9}, 1},
-      {"绿", 2, 1.2, 1, {0.2, 0.9, 0.2}, 3},
-      {"蓝", 3, 1.4, 2, {0.2, 0.5, 1.0}, 5},
-      {"紫", 4, 1.7, 3, {0.7, 0.3, 1.0}, 10},
-      {"红", 5, 2.0, 4, {1.0, 0.2, 0.2}, 20},
-      {"金", 6, 2.5, 5, {1.0, 0.8, 0.0}, 50},
-      {"神器", 7, 3.0, 5, {1.0, 0.4, 0.8}, 100},
-  }};
+  static constexpr const auto& QUALITY_CONFIG = QUALITY_TABLE;
 
   static constexpr std::array<EquipTypeConfig, 4> EQUIP_TYPE_CONFIG{{
       {"武器", "atk", "攻击", 3, "hit", "命中", 5, "", "", 0, true},

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/Game.h"
+#include "core/items/Quality.h"
 #include "core/save/SaveReader.h"
 #include "core/save/SaveSystem.h"
 
@@ -33,7 +34,6 @@ constexpr const char* TEMPER_KEYS[] = {"atk", "def", "hp", "aspd", "exp_rate", "
 constexpr const char* RECYCLE_KEYS[] = {
     "recycle_atk",    "recycle_def",  "recycle_hp",       "recycle_hit",      "recycle_dodge",
     "recycle_reduce", "recycle_crit", "recycle_crit_dmg", "recycle_exp_rate", "recycle_aspd"};
-constexpr const char* DECOMPOSE_QUALITIES[] = {"白", "绿", "蓝", "紫", "红", "金"};
 
 // Every top-level key this service reads or writes; the others are kept as they are.
 // clang-format off
@@ -190,7 +190,7 @@ void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   p.recycle_attrs = read_levels(r, RECYCLE_KEYS, find_key(d, "recycle_attrs"), recycle_cap);
   {
     decltype(p.auto_decompose_qualities) q;
-    for (const char* k : DECOMPOSE_QUALITIES) q[k] = false;
+    for (const QualityConfig& k : ORDINARY_QUALITIES) q[std::string(k.name)] = false;
     if (const ordered_json* saved = find_key(d, "auto_decompose_qualities");
         saved && saved->is_object()) {
       for (const auto& [k, v] : saved->items())

@@ -10,11 +10,11 @@
 #include "core/Game.h"
 #include "ui/kit/AttributeDisplay.h"
 #include "ui/kit/AutoToggles.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/kit/DanmakuView.h"
 #include "ui/kit/DungeonUI.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
@@ -126,7 +126,6 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   refresh_foe();
   refresh_status();
   ensure_scene("warehouse");
-  game_.save.apply_pending_warehouse_items();
   game_.start();
   restore_toggles();
   startup_frame_ = game_.scheduler.frame_count();

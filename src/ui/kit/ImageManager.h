@@ -1,11 +1,16 @@
 // The picture table: the relative path of every picture by item name, equipment type,
-// pet grade and fixed role. An empty path means the game has no picture for it.
+// pet grade and fixed role. An empty path means the game has no picture for it. Only the
+// screens show pictures; the core knows nothing of them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace idle {
+
+class ItemRecord;
+
+namespace ui {
 
 struct ImageManager {
   static constexpr std::string_view ITEMS_DIR = "assets/images/items/";
@@ -21,6 +26,9 @@ struct ImageManager {
   static std::string get_equipment_image(std::string_view equip_type, bool divine);
   // Any grade the table does not know falls back to the "紫" picture.
   static std::string get_pet_image(std::string_view grade);
+  // A warehouse entry's picture: equipment by its type, anything else by its name.
+  static std::string get_entry_image(const ItemRecord& item);
 };
 
+}  // namespace ui
 }  // namespace idle

@@ -1,9 +1,11 @@
-#include "core/ImageManager.h"
+#include "ui/kit/ImageManager.h"
 
 #include <array>
 #include <utility>
 
-namespace idle {
+#include "core/items/ItemRecord.h"
+
+namespace idle::ui {
 
 namespace {
 using Row = std::pair<std::string_view, std::string_view>;
@@ -56,4 +58,9 @@ std::string ImageManager::get_pet_image(std::string_view grade) {
   return std::string(PETS_DIR) + std::string(file);
 }
 
-}  // namespace idle
+std::string ImageManager::get_entry_image(const ItemRecord& item) {
+  if (item.is_equipment()) return get_equipment_image(item.type(), item.is_divine());
+  return get_item_image(item.name());
+}
+
+}  // namespace idle::ui
