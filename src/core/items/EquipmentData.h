@@ -131,11 +131,6 @@ struct EquipmentData {
   // A new divine piece of random type; its strength is capped by the rebirth count.
   static ItemRecord generate_divine_equipment(std::int64_t player_level, std::int64_t rebirth_count,
                                               Rng& rng, const Clock& clock);
-  // `count` affixes with distinct attributes, in drawing order.
-  static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
-  // The same draws without building records; returns how many were drawn into `out`.
-  static std::size_t _roll_affixes(std::int64_t count, Rng& rng, std::array<AffixRoll, 9>& out);
-
   // The unique identity: Unix time with its fraction followed by a random 32-bit number.
   static std::string make_id(Rng& rng, const Clock& clock, bool divine);
   static std::string id_text(bool divine, double created, std::uint32_t salt);
@@ -167,6 +162,14 @@ struct EquipmentData {
 
   // "普通武器装备" and the like.
   static std::string describe(std::string_view quality, std::string_view type);
+
+ private:
+  // Tests draw affixes on their own to check the pool's rule.
+  friend struct EquipmentDataProbe;
+  // `count` affixes with distinct attributes, in drawing order.
+  static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
+  // The same draws without building records; returns how many were drawn into `out`.
+  static std::size_t _roll_affixes(std::int64_t count, Rng& rng, std::array<AffixRoll, 9>& out);
 };
 
 }  // namespace idle
