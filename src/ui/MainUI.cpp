@@ -9,12 +9,12 @@
 #include <ctime>
 
 #include "core/Game.h"
-#include "ui/popups/OfflineProgressView.h"
-#include "ui/popups/RunPopup.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/OfflineProgressView.h"
+#include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
@@ -34,7 +34,7 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setMinimumSize(CANVAS_WIDTH / 8, CANVAS_HEIGHT / 8);
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
-  toast_ = new ToastView(game_, this);
+  toast_ = new ToastView(game_.toasts, this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
   resize(CANVAS_WIDTH, CANVAS_HEIGHT);
   layout_canvas();

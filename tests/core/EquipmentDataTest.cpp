@@ -72,8 +72,6 @@ TEST_F(Catalogue, WhitePieceHasNoAffixesKeyAndUnknownInputsGiveEmptyRecords) {
   EXPECT_EQ(EquipmentData::generate_equipment("衣服", "白", 0, rng, clock).get_int("def"), 1);
 }
 
-}  // namespace
-
 // The affix draw on its own, which no public operation reaches with more than five.
 namespace idle {
 struct EquipmentDataProbe {
@@ -82,8 +80,6 @@ struct EquipmentDataProbe {
   }
 };
 }  // namespace idle
-
-namespace {
 
 TEST_F(Catalogue, AffixDrawTakesEntriesOutOfTheCopiedPool) {
   ScriptedRng s;

@@ -62,7 +62,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   scaler.font(vip_, 44, true);
   v->addWidget(vip_);
 
-  v->addWidget(new OfflineCapRow(game_, scaler, panel));
+  v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
   // The display choice and the statistics share one row.
   auto* display_row = new QHBoxLayout;
   display_row->addWidget(
