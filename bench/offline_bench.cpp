@@ -85,7 +85,7 @@ double quiet_frame_allocs(const Folder& f) {
   std::uint64_t events = 0;
   g->battle.monster_died.connect([&events] { ++events; });
   g->battle.player_died.connect([&events] { ++events; });
-  g->battle_manager.battle_started.connect([&events](const std::string&) { ++events; });
+  g->battle_manager.battle_started.connect([&events](idle::FightPhase) { ++events; });
   g->battle_manager.battle_stopped.connect([&events] { ++events; });
   for (int i = 0; i < 600; ++i) g->scheduler.tick(1.0 / 60.0);  // warm the queues
   std::uint64_t quiet = 0, allocs = 0;

@@ -2,9 +2,16 @@
 # Debian package CPack builds from them (scripts/package builds and checks it).
 include(GNUInstallDirs)
 
-set(IDLE_PROJECT_URL "https://idlehero.org" CACHE STRING
-    "The game's web page: AppStream's homepage, and the base of its screenshot address")
-set(IDLE_MAINTAINER "挂机勇者开发组 <dev@idlehero.org>")
+# What a packager sets: who answers for the package, and where the game lives on the web.
+# The defaults claim no one's address: the maintainer's lies under .invalid (a top-level
+# domain that never resolves), and without a home page or a screenshot address the package
+# and the metainfo name none.
+set(IDLE_MAINTAINER "挂机勇者开发组 <maintainer@idle-hero.invalid>" CACHE STRING
+    "The package's maintainer, as Name <address>: the control file, the changelog, the copyright")
+set(IDLE_HOMEPAGE "" CACHE STRING
+    "The game's web page (https://…): the package's Homepage, AppStream's homepage, the copyright's Source")
+set(IDLE_SCREENSHOT_URL "" CACHE STRING
+    "Address of a published picture of the main screen (a copy of docs/screenshot.png) for AppStream")
 set(IDLE_RELEASE_DATE 2026-12-30)
 set(IDLE_RELEASE_RFC2822 "Wed, 30 Dec 2026 08:00:00 +0000")
 # The menu entry starts the game by its full path: Debian's games live in /usr/games,
@@ -25,13 +32,41 @@ function(idle_gzip file)
   execute_process(COMMAND gzip -9 -n -f -k ${IDLE_GENERATED}/${file} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# The optional lines of the metainfo and the copyright: empty without their setting.
+set(IDLE_METAINFO_HOMEPAGE "")
+set(IDLE_COPYRIGHT_SOURCE "")
+if(IDLE_HOMEPAGE)
+  set(IDLE_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${IDLE_HOMEPAGE}</url>")
+  set(IDLE_COPYRIGHT_SOURCE "\nSource: ${IDLE_HOMEPAGE}")
+endif()
+set(IDLE_METAINFO_SCREENSHOTS "")
+if(IDLE_SCREENSHOT_URL)
+  string(CONCAT IDLE_METAINFO_SCREENSHOTS
+         "\n  <screenshots>\n    <screenshot type=\"default\">"
+         "\n      <caption>The main screen: the fight, the attributes and the function bar</caption>"
+         "\n      <caption xml:lang=\"zh-CN\">主界面：战斗、属性与功能栏</caption>"
+         "\n      <image>${IDLE_SCREENSHOT_URL}</image>\n    </screenshot>\n  </screenshots>")
+endif()
+
+# A program installed to the programs' folder. When stripped (as the package's are), also
+# without the compiler's .comment and .note sections, as Debian strips its programs.
+function(idle_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endfunction()
+
 idle_configure(changelog.in changelog)
 idle_configure(copyright.in copyright)
 idle_configure(idle-sim.6 idle-sim.6)
 idle_gzip(changelog)
 idle_gzip(idle-sim.6)
 
-install(TARGETS idle-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+idle_install_program(idle-sim)
 install(FILES ${IDLE_GENERATED}/idle-sim.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${IDLE_GENERATED}/copyright ${IDLE_GENERATED}/changelog.gz
         DESTINATION ${IDLE_DOC_DIR})
@@ -42,7 +77,7 @@ if(IDLE_BUILD_UI)
   idle_configure(idle-hero.6 idle-hero.6)
   idle_gzip(idle-hero.6)
 
-  install(TARGETS idle-hero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  idle_install_program(idle-hero)
   install(FILES ${IDLE_GENERATED}/idle-hero.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   # The data folder mirrors assets/: the game looks its pictures up there (Qt's
   # AppDataLocation) when none lie beside the program.
@@ -62,7 +97,10 @@ if(IDLE_BUILD_UI)
           RENAME ${IDLE_APP_ID}.svg)
 endif()
 
-# The Debian package: `cpack -G DEB` in the build folder (scripts/package).
+# The Debian package: `cpack -G DEB` on the build folder (scripts/package). Installing
+# (and so packaging) takes the programs as built: scripts/package builds only them, not the
+# whole folder with its tests and benchmarks.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME idle-hero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${IDLE_MAINTAINER}")
@@ -79,7 +117,9 @@ the machine allows.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${IDLE_PROJECT_URL}")
+if(IDLE_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${IDLE_HOMEPAGE}")
+endif()
 # The libraries come from the binaries (dpkg-shlibdeps). Named here, since no binary links
 # them: the fonts the texts and emoji are drawn with, and the icon theme that the menu
 # finds the icon through.

@@ -11,6 +11,7 @@ namespace idle {
 Game::Game(GameOptions options)
     : rng_(options.rng ? std::move(options.rng) : std::make_unique<SeededRng>(options.seed)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      clock_switch_(*clock_),
       echo_log_(options.echo_log),
       toasts(scheduler),
       info(scheduler),
@@ -18,20 +19,48 @@ Game::Game(GameOptions options)
       player(*this),
       monster(*this),
       warehouse(player, feedback),
-      battle_manager(*this),
-      fight(*this),
-      auto_battle(*this),
-      battle(*this),
-      progress(*this),
-      dungeon(*this),
-      tower(*this),
-      pets(player, [this](std::string_view line) { log(line); }),
+      // The fight's services get references to those built after them; none reads another
+      // before the whole game stands.
+      battle_manager({.scheduler = scheduler,
+                      .fight = fight,
+                      .hero = player,
+                      .foe = monster,
+                      .progress = progress,
+                      .auto_battle = auto_battle,
+                      .battle = battle,
+                      .dungeon = dungeon,
+                      .tower = tower}),
+      fight(player, monster, toasts),
+      battle(fight_services(), {.progress = progress,
+                                .auto_battle = auto_battle,
+                                .dungeon = dungeon,
+                                .force_refresh_ui = [this] { force_refresh_ui(); }}),
+      progress({.hero = player,
+                .foe = monster,
+                .fight = fight,
+                .battle_manager = battle_manager,
+                .rng = *rng_,
+                .messages = messages}),
+      dungeon(fight_services(), log_fn()),
+      tower(fight_services(), save, log_fn()),
+      pets(player, log_fn()),
       rebirth({scheduler, player, monster, warehouse, battle_manager, fight, auto_battle, progress,
                dungeon, tower, feedback}),
       temper(player, warehouse, toasts),
       recycle(player, feedback),
       rename(player, feedback, save),
-      automation(*this),
+      automation({.scheduler = scheduler,
+                  .clock = clock_switch_,
+                  .hero = player,
+                  .auto_battle = auto_battle,
+                  .fight = fight,
+                  .progress = progress,
+                  .battle = battle,
+                  .rebirth = rebirth,
+                  .save = save,
+                  .info = info,
+                  .toasts = toasts,
+                  .messages = messages}),
       statistics({scheduler, player, monster, battle, progress, dungeon, tower, rebirth, pets}),
       hatchery{warehouse, pets, toasts},
       item_actions(player, warehouse, statistics, feedback, hatchery),
@@ -43,6 +72,25 @@ Game::Game(GameOptions options)
       notices({scheduler, warehouse, battle, progress, rebirth, fight, monster, save, messages}) {
   connect_egg_sources();
   statistics.connect_sources();
+}
+
+FightServices Game::fight_services() {
+  return {.scheduler = scheduler,
+          .rng = *rng_,
+          .clock = clock_switch_,
+          .fight = fight,
+          .hero = player,
+          .foe = monster,
+          .battle_manager = battle_manager,
+          .warehouse = warehouse,
+          .statistics = statistics,
+          .toasts = toasts,
+          .messages = messages,
+          .display = display};
+}
+
+LogFn Game::log_fn() {
+  return [this](std::string_view line) { log(line); };
 }
 
 void Game::connect_egg_sources() {
@@ -104,7 +152,7 @@ void Game::begin_play() {
   // closed must not fight the first iteration.
   automation.restore();
   fight.enter(FightPhase::main);
-  battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  battle_manager.start_battle(BattleManager::MODE_MAIN);
 }
 
 void Game::set_feedback_quiet(bool quiet) {
@@ -117,7 +165,7 @@ void Game::add_danmaku(std::string_view text, Color color) { messages.add(text, 
 
 void Game::force_refresh_ui() {
   ui_refresh_requested.emit();
-  automation._check_auto_rebirth();
+  automation.check_auto_rebirth();
 }
 
 void Game::save_game() { save.save_game(); }

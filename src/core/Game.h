@@ -14,6 +14,7 @@
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/BattleSystem.h"
+#include "core/battle/FightServices.h"
 #include "core/battle/FightState.h"
 #include "core/battle/ProgressSystem.h"
 #include "core/challenges/DungeonSystem.h"
@@ -77,8 +78,8 @@ class Game {
   // Declared first: the hero draws its player number while being built.
   std::unique_ptr<Rng> rng_;
   std::unique_ptr<Clock> clock_;
+  ClockSwitch clock_switch_;  // what the services read: clock_, or the override
   bool echo_log_;
-  Clock* clock_override_ = nullptr;
   bool started_ = false;
 
  public:
@@ -122,8 +123,8 @@ class Game {
   Rng& rng() { return *rng_; }
   // The game's clock: the system's (or a test's), or the replay's while the time away is
   // played again.
-  Clock& clock() { return clock_override_ ? *clock_override_ : *clock_; }
-  void set_clock_override(Clock* clock) { clock_override_ = clock; }
+  Clock& clock() { return clock_switch_.current(); }
+  void set_clock_override(Clock* clock) { clock_switch_.set_override(clock); }
 
   // Toasts, the info line and the message bar's notifications stay quiet while nobody
   // watches (the replay of the time away); the message bar still keeps its last lines.
@@ -153,7 +154,8 @@ class Game {
   // A message-bar line.
   void add_danmaku(std::string_view text, Color color = palette::MESSAGE_GREEN);
 
-  // Asks every view to redraw what it shows, then runs the automatic-rebirth check.
+  // Asks every view to redraw what it shows; the automatic-rebirth check runs at this
+  // moment too, after the views' redraw.
   void force_refresh_ui();
 
   // Writes the save file (the rename and the automation toggles save at once).
@@ -161,6 +163,9 @@ class Game {
   Signal<> ui_refresh_requested;
 
  private:
+  // What the services are built with (references to members built before or after them).
+  FightServices fight_services();
+  LogFn log_fn();
   // The dungeon and the tower grant pet eggs.
   void connect_egg_sources();
 };

@@ -32,6 +32,21 @@ class FakeClock : public Clock {
   double t_;
 };
 
+// Reads another clock: its base, or an override while one is set. Services hold it, so
+// that the one who sets the override needs nobody's help to change every reader's time.
+class ClockSwitch : public Clock {
+ public:
+  explicit ClockSwitch(Clock& base) : base_(&base) {}
+  double now() const override { return current().now(); }
+  void set_override(Clock* clock) { override_ = clock; }
+  // The clock read now.
+  Clock& current() const { return override_ != nullptr ? *override_ : *base_; }
+
+ private:
+  Clock* base_;
+  Clock* override_ = nullptr;
+};
+
 // A Unix time through strftime's `pattern`, in the local time zone or in UTC.
 std::string format_unix_time(std::int64_t unix_time, const char* pattern, bool local);
 

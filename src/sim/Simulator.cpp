@@ -76,10 +76,8 @@ class Run {
     }
     g.battle.monster_died.connect([this] {
       const Game& gg = *game_;
-      if (gg.battle_manager.current_mode == BattleManager::MODE_MAIN && !gg.monster.is_boss)
-        ++kills_;
-      if (gg.monster.is_boss && gg.battle_manager.current_mode == BattleManager::MODE_BOSS)
-        ++boss_kills_;
+      if (gg.battle_manager.mode() == BattleManager::MODE_MAIN && !gg.monster.is_boss) ++kills_;
+      if (gg.monster.is_boss && gg.battle_manager.mode() == BattleManager::MODE_BOSS) ++boss_kills_;
     });
   }
 
@@ -151,7 +149,7 @@ class Run {
     summary["boss_kills"] = boss_kills_;
     summary["diamond"] = g.player.diamond;
     summary["warehouse_count"] = g.warehouse.get_item_count();
-    summary["mode"] = g.battle_manager.current_mode;
+    summary["mode"] = FightState::name(g.battle_manager.mode());
     summary["vip_level"] = g.player.vip_level;
     summary["power"] = g.player.get_power();
     summary["dungeon_drop"] = ordered_json::array(

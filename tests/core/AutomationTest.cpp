@@ -105,7 +105,7 @@ TEST(AutoChallenge, UnlockedBossIsChallengedAtOnce) {
   t->progress.is_boss_available = true;
   t->automation._on_auto_toggled(true);
   t.run_seconds(0.35);
-  EXPECT_EQ(t->battle_manager.current_mode, "boss");
+  EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_BOSS);
 }
 
 TEST(Decompose, SwitchAndQualityToggles) {

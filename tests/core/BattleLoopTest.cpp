@@ -35,8 +35,8 @@ TEST(BattleLoop, AttackSpeedOneStrikesEverySixtiethIteration) {
   make_endless(tg.game());
   AttackLog log(tg.game());
   tg->start();
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_TRUE(tg->battle_manager.is_fighting);
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(tg->battle_manager.fighting());
   tg.run_frames(180);  // iterations 2..181
   EXPECT_EQ(log.hero, (std::vector<std::uint64_t>{60, 120, 180}));
   EXPECT_EQ(log.foe, (std::vector<std::uint64_t>{60, 120, 180}));
@@ -103,7 +103,8 @@ TEST(BattleLoop, KillIsHandledInTheSameFrameAndTheNextFoeComesHalfASecondLater) 
     EXPECT_FALSE(boss);
     spawn_time = g.scheduler.now();
     spawn_frame = g.scheduler.frame_count();
-    timers_at_spawn = g.battle_manager._player_timer + g.battle_manager._monster_timer;
+    const BattleManagerInsides loop(g.battle_manager);
+    timers_at_spawn = loop.player_timer() + loop.monster_timer();
   });
   tg.run_frames(28);
   EXPECT_EQ(spawns, 0);
@@ -125,22 +126,23 @@ TEST(BattleLoop, StartRefusals) {
   Game& g = tg.game();
   make_endless(g);
   BattleManager& bm = g.battle_manager;
+  const BattleManagerInsides loop(bm);
   tg->start();
   tg.run_frames(30);
-  const double pt = bm._player_timer;
-  const auto id = bm._battle_loop_id;
+  const double pt = loop.player_timer();
+  const auto id = loop.loop_id();
   ASSERT_GT(pt, 0.0);
-  bm.start_battle("main");  // same mode: timers run on
-  EXPECT_EQ(bm._player_timer, pt);
-  EXPECT_EQ(bm._battle_loop_id, id);
+  bm.start_battle(BattleManager::MODE_MAIN);  // same mode: timers run on
+  EXPECT_EQ(loop.player_timer(), pt);
+  EXPECT_EQ(loop.loop_id(), id);
 
-  for (const char* run : {"dungeon", "tower"}) {
-    bm.current_mode = run;
+  for (FightPhase run : {BattleManager::MODE_DUNGEON, BattleManager::MODE_TOWER}) {
+    g.fight.enter(run);
     int started = 0;
-    auto c = bm.battle_started.connect([&](const std::string&) { ++started; });
-    bm.start_battle("main");
+    auto c = bm.battle_started.connect([&](FightPhase) { ++started; });
+    bm.start_battle(BattleManager::MODE_MAIN);
     tg.run_frames(2);
-    EXPECT_EQ(bm.current_mode, run);
+    EXPECT_EQ(bm.mode(), run);
     EXPECT_EQ(started, 0);
   }
 }
@@ -150,15 +152,23 @@ TEST(BattleLoop, WaitingMainStartYieldsToARunBegunMeanwhile) {
   Game& g = tg.game();
   make_endless(g);
   BattleManager& bm = g.battle_manager;
-  bm.start_battle("boss");
-  bm.start_battle("main");  // stops the boss fight; would start next frame
+  const BattleManagerInsides loop(bm);
+  tg->start();
+  g.fight.enter(FightPhase::boss);
+  bm.start_battle(BattleManager::MODE_BOSS);
+  tg.run_frames(1);
+  ASSERT_EQ(bm.mode(), BattleManager::MODE_BOSS);
+  ASSERT_TRUE(bm.fighting());
+  g.fight.enter(FightPhase::main);            // as the boss's end does
+  bm.start_battle(BattleManager::MODE_MAIN);  // stops the boss fight; would start next frame
   // A dungeon run takes over before that frame (forced idle, then its own start).
+  g.fight.enter(FightPhase::dungeon);
   bm.force_idle();
-  bm.start_battle("dungeon");
-  const auto id = bm._battle_loop_id;
+  bm.start_battle(BattleManager::MODE_DUNGEON);
+  const auto id = loop.loop_id();
   tg.run_frames(2);
-  EXPECT_EQ(bm.current_mode, "dungeon");
-  EXPECT_EQ(bm._battle_loop_id, id);
+  EXPECT_EQ(bm.mode(), BattleManager::MODE_DUNGEON);
+  EXPECT_EQ(loop.loop_id(), id);
 }
 
 TEST(BattleLoop, BossStartReplacesTheMainLoopOneFrameLater) {
@@ -168,20 +178,21 @@ TEST(BattleLoop, BossStartReplacesTheMainLoopOneFrameLater) {
   BattleManager& bm = g.battle_manager;
   AttackLog log(g);
   std::vector<std::string> modes;
-  auto c = bm.battle_mode_changed.connect(
-      [&](const std::string& from, const std::string& to) { modes.push_back(from + ">" + to); });
+  auto c = bm.battle_mode_changed.connect([&](FightPhase from, FightPhase to) {
+    modes.push_back(std::string(FightState::name(from)) + ">" + FightState::name(to));
+  });
   int stops = 0;
   auto s = bm.battle_stopped.connect([&] { ++stops; });
   tg->start();
   tg.run_frames(58);                // the main loop's next iteration (60) would strike
   g.fight.enter(FightPhase::boss);  // as an accepted challenge does
-  bm.start_battle("boss");
-  EXPECT_FALSE(bm.is_fighting);
-  EXPECT_EQ(bm.current_mode, "main");
+  bm.start_battle(BattleManager::MODE_BOSS);
+  EXPECT_FALSE(bm.fighting());
+  EXPECT_EQ(modes, (std::vector<std::string>{"idle>main"}));  // the boss fight waits a frame
   EXPECT_EQ(stops, 1);
   tg.run_frames(1);
-  EXPECT_EQ(bm.current_mode, "boss");
-  EXPECT_TRUE(bm.is_fighting);
+  EXPECT_EQ(bm.mode(), BattleManager::MODE_BOSS);
+  EXPECT_TRUE(bm.fighting());
   EXPECT_EQ(modes, (std::vector<std::string>{"idle>main", "main>boss"}));
   tg.run_frames(58);
   EXPECT_TRUE(log.hero.empty());  // the old loop never struck again
@@ -193,10 +204,11 @@ TEST(BattleLoop, StopEndsTheLoop) {
   TestGame tg;
   make_endless(tg.game());
   AttackLog log(tg.game());
+  const BattleManagerInsides loop(tg->battle_manager);
   tg->start();
-  const auto id = tg->battle_manager._battle_loop_id;
+  const auto id = loop.loop_id();
   tg->battle_manager.stop_battle();
-  EXPECT_EQ(tg->battle_manager._battle_loop_id, id + 1);
+  EXPECT_EQ(loop.loop_id(), id + 1);
   tg.run_frames(200);
   EXPECT_TRUE(log.hero.empty());
   EXPECT_TRUE(log.foe.empty());
@@ -209,17 +221,18 @@ TEST(BattleLoop, ForcedIdleThenDirectHandBack) {
   make_endless(g);
   BattleManager& bm = g.battle_manager;
   AttackLog log(g);
+  const BattleManagerInsides loop(bm);
   tg->start();
+  g.fight.enter(FightPhase::tower_exit);  // a climb has ended
   bm.stop_battle();
   tg.run_frames(1);
+  const auto id = loop.loop_id();
   bm.force_idle();
-  EXPECT_EQ(bm.current_mode, "idle");
-  EXPECT_FALSE(bm.is_fighting);
+  EXPECT_EQ(loop.loop_id(), id + 1);  // whatever waited on the old generation gives way
+  EXPECT_FALSE(bm.fighting());
   // What a run does when it hands the fight back to the main stage.
-  bm.is_fighting = true;
-  bm.current_mode = "main";
-  ++bm._battle_loop_id;
-  bm._battle_loop();
+  bm.resume_main();
+  EXPECT_EQ(bm.mode(), BattleManager::MODE_MAIN);
   log.started_at = g.scheduler.frame_count();
   tg.run_frames(59);
   // The hand-back keeps the timers: the stopped loop had gathered one step.
@@ -237,10 +250,10 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
   tg->start();
   tg.run_seconds(1.0);  // the level-1 foe falls to the first blow
   EXPECT_TRUE(g.progress.is_boss_available);
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
   tg.run_seconds(0.5);  // the fresh foe arrives and the next iteration hands over
-  EXPECT_EQ(g.battle_manager.current_mode, "boss");
-  EXPECT_TRUE(g.battle_manager.is_fighting);
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS);
+  EXPECT_TRUE(g.battle_manager.fighting());
   EXPECT_TRUE(g.monster.is_boss);
   EXPECT_TRUE(g.battle.is_boss_battle_active());
   EXPECT_FALSE(g.progress.is_boss_available);
@@ -248,33 +261,38 @@ TEST(BattleLoop, UnlockedBossWithAutoOnIsChallengedAtTheNextIteration) {
 }
 
 TEST(BattleLoop, RunModesIgnoreTheUnlockedBossAndOwnTheirDeaths) {
-  for (const char* run : {"tower", "dungeon"}) {
+  for (FightPhase run : {BattleManager::MODE_TOWER, BattleManager::MODE_DUNGEON}) {
+    SCOPED_TRACE(FightState::name(run));
     TestGame tg;
     Game& g = tg.game();
     make_endless(g);
     BattleManager& bm = g.battle_manager;
+    const BattleManagerInsides loop(bm);
     g.progress.is_boss_available = true;
     g.auto_battle.start();
-    // What a run does after its forced idle.
-    bm.current_mode = run;
-    bm.is_fighting = true;
-    ++bm._battle_loop_id;
-    bm._battle_loop();
-    g.monster.hp = 0;  // the run's foe dies; its handler (a placeholder here) loads nothing
+    int main_kills = 0, main_deaths = 0;
+    auto k = g.battle.monster_died.connect([&] { ++main_kills; });
+    auto d = g.battle.player_died.connect([&] { ++main_deaths; });
+    // What a run does after its forced idle, with no foes of its own to load.
+    g.fight.enter(run);
+    bm.start_battle(run);
+    g.monster.hp = 0;  // the run's foe dies
     tg.run_frames(3);
-    EXPECT_EQ(bm.current_mode, run);
-    EXPECT_TRUE(bm.is_fighting);
+    EXPECT_EQ(bm.mode(), run);
+    EXPECT_TRUE(bm.fighting());
     EXPECT_FALSE(g.battle.is_boss_battle_active());
-    EXPECT_EQ(g.player.exp, 0);  // not a main-stage kill
+    EXPECT_EQ(main_kills, 0);                           // not a main-stage kill
+    g.player.max_hp = g.player.hp = 1'000'000'000'000;  // the run's kills recomputed it
     g.monster.hp = g.monster.max_hp;
-    const auto id = bm._battle_loop_id;
+    const auto id = loop.loop_id();
     g.player.hp = 0;
     tg.run_frames(1);
-    if (std::string(run) == "tower") {
-      EXPECT_FALSE(bm.is_fighting);  // the tower's death hand-off stops the fight first
-      EXPECT_EQ(bm._battle_loop_id, id + 1);
+    if (run == BattleManager::MODE_TOWER) {
+      EXPECT_FALSE(bm.fighting());  // the tower's death hand-off stops the fight first
+      EXPECT_EQ(loop.loop_id(), id + 1);
     }
-    EXPECT_TRUE(tg.toast_texts().empty());  // not the main stage's death
+    EXPECT_EQ(main_deaths, 0);  // not the main stage's death
+    for (const auto& t : tg.toast_texts()) EXPECT_NE(t, "你被击败了\n2秒后复活...");
   }
 }
 
@@ -288,7 +306,7 @@ TEST(BattleLoop, UnlockedBossWithAutoOffStaysOnTheMainStage) {
   tg.run_seconds(5);
   EXPECT_TRUE(g.progress.is_boss_available);
   EXPECT_EQ(g.progress.current_kills, 10);
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_FALSE(g.monster.is_boss);
 }
 

@@ -76,7 +76,7 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.10");
   EXPECT_EQ(tg.posted_texts().back(), "BOSS出现！");
   tg.run_frames(1);  // the boss fight starts one frame after the challenge
-  EXPECT_EQ(g.battle_manager.current_mode, "boss");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS);
 
   tg.run_seconds(1.0);  // the boss falls
   EXPECT_EQ(killed, (std::vector<std::int64_t>{10}));
@@ -92,8 +92,8 @@ TEST(BossCycle, ChallengeSpendsTheProgressAndAWinRaisesTheStage) {
   EXPECT_EQ(toasts[1], "BOSS击杀成功！\n经验 +150");  // after "BOSS出现！"; drops may follow
   EXPECT_TRUE(tg.posted_in_order({"BOSS出现！", "BOSS击杀成功！", "获得经验 +150"}));
   // The main fight resumes one frame after the kill, on the new stage.
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
-  EXPECT_TRUE(g.battle_manager.is_fighting);
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(g.battle_manager.fighting());
 }
 
 TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
@@ -162,7 +162,7 @@ TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
     g.progress.current_kills = 10;
     g.progress.is_boss_available = true;
     tg.run_frames(1);  // the main loop hands over to the boss
-    ASSERT_EQ(g.battle_manager.current_mode, "boss") << loss;
+    ASSERT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS) << loss;
     ASSERT_TRUE(g.battle.is_boss_battle_active());
     g.player.hp = 0;
     tg.run_frames(1);  // the loop notices the death
@@ -176,15 +176,15 @@ TEST(BossCycle, ThreeLossesWithAutoOnSwitchItOff) {
     EXPECT_EQ(g.battle.boss_fail_count, loss < 3 ? loss : 0);
     EXPECT_EQ(g.auto_battle.is_active(), loss < 3);
     tg.run_frames(1);  // back on the main stage one frame later
-    EXPECT_EQ(g.battle_manager.current_mode, "main");
-    EXPECT_TRUE(g.battle_manager.is_fighting);
+    EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
+    EXPECT_TRUE(g.battle_manager.fighting());
   }
   EXPECT_EQ(tg.posted_texts().back(), "⚠️ 连续3次BOSS失败，自动战斗已关闭");
   EXPECT_EQ(tg.posted.back().color, (Color{1, 0.5, 0}));
   // Unlocked again with automatic challenges off: nothing starts by itself.
   g.progress.is_boss_available = true;
   tg.run_frames(5);
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
 TEST(BossCycle, LossesWithAutoOffKeepCountingAndTheNextLossWithAutoOnStopsIt) {
@@ -214,8 +214,8 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   g.player.hp = 0;
   tg.run_frames(1);
   EXPECT_EQ(tg.toast_texts().back(), "你被击败了\n2秒后复活...");
-  EXPECT_FALSE(g.battle_manager.is_fighting);
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_FALSE(g.battle_manager.fighting());
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
   tg.run_seconds(1.9);
   EXPECT_EQ(blows, 0);
   EXPECT_EQ(g.player.hp, 0);
@@ -225,7 +225,7 @@ TEST(BossCycle, OrdinaryDeathStandsStillTwoSecondsThenRevives) {
   EXPECT_EQ(g.toasts.color(), ToastSystem::INFO);
   EXPECT_EQ(g.monster.level, 4);
   EXPECT_EQ(g.monster.hp, g.monster.max_hp);  // a fresh foe
-  EXPECT_TRUE(g.battle_manager.is_fighting);
+  EXPECT_TRUE(g.battle_manager.fighting());
   tg.run_seconds(1.0);
   EXPECT_GT(blows, 0);
 }
@@ -244,18 +244,19 @@ TEST(BossCycle, RevivalLeavesARunEnteredDuringTheWaitAlone) {
   tg->start();
   g.player.hp = 0;
   tg.run_frames(1);
-  ASSERT_FALSE(g.battle_manager.is_fighting);
+  ASSERT_FALSE(g.battle_manager.fighting());
   // A tower climb starts during the two seconds, refills the hero and writes its own foe.
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
-  const auto id = g.battle_manager._battle_loop_id;
+  const BattleManagerInsides insides(g.battle_manager);
+  const auto id = insides.loop_id();
   g.player.max_hp = g.player.hp = 1'000'000'000;  // the climb's fight must not end meanwhile
   tg.run_seconds(2.1);
   EXPECT_GT(g.player.hp, 0);
   EXPECT_EQ(g.monster.level, 10);
   EXPECT_TRUE(g.monster.is_boss);
-  EXPECT_EQ(g.battle_manager.current_mode, "tower");
-  EXPECT_EQ(g.battle_manager._battle_loop_id, id);
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_TOWER);
+  EXPECT_EQ(insides.loop_id(), id);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t, "已复活\n继续战斗");
 }
 

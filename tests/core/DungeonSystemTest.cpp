@@ -50,7 +50,7 @@ class DungeonRun : public ::testing::Test {
   void enter() {
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
-    ASSERT_EQ(tg->battle_manager.current_mode, "dungeon");
+    ASSERT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   }
   TestGame tg{RngKind::seeded, 7};
 };
@@ -60,7 +60,7 @@ TEST_F(DungeonRun, RefusalsChangeNothing) {
   EXPECT_EQ(tg.toast_texts().back(), "没有副本卷轴");
   EXPECT_FALSE(tg->dungeon.is_in_dungeon());
   EXPECT_FALSE(tg->dungeon._is_entering);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 
   give_dungeon_scrolls(tg, 2);
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
@@ -93,8 +93,8 @@ TEST_F(DungeonRun, EntrySpendsTheScrollAndFightsFoesOfTheMainStageLevel) {
   EXPECT_EQ(tg->monster.max_hp, 7500);
   EXPECT_FALSE(tg->monster.is_boss);
   tg.run_frames(2);
-  EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
-  EXPECT_TRUE(tg->battle_manager.is_fighting);
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
+  EXPECT_TRUE(tg->battle_manager.fighting());
   EXPECT_FALSE(tg->dungeon._is_entering);
 }
 
@@ -126,8 +126,8 @@ TEST_F(DungeonRun, FullRunCountsDownCompletesAndHandsBackToTheMainStage) {
   // No twelfth foe: the dead boss stays until the hand-back.
   EXPECT_TRUE(tg->monster.is_boss);
   finish_exit(tg);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_TRUE(tg->battle_manager.is_fighting);
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(tg->battle_manager.fighting());
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_EQ(tg->monster.level, tg->monster.normal_level);
   EXPECT_EQ(tg->player.hp, tg->player.max_hp);
@@ -242,7 +242,7 @@ TEST_F(DungeonRun, DyingAtTheBossKeepsTheGainsAndReturnsAtFullLife) {
   EXPECT_TRUE(has_line(tg.message_texts(), "副本失败"));
   finish_exit(tg);
   EXPECT_EQ(p.dungeon_drop_atk + p.dungeon_drop_hp + p.dungeon_drop_def, gained);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.level, 4);
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_EQ(p.hp, p.max_hp);
@@ -252,14 +252,14 @@ TEST_F(DungeonRun, MainStageBossFightAtEntryIsDropped) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
   tg.run_frames(2);
-  ASSERT_EQ(tg->battle_manager.current_mode, "boss");
+  ASSERT_EQ(tg->battle_manager.mode(), BattleManager::MODE_BOSS);
   give_dungeon_scrolls(tg, 1);
   enter();
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_FALSE(tg->battle.is_boss_battle_active());  // a later death is no boss defeat
   for (int i = 0; i < 11; ++i) kill_foe(tg);
   finish_exit(tg);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_FALSE(tg->monster.is_boss);
 }
 
@@ -271,7 +271,7 @@ TEST_F(DungeonRun, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheRun) {
   for (int i = 0; i < 5; ++i) {
     kill_foe(tg);
     tg.run_frames(3);
-    EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
+    EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   }
   EXPECT_EQ(tg->dungeon.current_index, 5);
 }

@@ -113,7 +113,7 @@ bool perform(Game& g, E entry) {
       g.player.btn_auto_rebirth_pressed = true;
       g.auto_battle.start();
       const auto shown = g.toasts.history().size();
-      g.automation._check_auto_rebirth();
+      g.automation.check_auto_rebirth();
       return g.toasts.history().size() > shown &&
              g.toasts.history().back().text == "自动转生完成！\n当前转生次数: 11";
     }
@@ -233,7 +233,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     // Switching the automatic challenge on (its 0.3 s timer) waits as well.
     g.automation._on_auto_toggled(true);
     tg.run_frames(30);
-    EXPECT_EQ(g.battle_manager.current_mode, run);
+    EXPECT_STREQ(FightState::name(g.battle_manager.mode()), run);
     EXPECT_EQ(g.monster.level, foe_level);
     EXPECT_FALSE(g.battle.is_boss_battle_active());
     EXPECT_TRUE(g.progress.is_boss_available);
@@ -249,7 +249,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     // Back on the main stage the automatic challenge takes the boss at the stage's level.
     finish_exit(tg);
     tg.run_frames(1);
-    EXPECT_EQ(g.battle_manager.current_mode, "boss");
+    EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_BOSS);
     EXPECT_EQ(tg.toast_texts().back(), "BOSS出现！\nLv.5");
     EXPECT_EQ(g.monster.level, 5);
     // Let the hero lose it (the boss is at full strength against a hero set to 1 HP).
@@ -271,8 +271,8 @@ TEST_F(FightJoints, AFallenHeroWaitsForItsRevivalAndOnlyItsOwnRevivalComes) {
   EXPECT_EQ(tg.toast_texts().back(), "复活中\n请稍候");
   EXPECT_TRUE(g.progress.is_boss_available);  // the kill progress is not spent
   // The dungeon screen's return asks for the main stage half a second after a press.
-  g.battle_manager.start_battle("main");
-  EXPECT_FALSE(g.battle_manager.is_fighting);
+  g.battle_manager.start_battle(BattleManager::MODE_MAIN);
+  EXPECT_FALSE(g.battle_manager.fighting());
   tg.run_seconds(2.0);
   EXPECT_EQ(toasts_named("你被击败了\n2秒后复活..."), 1);
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
@@ -300,7 +300,7 @@ TEST_F(FightJoints, AFallenHeroStaysDownThroughALevelUpUntilTheRevival) {
   tg.run_seconds(2.0);
   EXPECT_EQ(toasts_named("已复活\n继续战斗"), 1);
   EXPECT_EQ(g.player.hp, g.player.max_hp);
-  EXPECT_TRUE(g.battle_manager.is_fighting);
+  EXPECT_TRUE(g.battle_manager.fighting());
 }
 
 TEST_F(FightJoints, ASaveDuringARebirthThatBrokeOffAClimbKeepsTheMainStageFoe) {
@@ -322,7 +322,7 @@ TEST_F(FightJoints, ARunBegunDuringTheRevivalIsLeftAlone) {
   g.player.max_hp = g.player.hp = 1'000'000'000;  // the run must outlast the two seconds
   tg.run_seconds(2.5);
   EXPECT_TRUE(g.dungeon.is_in_dungeon());
-  EXPECT_EQ(g.battle_manager.current_mode, "dungeon");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_DUNGEON);
   EXPECT_FALSE(toast_shown("已复活\n继续战斗"));
 }
 
@@ -394,7 +394,7 @@ TEST(FightStartUp, AnAutomaticChallengeWhoseTimeRanOutDoesNotFightAtStartUp) {
   g.start();
   tg.run_frames(2);
   EXPECT_FALSE(g.auto_battle.is_active());
-  EXPECT_EQ(g.battle_manager.current_mode, "main");
+  EXPECT_EQ(g.battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_FALSE(g.monster.is_boss);
   EXPECT_TRUE(g.progress.is_boss_available);
   for (const auto& t : tg.toast_texts()) EXPECT_NE(t.rfind("BOSS出现！", 0), 0u) << t;

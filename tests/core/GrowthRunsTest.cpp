@@ -20,7 +20,7 @@ class GrowthInRuns : public ::testing::Test {
     give_dungeon_scrolls(tg, 1);
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     tg.run_frames(2);
-    ASSERT_EQ(tg->battle_manager.current_mode, "dungeon");
+    ASSERT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   }
   TestGame tg{RngKind::seeded, 7};
 };
@@ -43,7 +43,7 @@ TEST_F(GrowthInRuns, RebirthInsideTheDungeonEndsTheRunWithoutReward) {
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.level, 1);
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_EQ(tg->player.rebirth_count, 1);
@@ -64,7 +64,7 @@ TEST_F(GrowthInRuns, RebirthInsideTheTowerLeavesItsFloorMemory) {
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(exited, 1);
   tg.run_frames(2);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.tower_level, tower_level);
   EXPECT_EQ(tg->player.rebirth_count, 11);
 }

@@ -53,17 +53,17 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
 
   t->rebirth.perform_rebirth();
   EXPECT_TRUE(t->rebirth.in_progress());
-  EXPECT_FALSE(t->battle_manager.is_fighting);
+  EXPECT_FALSE(t->battle_manager.fighting());
   EXPECT_EQ(t->player.level, 150);  // still the old level in the frame of the call
   t->rebirth.perform_rebirth();     // refused: one rebirth at a time
   t.run_frames(1);
   EXPECT_EQ(t->player.level, 1);
   EXPECT_EQ(t->player.exp, 0);
-  EXPECT_EQ(t->battle_manager.current_mode, "idle");
+  EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_IDLE);
   EXPECT_EQ(completed, 0);
   t.run_frames(1);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(t->battle_manager.current_mode, "main");
+  EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_TRUE(t->auto_battle.is_active());
   t.run_frames(3);
 

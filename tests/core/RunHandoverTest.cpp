@@ -43,20 +43,20 @@ TEST_F(RunHandover, DungeonEnteredInsideTheDungeonExitWindowKeepsItsRun) {
     if (late) {
       for (int i = 0; i < 30 && tg->monster.is_boss; ++i) tg.run_frames(1);
       ASSERT_FALSE(tg->monster.is_boss);
-      ASSERT_NE(tg->battle_manager.current_mode, "main");
+      ASSERT_NE(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
     }
     ASSERT_TRUE(tg->dungeon.enter_dungeon());
     finish_exit(tg);
     EXPECT_TRUE(tg->dungeon.is_in_dungeon());
-    EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
-    EXPECT_TRUE(tg->battle_manager.is_fighting);
+    EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
+    EXPECT_TRUE(tg->battle_manager.fighting());
     EXPECT_EQ(tg->dungeon.current_index, 0);
     EXPECT_EQ(tg->monster.level, 6);
     EXPECT_FALSE(tg->monster.is_boss);
     EXPECT_EQ(main_started_logs(), 0);
     for (int i = 0; i < 11; ++i) kill_foe(tg);
     finish_exit(tg);
-    EXPECT_EQ(tg->battle_manager.current_mode, "main");
+    EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
     EXPECT_EQ(main_started_logs(), 1);
     tg.log_lines.clear();
     give_dungeon_scrolls(tg, 2);
@@ -68,14 +68,14 @@ TEST_F(RunHandover, TowerEnteredInsideTheDungeonExitWindowKeepsItsClimb) {
   tg.run_frames(3);
   ASSERT_TRUE(tg->tower.enter_tower());
   finish_exit(tg);
-  EXPECT_EQ(tg->battle_manager.current_mode, "tower");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
   EXPECT_EQ(tg->monster.level, 10);
   EXPECT_TRUE(tg->monster.is_boss);
   EXPECT_EQ(tg->monster.normal_level, 6);
   tg->tower._exit_tower();
   finish_exit(tg);
   EXPECT_EQ(tg->monster.level, 6);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
 TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
@@ -87,7 +87,7 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   tg.run_frames(2);
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   finish_exit(tg);
-  EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   EXPECT_EQ(tg->monster.level, 6);
   EXPECT_FALSE(tg->monster.is_boss);
   for (int i = 0; i < 11; ++i) kill_foe(tg);
@@ -104,14 +104,14 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   ASSERT_TRUE(tg->tower.enter_tower());
   finish_exit(tg);
   EXPECT_EQ(exits, 0);  // the old exit gave way to the climb now under way
-  EXPECT_EQ(tg->battle_manager.current_mode, "tower");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
   EXPECT_EQ(tg->monster.normal_level, 6);
   tg->tower._exit_tower();
   finish_exit(tg);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(tg->monster.level, 6);
   EXPECT_FALSE(tg->monster.is_boss);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
 TEST_F(RunHandover, NoRunInsideOtherRuns) {
@@ -128,7 +128,7 @@ TEST_F(RunHandover, NoRunInsideOtherRuns) {
   tg.run_frames(2);
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "已在副本中");
-  EXPECT_EQ(tg->battle_manager.current_mode, "dungeon");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_DUNGEON);
 }
 
 }  // namespace

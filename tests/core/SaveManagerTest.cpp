@@ -104,8 +104,8 @@ TEST(SaveManager, RestoreReplacesTheRunningGameEverywhereAndIsSavedAtOnce) {
   EXPECT_EQ(t->warehouse.get_item_count(), 2);
   EXPECT_EQ(t->monster.level, 28);
   EXPECT_FALSE(t->dungeon.is_in_dungeon());
-  EXPECT_EQ(t->battle_manager.current_mode, "main");
-  EXPECT_TRUE(t->battle_manager.is_fighting);
+  EXPECT_EQ(t->battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(t->battle_manager.fighting());
   EXPECT_EQ(restored, 1);
   EXPECT_GE(stats, 1);
   EXPECT_GE(kills, 1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
@@ -583,8 +585,39 @@ TEST_F(SaveSystemTest, DamagedFileFallsBackToTheBackupThenToDefaults) {
   EXPECT_TRUE(c.g().save.archive_loaded);
 }
 
-// A real save cut at every byte: each prefix either loads (only the whole file) or gives
-// the defaults with the file set aside; nothing crashes.
+// Where to cut a save's text. An optimised build cuts at every byte. Under the sanitizers,
+// where every load is many times dearer, only the cuts a JSON reader can tell apart: on
+// both sides of every bracket, colon, comma, quote and backslash, and in each run of other
+// characters (digits, letters, the bytes of a Chinese name) one byte in and one byte
+// before its end, which also cuts a multi-byte character in two.
+std::vector<std::size_t> truncation_points(const std::string& text) {
+  std::vector<std::size_t> cuts;
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  constexpr int single = 256;  // each of these characters is a run of its own
+  const auto kind = [](char c) -> int {
+    if (std::string_view("{}[]:,\"\\").find(c) != std::string_view::npos)
+      return single + static_cast<unsigned char>(c);
+    if (c >= '0' && c <= '9') return 1;
+    return static_cast<unsigned char>(c) >= 0x80 ? 2 : 0;
+  };
+  std::size_t run = 0;  // where the current run of one kind began
+  for (std::size_t n = 0; n <= text.size(); ++n) {
+    const bool boundary =
+        n == 0 || n == text.size() || kind(text[n]) >= single || kind(text[n - 1]) != kind(text[n]);
+    if (!boundary) continue;
+    if (n > run + 1) cuts.push_back(run + 1);
+    if (n > run + 2) cuts.push_back(n - 1);
+    cuts.push_back(n);
+    run = n;
+  }
+#else
+  for (std::size_t n = 0; n <= text.size(); ++n) cuts.push_back(n);
+#endif
+  return cuts;
+}
+
+// A real save cut short: each prefix either loads (only the whole file) or gives the
+// defaults with the file set aside; nothing crashes.
 TEST_F(SaveSystemTest, TruncatedSaveAtEveryByteNeverCrashes) {
   std::string full;
   {
@@ -595,7 +628,9 @@ TEST_F(SaveSystemTest, TruncatedSaveAtEveryByteNeverCrashes) {
     full = read_text(save_file());
   }
   std::filesystem::remove(dir.file("save_data.json.bak"));
-  for (std::size_t n = 0; n <= full.size(); ++n) {
+  const std::vector<std::size_t> cuts = truncation_points(full);
+  ASSERT_EQ(cuts.back(), full.size());
+  for (const std::size_t n : cuts) {
     write_text(save_file(), full.substr(0, n));
     SaveRun r(dir.path.string());
     r.load();

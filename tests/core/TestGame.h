@@ -7,12 +7,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
 
+namespace idle {
+// Phases and modes print by name in failed expectations.
+inline void PrintTo(FightPhase phase, std::ostream* os) { *os << FightState::name(phase); }
+}  // namespace idle
+
 namespace idle::test {
+
+// The battle loop's own bookkeeping, for the tests of the loop itself: its generation and
+// its attack timers.
+class BattleManagerInsides {
+ public:
+  explicit BattleManagerInsides(const BattleManager& bm) : bm_(bm) {}
+  std::int64_t loop_id() const { return bm_._battle_loop_id; }
+  double player_timer() const { return bm_._player_timer; }
+  double monster_timer() const { return bm_._monster_timer; }
+
+ private:
+  const BattleManager& bm_;
+};
 
 enum class RngKind { scripted, seeded };
 

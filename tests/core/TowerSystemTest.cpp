@@ -41,8 +41,8 @@ class TowerClimb : public ::testing::Test {
   void enter() {
     ASSERT_TRUE(tg->tower.enter_tower());
     tg.run_frames(2);
-    ASSERT_EQ(tg->battle_manager.current_mode, "tower");
-    ASSERT_TRUE(tg->battle_manager.is_fighting);
+    ASSERT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
+    ASSERT_TRUE(tg->battle_manager.fighting());
   }
   TestGame tg{RngKind::seeded, 11};
   int exited = 0;
@@ -59,7 +59,7 @@ TEST_F(TowerClimb, RefusalsChangeNothing) {
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
   EXPECT_FALSE(tg->tower.is_in_tower());
   EXPECT_EQ(tg->monster.level, 7);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 
   tg->tower.highest_floor = 0;
   enter();
@@ -84,7 +84,7 @@ TEST_F(TowerClimb, EntryRemembersTheStageAndFightsTheFloorBoss) {
             (std::vector<std::int64_t>{140, 30, 30, 300, 10, 20}));
   tg->player.hp = 3;
   tg.run_frames(2);
-  EXPECT_EQ(tg->battle_manager.current_mode, "tower");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
   EXPECT_EQ(tg->player.hp, tg->player.max_hp);
 }
 
@@ -108,7 +108,7 @@ TEST_F(TowerClimb, ClearedFloorsRaiseTheSavedRecordAndGiveExperience) {
   EXPECT_TRUE(has_line(tg.posted_texts(), "第2层通关！经验 +1000"));
   EXPECT_EQ(tg->tower.highest_floor, 2);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), 2);
-  EXPECT_EQ(tg->battle_manager.current_mode, "tower");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
 }
 
 TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
@@ -127,8 +127,8 @@ TEST_F(TowerClimb, DyingKeepsTheRecordAndTheStageGoesOnAtItsOldLevel) {
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->tower.highest_floor, 36);
   EXPECT_EQ(saved_int(tg, "tower_highest_floor"), -99);  // nothing new to write
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
-  EXPECT_TRUE(tg->battle_manager.is_fighting);
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
+  EXPECT_TRUE(tg->battle_manager.fighting());
   EXPECT_EQ(tg->monster.level, 7);
   EXPECT_FALSE(tg->monster.is_boss);
   EXPECT_EQ(tg->player.hp, tg->player.max_hp);
@@ -152,7 +152,7 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
   EXPECT_EQ(tg->tower.get_next_floor(), 0);
   EXPECT_FALSE(tg->tower.is_in_tower());
   finish_exit(tg);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.level, 7);
   EXPECT_FALSE(tg->tower.enter_tower());
   EXPECT_EQ(tg.toast_texts().back(), "🎉 已通关全部1000层！");
@@ -166,13 +166,13 @@ TEST_F(TowerClimb, LeavingByHandRunsOneExit) {
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->tower.highest_floor, 1);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.level, 7);
   // Outside a climb the exit does nothing at all.
   tg->tower._exit_tower();
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
-  EXPECT_EQ(tg->battle_manager.current_mode, "main");
+  EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
 TEST_F(TowerClimb, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheClimb) {
@@ -183,7 +183,7 @@ TEST_F(TowerClimb, UnlockedStageBossWithAutoChallengeDoesNotDisturbTheClimb) {
   for (int i = 0; i < 3; ++i) {
     kill_foe(tg);
     tg.run_frames(3);
-    EXPECT_EQ(tg->battle_manager.current_mode, "tower");
+    EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
   }
   EXPECT_EQ(tg->tower.highest_floor, 3);
 }

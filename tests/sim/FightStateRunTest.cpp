@@ -10,6 +10,7 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "SaveTestSupport.h"
 #include "core/Game.h"
@@ -21,10 +22,12 @@ namespace {
 using testing_support::TempDir;
 using testing_support::write_text;
 
-// A week in an optimised build; a day where the sanitizers or a debug build make every
-// frame ten to twenty times dearer.
+// A week for each start in an optimised build: the long sweep for faults in the rules.
+// Where the sanitizers or a debug build make every frame ten to twenty times dearer, eight
+// hours for each start: enough for every mode, revivals and boss wins from all three, which
+// is what the sanitizers look at.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr double RUN_SECONDS = 24 * 3600;
+constexpr double RUN_SECONDS = 8 * 3600;
 #else
 constexpr double RUN_SECONDS = 7 * 24 * 3600;
 #endif
@@ -115,7 +118,7 @@ class Watcher {
     if (!connected_) connect(g);
     check(g);
     // Now and then a foe lands a lucky blow, wherever the fight is.
-    if (g.battle_manager.is_fighting && !g.player.is_dead() && lucky_(rng_))
+    if (g.battle_manager.fighting() && !g.player.is_dead() && lucky_(rng_))
       g.player.take_damage(g.player.max_hp);
     // The player clicks on inside the short windows between the modes, too.
     if (in_window(g) && poke_(rng_)) {
@@ -141,7 +144,7 @@ class Watcher {
         return true;
       case FightPhase::dungeon:
       case FightPhase::tower:
-        return !g.battle_manager.is_fighting;
+        return !g.battle_manager.fighting();
       default:
         return false;
     }
@@ -220,8 +223,9 @@ class Watcher {
                        : phase == FightPhase::dungeon ? "dungeon"
                        : phase == FightPhase::tower   ? "tower"
                                                       : nullptr;
-    if (bm.is_fighting && (mode == nullptr || bm.current_mode != mode))
-      fault(g, fmt::format("{} fought in mode {}", name, bm.current_mode));
+    const char* fought = FightState::name(bm.mode());
+    if (bm.fighting() && (mode == nullptr || std::string_view(fought) != mode))
+      fault(g, fmt::format("{} fought in mode {}", name, fought));
     // The foe is the phase's foe.
     switch (phase) {
       case FightPhase::main:

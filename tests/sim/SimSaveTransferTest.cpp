@@ -67,6 +67,16 @@ TEST(SimSaveTransfer, ExportThenImportCarriesTheGameAndABadFileChangesNothing) {
   EXPECT_EQ(read_text(b.file("save_data.json")), before);
 }
 
+// How many times the run is killed. Each kill lands in its own slice of the run's length
+// (at a random point inside it), so even a few kills spread over the whole run: the
+// sanitizers, which make every run many times longer, get a quarter of the kills of an
+// optimised build, where the many kills catch the writes' short windows.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int KILLS = 30;
+#else
+constexpr int KILLS = 120;
+#endif
+
 // A run that imports (restore point, load, save), rebirths (restore point), reaches the
 // hourly snapshot and saves, killed at a random moment, over and over in one folder.
 TEST(SimSaveTransfer, KillNineAtAnyMomentLeavesTheMainSaveLoadable) {
@@ -94,13 +104,15 @@ TEST(SimSaveTransfer, KillNineAtAnyMomentLeavesTheMainSaveLoadable) {
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
           .count();
 
+  // The kill moments reach a fifth past the whole run's length: some runs end by themselves.
   std::mt19937 rng(16);
-  std::uniform_int_distribution<std::int64_t> moment(0, whole * 6 / 5);
+  const std::int64_t slice = whole * 6 / 5 / KILLS;
+  std::uniform_int_distribution<std::int64_t> within(0, slice);
   int killed = 0, left_temp = 0;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < KILLS; ++i) {
     const pid_t pid = spawn();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(i * slice + within(rng)));
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     if (WIFSIGNALED(status)) ++killed;
@@ -118,10 +130,11 @@ TEST(SimSaveTransfer, KillNineAtAnyMomentLeavesTheMainSaveLoadable) {
     }
   }
   // Most runs were cut short; the count says how many kills caught a write half-way.
-  EXPECT_GT(killed, 60);
+  EXPECT_GT(killed, KILLS / 2);
   RecordProperty("killed", killed);
   RecordProperty("temp_files_left", left_temp);
-  std::printf("kill -9: %d of 120 runs killed, %d left a snapshot temp file\n", killed, left_temp);
+  std::printf("kill -9: %d of %d runs killed, %d left a snapshot temp file\n", killed, KILLS,
+              left_temp);
 }
 
 }  // namespace

@@ -91,11 +91,11 @@ TEST_F(DungeonSceneTest, RunButtonGoesToTheBattleAndTheRunIsFoughtThere) {
   EXPECT_TRUE(game->dungeon.is_in_dungeon());
   frames(2);
   EXPECT_FALSE(s->isVisible());
-  EXPECT_EQ(game->battle_manager.current_mode, "dungeon");
+  EXPECT_EQ(game->battle_manager.mode(), BattleManager::MODE_DUNGEON);
   EXPECT_EQ(game->warehouse.get_item_count_by_name("副本卷轴"), 0);
   // The main-stage start the return scheduled is refused: the run keeps the fight.
   seconds(0.6);
-  EXPECT_EQ(game->battle_manager.current_mode, "dungeon");
+  EXPECT_EQ(game->battle_manager.mode(), BattleManager::MODE_DUNGEON);
 }
 
 TEST_F(DungeonSceneTest, RunButtonWithoutScrollsIsRefused) {

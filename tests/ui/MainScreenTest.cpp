@@ -22,7 +22,7 @@ TEST_F(UiTest, StartUpShowsTheStartTextsAndThePlayerNumber) {
             QStringLiteral("ID: #%1").arg(game->player.player_id));
   EXPECT_EQ(scene->current_scene_name(), "battle");
   // The main-stage fight has been started by the screen.
-  EXPECT_EQ(game->battle_manager.current_mode, "main");
+  EXPECT_EQ(game->battle_manager.mode(), BattleManager::MODE_MAIN);
 }
 
 // A save file holding player number 424242, in a folder of its own.

@@ -5,12 +5,8 @@
 
 namespace idle {
 
-class Game;
-
 class AutoBattle {
  public:
-  explicit AutoBattle(Game&) {}
-
   bool is_running = false;
 
   void start() {

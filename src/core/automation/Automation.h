@@ -12,14 +12,39 @@
 
 namespace idle {
 
-class Game;
+class AutoBattle;
+class BattleSystem;
+class Clock;
+class FightState;
+class GlobalInfo;
+class MessageBar;
+class PlayerData;
+class ProgressSystem;
+class RebirthSystem;
+class SaveSystem;
+class ToastSystem;
 
 class Automation {
  public:
   static constexpr std::int64_t AUTO_BOSS_DURATION = 600;
   static constexpr double AUTO_CHALLENGE_DELAY = 0.3;
 
-  explicit Automation(Game& game);
+  struct Services {
+    Scheduler& scheduler;
+    const Clock& clock;
+    PlayerData& hero;
+    AutoBattle& auto_battle;
+    FightState& fight;
+    ProgressSystem& progress;
+    BattleSystem& battle;
+    RebirthSystem& rebirth;
+    SaveSystem& save;
+    GlobalInfo& info;
+    ToastSystem& toasts;
+    MessageBar& messages;
+  };
+
+  explicit Automation(const Services& services);
 
   // The player's clicks.
   void _on_auto_toggled(bool on);
@@ -29,7 +54,9 @@ class Automation {
   void _on_auto_rebirth_toggled(bool on);
 
   void _on_auto_boss_timer_tick();
-  void _check_auto_rebirth();
+  // The automatic rebirth, when its toggle is on and the rules allow it now: run with every
+  // refresh of the main screen and when the toggle is switched on.
+  void check_auto_rebirth();
   // The toggles take their saved states without counting as clicks: no message, no save.
   void restore();
 
@@ -55,7 +82,7 @@ class Automation {
   void _save();
   std::int64_t _stored_remaining() const;
 
-  Game& game_;
+  Services s_;
   std::int64_t remaining_ = 0;
   TimerId countdown_timer_ = 0;
   ScopedConnection started_, stopped_;

@@ -1,48 +1,57 @@
 // The battle loop and its modes.
 #include "core/battle/BattleManager.h"
 
-#include <utility>
-
-#include "core/Game.h"
+#include "core/automation/AutoBattle.h"
+#include "core/battle/BattleSystem.h"
+#include "core/battle/FightState.h"
+#include "core/battle/ProgressSystem.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 
 namespace idle {
 
-BattleManager::BattleManager(Game& game) : game_(game) {}
+BattleManager::BattleManager(const Services& services) : s_(services) {}
 
-void BattleManager::start_battle(std::string_view mode) {
-  // A run cannot be left by asking for the main stage.
-  if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) return;
-  // Nor can a late request (the dungeon screen's return, say) start a fight the fight's
-  // state no longer holds: the main stage during a revival, a hand-back or a rebirth.
-  if (!game_.fight.fits(mode)) return;
-  if (is_fighting && current_mode == mode) return;  // the timers run on untouched
-  if (is_fighting) {
-    stop_battle();
-    _start_after_frame(std::string(mode));  // the sequence keeps its own copy
-    return;
-  }
-  _begin(std::string(mode));
+FightPhase BattleManager::mode() const { return mode_of(s_.fight.phase()); }
+
+bool BattleManager::_fits(FightPhase mode) const {
+  const FightPhase phase = s_.fight.phase();
+  // Before the first fight nothing is owned yet.
+  return phase == FightPhase::idle || phase == mode;
 }
 
-Sequence BattleManager::_start_after_frame(std::string mode) {
-  // The replaced loop gets its frame to notice the stop before the new one fights.
-  co_await game_.scheduler.next_frame();
-  // A run that began while this start waited keeps the fight, as at the call itself; so
-  // does anything else that took the fight over meanwhile.
-  if ((current_mode == MODE_DUNGEON || current_mode == MODE_TOWER) && mode == MODE_MAIN) co_return;
-  if (!game_.fight.fits(mode)) co_return;
+void BattleManager::start_battle(FightPhase mode) {
+  // Only a mode the fight's state holds: a run cannot be left by asking for the main
+  // stage, nor can a late request (the dungeon screen's return, say) start the main stage
+  // during a revival, a hand-back or a rebirth.
+  if (!_fits(mode)) return;
+  // The state this loop fights in is still the state: the timers run on untouched.
+  if (is_fighting && loop_serial_ == s_.fight.serial()) return;
+  if (is_fighting) {
+    stop_battle();
+    _start_after_frame(mode);
+    return;
+  }
   _begin(mode);
 }
 
-void BattleManager::_begin(const std::string& mode) {
-  const std::string old_mode = current_mode;
-  current_mode = mode;
-  is_fighting = true;
-  ++_battle_loop_id;
+Sequence BattleManager::_start_after_frame(FightPhase mode) {
+  // The replaced loop gets its frame to notice the stop before the new one fights.
+  co_await s_.scheduler.next_frame();
+  // A run that began while this start waited keeps the fight, as at the call itself; so
+  // does anything else that took the fight over meanwhile.
+  if (!_fits(mode)) co_return;
+  _begin(mode);
+}
+
+void BattleManager::_begin(FightPhase mode) {
+  _start_loop();
   _player_timer = 0.0;
   _monster_timer = 0.0;
-  battle_started.emit(current_mode);
-  battle_mode_changed.emit(old_mode, current_mode);
+  battle_started.emit(mode);
+  battle_mode_changed.emit(mode_of(s_.fight.previous()), mode);
   _battle_loop();
 }
 
@@ -55,26 +64,38 @@ void BattleManager::stop_battle() {
 
 void BattleManager::force_idle() {
   is_fighting = false;
-  current_mode = MODE_IDLE;
   ++_battle_loop_id;
+}
+
+void BattleManager::resume_main() {
+  s_.fight.enter(FightPhase::main);
+  _start_loop();
+  _battle_loop();
+}
+
+void BattleManager::_start_loop() {
+  is_fighting = true;
+  ++_battle_loop_id;
+  loop_serial_ = s_.fight.serial();
 }
 
 Sequence BattleManager::_battle_loop() {
   const std::int64_t my_id = _battle_loop_id;
   auto replaced = [this, my_id] { return !is_fighting || _battle_loop_id != my_id; };
-  PlayerData& hero = game_.player;
-  MonsterData& foe = game_.monster;
+  PlayerData& hero = s_.hero;
+  MonsterData& foe = s_.foe;
+  const FightState& fight = s_.fight;
   // The hero's strike interval, worked out again only when the attack speed changes: a
   // division is the costliest step of a frame without a strike.
   double interval_aspd = 0.0, interval = 0.0;
 
   while (!replaced()) {
-    // 1. Boss hand-over: an unlocked boss with automatic challenges on.
-    if (game_.progress.is_boss_available && current_mode == MODE_MAIN &&
-        game_.auto_battle.is_active() && game_.fight.allows(FightEntry::auto_challenge)) {
+    // 1. Boss hand-over: an unlocked boss with automatic challenges on, on the main stage.
+    if (s_.progress.is_boss_available && fight.phase() == FightPhase::main &&
+        s_.auto_battle.is_active() && fight.allows(FightEntry::auto_challenge)) {
       is_fighting = false;
       ++_battle_loop_id;
-      game_.battle.auto_challenge_boss();
+      s_.battle.auto_challenge_boss();
       co_return;
     }
     // 2. The hero's death ends this loop.
@@ -86,15 +107,15 @@ Sequence BattleManager::_battle_loop() {
     if (foe.is_dead()) {
       _hand_monster_death();
       if (replaced()) co_return;
-      if (current_mode == MODE_TOWER || current_mode == MODE_DUNGEON) {
+      if (fight.phase() == FightPhase::tower || fight.phase() == FightPhase::dungeon) {
         // The run has loaded its next foe. Should it have loaded none, wait a frame rather
         // than spin on the same dead foe inside this one.
-        if (foe.is_dead()) co_await game_.scheduler.next_frame();
+        if (foe.is_dead()) co_await s_.scheduler.next_frame();
         continue;
       }
       _player_timer = 0.0;
       _monster_timer = 0.0;
-      co_await game_.scheduler.seconds(NEXT_FOE_DELAY);
+      co_await s_.scheduler.seconds(NEXT_FOE_DELAY);
       if (replaced()) co_return;
       foe.spawn(foe.level, false);
       continue;
@@ -109,7 +130,7 @@ Sequence BattleManager::_battle_loop() {
       }
       while (_player_timer >= interval && !foe.is_dead()) {
         _player_timer -= interval;
-        game_.battle.player_attack_monster();
+        s_.battle.player_attack_monster();
       }
     }
     // 5. A kill is handled by step 3 within this frame, before the foe could strike.
@@ -118,38 +139,44 @@ Sequence BattleManager::_battle_loop() {
     _monster_timer += STEP;
     if (_monster_timer >= 1.0 && !hero.is_dead()) {
       _monster_timer -= 1.0;
-      game_.battle.monster_attack_player();
+      s_.battle.monster_attack_player();
     }
     // 7. and 8.
-    co_await game_.scheduler.next_frame();
+    co_await s_.scheduler.next_frame();
   }
 }
 
+// Deaths go to the mode the fight's state is in: a run's to the run (a boss of the
+// dungeon's included), every other to the main stage.
 void BattleManager::_hand_monster_death() {
-  if (current_mode == MODE_DUNGEON) {
-    game_.dungeon.on_current_monster_died();
-  } else if (current_mode == MODE_TOWER) {
-    game_.tower._on_tower_monster_died();
-  } else if (current_mode == MODE_BOSS && game_.dungeon.is_in_dungeon()) {
-    game_.dungeon.on_current_monster_died();
-  } else {
-    game_.battle._on_monster_died();
+  switch (s_.fight.phase()) {
+    case FightPhase::dungeon:
+      s_.dungeon.on_current_monster_died();
+      break;
+    case FightPhase::tower:
+      s_.tower._on_tower_monster_died();
+      break;
+    default:
+      s_.battle._on_monster_died();
+      break;
   }
 }
 
 void BattleManager::_hand_player_death() {
-  if (current_mode == MODE_DUNGEON) {
-    game_.dungeon._on_player_died();
-    return;
-  }
-  if (current_mode == MODE_TOWER) {
-    is_fighting = false;
-    ++_battle_loop_id;
-    game_.tower._on_tower_player_died();
-    return;
+  switch (s_.fight.phase()) {
+    case FightPhase::dungeon:
+      s_.dungeon._on_player_died();
+      return;
+    case FightPhase::tower:
+      is_fighting = false;
+      ++_battle_loop_id;
+      s_.tower._on_tower_player_died();
+      return;
+    default:
+      break;
   }
   const std::int64_t id = _battle_loop_id;
-  game_.battle._on_player_died();
+  s_.battle._on_player_died();
   // No loop runs now; unless the handler has already moved the fight on, mark it stopped
   // (the mode stays) so that the revival's start_battle is not refused.
   if (is_fighting && _battle_loop_id == id) is_fighting = false;

@@ -1,65 +1,119 @@
 // The one fight: a loop that advances exactly 1/60 s of fight time per frame, lets the hero
 // and the foe strike when their timers are due and hands each death to the current mode.
-// Every start, stop and hand-over raises _battle_loop_id, so a replaced loop ends itself.
+// The mode is the fight's phase, held by FightState alone; this service keeps only whether
+// a loop runs and its generation (_battle_loop_id), which every start, stop and hand-over
+// raises, so a replaced loop ends itself.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
+#include "core/battle/FightPhase.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class AutoBattle;
+class BattleSystem;
+class DungeonSystem;
+class FightState;
+class MonsterData;
+class PlayerData;
+class ProgressSystem;
+class TowerSystem;
+
+namespace test {
+class BattleManagerInsides;
+}
 
 class BattleManager {
  public:
-  static constexpr std::string_view MODE_IDLE = "idle";
-  static constexpr std::string_view MODE_MAIN = "main";
-  static constexpr std::string_view MODE_BOSS = "boss";
-  static constexpr std::string_view MODE_DUNGEON = "dungeon";
-  static constexpr std::string_view MODE_TOWER = "tower";
+  // The battle modes are the phases a loop fights in.
+  static constexpr FightPhase MODE_IDLE = FightPhase::idle;
+  static constexpr FightPhase MODE_MAIN = FightPhase::main;
+  static constexpr FightPhase MODE_BOSS = FightPhase::boss;
+  static constexpr FightPhase MODE_DUNGEON = FightPhase::dungeon;
+  static constexpr FightPhase MODE_TOWER = FightPhase::tower;
   // Fight time per loop iteration, whatever the real frame time.
   static constexpr double STEP = 1.0 / 60.0;
   static constexpr double NEXT_FOE_DELAY = 0.5;
 
-  explicit BattleManager(Game& game);
+  // What the loop reads, and the handlers it hands deaths to.
+  struct Services {
+    Scheduler& scheduler;
+    FightState& fight;
+    PlayerData& hero;
+    MonsterData& foe;
+    ProgressSystem& progress;
+    AutoBattle& auto_battle;
+    BattleSystem& battle;
+    DungeonSystem& dungeon;
+    TowerSystem& tower;
+  };
 
-  // Read and written directly by the dungeon, the tower and rebirth (forced idle).
-  std::string current_mode{MODE_IDLE};
-  bool is_fighting = false;
-  std::int64_t _battle_loop_id = 0;
-  double _player_timer = 0.0;
-  double _monster_timer = 0.0;
+  explicit BattleManager(const Services& services);
 
-  // Starts a fight in `mode`. Refused (nothing changes) for "main" during a dungeon or
-  // tower run, for the mode already being fought, and for a mode the fight's state does
-  // not hold (the main stage during a revival, a hand-back or a rebirth). When another
-  // fight runs, it is stopped and the new one starts one frame later, unless the fight's
-  // state has moved on meanwhile; otherwise its first iteration runs inside this call.
-  void start_battle(std::string_view mode);
+  // The battle mode of a phase: a revival belongs to the main stage, a hand-back to its
+  // run, a rebirth to the idle fight it forces.
+  static constexpr FightPhase mode_of(FightPhase phase) {
+    switch (phase) {
+      case FightPhase::hero_down:
+      case FightPhase::reviving:
+        return MODE_MAIN;
+      case FightPhase::dungeon_exit:
+        return MODE_DUNGEON;
+      case FightPhase::tower_exit:
+        return MODE_TOWER;
+      case FightPhase::rebirth:
+        return MODE_IDLE;
+      default:
+        return phase;
+    }
+  }
+  // The mode the fight is in (one of the MODE_ values), as the fight's state says.
+  FightPhase mode() const;
+  // A loop is meant to run.
+  bool fighting() const { return is_fighting; }
+
+  // Starts a fight in `mode`. Refused (nothing changes) for a mode the fight's state does
+  // not hold (the main stage during a run, a revival, a hand-back or a rebirth) and while
+  // a loop already fights the state as it is. When another fight runs, it is stopped and
+  // the new one starts one frame later, unless the fight's state has moved on meanwhile;
+  // otherwise its first iteration runs inside this call.
+  void start_battle(FightPhase mode);
   void stop_battle();
-  // The loop itself; the dungeon and the tower start it directly when they hand the fight
-  // back to the main stage after a forced idle (fields set by them first).
-  Sequence _battle_loop();
-
-  // Forced idle, the last step: the fight is marked idle under a new generation, so that
-  // the caller's own start is never refused. Callers stop_battle() and wait first.
+  // Forced idle, the last step before a run or a rebirth takes the fight: no loop runs,
+  // under a new generation, so that the caller's own start is never refused. Callers
+  // stop_battle() and wait first.
   void force_idle();
+  // The hand-back after a dungeon run or a tower climb (after its forced idle): the main
+  // stage holds the fight again and its loop starts straight away, the attack timers kept.
+  void resume_main();
 
-  Signal<const std::string&> battle_started;
+  Signal<FightPhase> battle_started;  // the mode
   Signal<> battle_stopped;
-  Signal<const std::string&, const std::string&> battle_mode_changed;  // (old, new)
+  Signal<FightPhase, FightPhase> battle_mode_changed;  // (old, new)
 
  private:
-  Sequence _start_after_frame(std::string mode);
-  void _begin(const std::string& mode);
+  friend class test::BattleManagerInsides;
+
+  // Whether a fight in `mode` fits the fight's state (anything fits before the first one).
+  bool _fits(FightPhase mode) const;
+  Sequence _start_after_frame(FightPhase mode);
+  void _begin(FightPhase mode);
+  void _start_loop();
+  Sequence _battle_loop();
   void _hand_monster_death();
   void _hand_player_death();
 
-  Game& game_;
+  Services s_;
+  bool is_fighting = false;
+  std::int64_t _battle_loop_id = 0;
+  // The fight state's serial under which the running loop began: a loop fights the state
+  // it began in, and a transition since then asks for a new one.
+  std::uint64_t loop_serial_ = 0;
+  double _player_timer = 0.0;
+  double _monster_timer = 0.0;
 };
 
 }  // namespace idle

@@ -2,11 +2,22 @@
 #include "core/battle/BattleSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/automation/AutoBattle.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/FightState.h"
+#include "core/battle/ProgressSystem.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/feedback/DisplaySettings.h"
+#include "core/feedback/MessageBar.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
+#include "platform/Rng.h"
 
 namespace idle {
 
@@ -55,15 +66,16 @@ std::int64_t life_steal(std::int64_t damage, std::int64_t vampire) {
 
 }  // namespace
 
-BattleSystem::BattleSystem(Game& game) : game_(game) {}
+BattleSystem::BattleSystem(const FightServices& services, Rules rules)
+    : s_(services), r_(std::move(rules)) {}
 
-bool BattleSystem::is_boss_battle_active() const { return game_.fight.phase() == FightPhase::boss; }
+bool BattleSystem::is_boss_battle_active() const { return s_.fight.phase() == FightPhase::boss; }
 
 void BattleSystem::player_attack_monster() {
-  PlayerData& hero = game_.player;
-  MonsterData& foe = game_.monster;
+  PlayerData& hero = s_.hero;
+  MonsterData& foe = s_.foe;
   if (foe.is_dead()) return;
-  const Blow b = resolve(fighter(hero), fighter(foe), game_.rng());
+  const Blow b = resolve(fighter(hero), fighter(foe), s_.rng);
   if (!b.landed) {
     player_attacked.emit(0, false);
     return;
@@ -78,10 +90,10 @@ void BattleSystem::player_attack_monster() {
 }
 
 void BattleSystem::monster_attack_player() {
-  PlayerData& hero = game_.player;
-  MonsterData& foe = game_.monster;
+  PlayerData& hero = s_.hero;
+  MonsterData& foe = s_.foe;
   if (hero.is_dead()) return;
-  const Blow b = resolve(fighter(foe), fighter(hero), game_.rng());
+  const Blow b = resolve(fighter(foe), fighter(hero), s_.rng);
   if (!b.landed) {
     monster_attacked.emit(0, false);
     return;
@@ -96,9 +108,14 @@ void BattleSystem::monster_attack_player() {
 
 void BattleSystem::_on_monster_died() {
   monster_died.emit();
-  if (game_.dungeon.is_in_dungeon()) return;  // the dungeon rewards its own foes
-  PlayerData& hero = game_.player;
-  MonsterData& foe = game_.monster;
+  if (r_.dungeon.is_in_dungeon()) return;  // the dungeon rewards its own foes
+  PlayerData& hero = s_.hero;
+  MonsterData& foe = s_.foe;
+  // The main stage's level is remembered only outside a run.
+  auto in_run = [this] {
+    const FightPhase phase = s_.fight.phase();
+    return phase == FightPhase::dungeon || phase == FightPhase::tower;
+  };
   auto shown_exp = [&hero](std::int64_t raw) {
     // Worked out after the gain, with the rate as it now is.
     return trunc_int(static_cast<double>(raw) * static_cast<double>(hero.exp_rate) / 100.0);
@@ -108,18 +125,18 @@ void BattleSystem::_on_monster_died() {
     const std::int64_t raw = sat_mul(sat_mul(foe.level, 5), 3);
     hero.gain_exp(raw);
     const std::int64_t n = shown_exp(raw);
-    game_.toasts.show_success("BOSS击杀成功！", "经验 +" + game_.num(n));
-    game_.add_danmaku("BOSS击杀成功！", {1, 0.8, 0});
-    game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
+    s_.toasts.show_success("BOSS击杀成功！", "经验 +" + s_.display.num(n));
+    s_.messages.add("BOSS击杀成功！", {1, 0.8, 0});
+    s_.messages.add("获得经验 +" + s_.display.num(n), {0, 1, 0});
     hero.hp = hero.max_hp;
     // The boss fight is over before the stage moves on and the main fight starts again.
-    game_.fight.enter(FightPhase::main);
-    game_.progress.on_boss_defeated();
+    s_.fight.enter(FightPhase::main);
+    r_.progress.on_boss_defeated();
     boss_fail_count = 0;
     // The foe is now the next stage's: the boss drop rolls at the new level.
     _roll_and_store_drop("BOSS", foe.level);
-    game_.force_refresh_ui();
-    if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.normal_level = foe.level;
+    r_.force_refresh_ui();
+    if (!in_run()) foe.normal_level = foe.level;
     return;
   }
 
@@ -127,75 +144,75 @@ void BattleSystem::_on_monster_died() {
   hero.gain_exp(raw);
   const std::int64_t n = shown_exp(raw);
   hero.hp = hero.max_hp;  // every kill refills the hero
-  game_.progress.add_kill(foe.level);
-  game_.add_danmaku("获得经验 +" + game_.num(n), {0, 1, 0});
+  r_.progress.add_kill(foe.level);
+  s_.messages.add("获得经验 +" + s_.display.num(n), {0, 1, 0});
   _roll_and_store_drop("小怪", foe.level);
-  game_.force_refresh_ui();
-  if (!game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) foe.normal_level = foe.level;
+  r_.force_refresh_ui();
+  if (!in_run()) foe.normal_level = foe.level;
 }
 
 void BattleSystem::_on_player_died() {
   player_died.emit();
-  PlayerData& hero = game_.player;
-  MonsterData& foe = game_.monster;
+  PlayerData& hero = s_.hero;
+  MonsterData& foe = s_.foe;
 
-  if (game_.dungeon.is_in_dungeon()) {
+  if (r_.dungeon.is_in_dungeon()) {
     // The run's failure shows "副本失败" itself: once, not twice.
     hero.hp = hero.max_hp;
-    game_.dungeon._on_player_died();
+    r_.dungeon._on_player_died();
     return;
   }
 
   if (is_boss_battle_active()) {
-    game_.fight.enter(FightPhase::main);
-    game_.toasts.show_error("BOSS战失败", "继续挑战小怪");
+    s_.fight.enter(FightPhase::main);
+    s_.toasts.show_error("BOSS战失败", "继续挑战小怪");
     hero.hp = hero.max_hp;
     foe.spawn(foe.level, false);
     ++boss_fail_count;
-    if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && game_.auto_battle.is_active()) {
-      game_.auto_battle.stop();
-      game_.toasts.show_error("连续3次挑战BOSS失败", "自动战斗已关闭");
-      game_.add_danmaku("⚠️ 连续3次BOSS失败，自动战斗已关闭", {1, 0.5, 0});
+    if (boss_fail_count >= MAX_BOSS_FAIL_COUNT && r_.auto_battle.is_active()) {
+      r_.auto_battle.stop();
+      s_.toasts.show_error("连续3次挑战BOSS失败", "自动战斗已关闭");
+      s_.messages.add("⚠️ 连续3次BOSS失败，自动战斗已关闭", {1, 0.5, 0});
       boss_fail_count = 0;
     }
-    game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+    s_.battle_manager.start_battle(BattleManager::MODE_MAIN);
     return;
   }
 
-  game_.toasts.show_error("你被击败了", "2秒后复活...");
-  game_.fight.enter(FightPhase::reviving);
-  _revive_later(game_.fight.serial());
+  s_.toasts.show_error("你被击败了", "2秒后复活...");
+  s_.fight.enter(FightPhase::reviving);
+  _revive_later(s_.fight.serial());
 }
 
 Sequence BattleSystem::_revive_later(std::uint64_t serial) {
-  co_await game_.scheduler.seconds(REVIVE_DELAY);
+  co_await s_.scheduler.seconds(REVIVE_DELAY);
   // A run begun during the wait has refilled the hero and owns the foe record: this
   // revival has nothing left to do.
-  if (!game_.fight.is_current(serial)) co_return;
-  game_.player.revive(1.0);
-  game_.toasts.show_info("已复活", "继续战斗");
-  game_.monster.spawn(game_.monster.level, false);
-  game_.fight.enter(FightPhase::main);
-  game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  if (!s_.fight.is_current(serial)) co_return;
+  s_.hero.revive(1.0);
+  s_.toasts.show_info("已复活", "继续战斗");
+  s_.foe.spawn(s_.foe.level, false);
+  s_.fight.enter(FightPhase::main);
+  s_.battle_manager.start_battle(BattleManager::MODE_MAIN);
 }
 
 void BattleSystem::challenge_boss() {
   // During a run, its hand-back, a revival or a rebirth the challenge is refused.
-  if (!game_.fight.admit(FightEntry::challenge_boss)) return;
-  if (game_.progress.challenge_boss()) {
-    game_.fight.enter(FightPhase::boss);
-    game_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", game_.monster.level));
-    game_.add_danmaku("BOSS出现！", {1, 0.2, 0.2});
-    game_.battle_manager.start_battle(std::string(BattleManager::MODE_BOSS));
+  if (!s_.fight.admit(FightEntry::challenge_boss)) return;
+  if (r_.progress.challenge_boss()) {
+    s_.fight.enter(FightPhase::boss);
+    s_.toasts.show_info("BOSS出现！", fmt::format("Lv.{}", s_.foe.level));
+    s_.messages.add("BOSS出现！", {1, 0.2, 0.2});
+    s_.battle_manager.start_battle(BattleManager::MODE_BOSS);
     return;
   }
-  game_.toasts.show_error("进度不足", fmt::format("需要击杀{}只小怪", game_.progress.needed_kills));
+  s_.toasts.show_error("进度不足", fmt::format("需要击杀{}只小怪", r_.progress.needed_kills));
 }
 
 void BattleSystem::auto_challenge_boss() {
   // Automatic challenges wait, without a word, for the main stage.
-  if (game_.progress.is_boss_available && game_.auto_battle.is_active() &&
-      game_.fight.allows(FightEntry::auto_challenge))
+  if (r_.progress.is_boss_available && r_.auto_battle.is_active() &&
+      s_.fight.allows(FightEntry::auto_challenge))
     challenge_boss();
 }
 

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "core/battle/FightServices.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class AutoBattle;
+class DungeonSystem;
 class ItemRecord;
+class ProgressSystem;
 struct DropRecord;
 
 class BattleSystem {
@@ -19,7 +23,17 @@ class BattleSystem {
   static constexpr std::int64_t MAX_BOSS_FAIL_COUNT = 3;
   static constexpr double REVIVE_DELAY = 2.0;
 
-  explicit BattleSystem(Game& game);
+  // Besides the fight's services: the stage's progress, the automatic challenge, the
+  // dungeon (a death during its run is the run's), and the main screen's refresh with the
+  // automatic-rebirth check of that moment.
+  struct Rules {
+    ProgressSystem& progress;
+    AutoBattle& auto_battle;
+    DungeonSystem& dungeon;
+    std::function<void()> force_refresh_ui;
+  };
+
+  BattleSystem(const FightServices& services, Rules rules);
 
   // A stage-boss fight is under way (the fight's state is the boss phase).
   bool is_boss_battle_active() const;
@@ -50,7 +64,8 @@ class BattleSystem {
   // The revival of the death that entered `serial`; a newer fight overtakes it.
   Sequence _revive_later(std::uint64_t serial);
 
-  Game& game_;
+  FightServices s_;
+  Rules r_;
 };
 
 }  // namespace idle

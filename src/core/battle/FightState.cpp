@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "core/Game.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 
 namespace idle {
 
@@ -82,25 +83,26 @@ ActionResult answer(Answer a) {
 
 }  // namespace
 
-FightState::FightState(Game& game) : game_(game) {
+FightState::FightState(PlayerData& hero, MonsterData& foe, ToastSystem& toasts)
+    : hero_(hero), foe_(foe), toasts_(toasts) {
   // The hero falls inside the foe's blow; the screens learn of it at once.
-  hp_watch_ =
-      game_.player.hp_changed.connect([this](std::int64_t, std::int64_t) { _on_hero_hp(); });
+  hp_watch_ = hero_.hp_changed.connect([this](std::int64_t, std::int64_t) { _on_hero_hp(); });
 }
 
 FightPhase FightState::state() const {
   const bool main_stage = phase_ == P::main || phase_ == P::boss;
-  return main_stage && game_.player.is_dead() ? P::hero_down : phase_;
+  return main_stage && hero_.is_dead() ? P::hero_down : phase_;
 }
 
 ActionResult FightState::check(FightEntry entry) const {
   return answer(TABLE[static_cast<std::size_t>(entry)][static_cast<std::size_t>(state())]);
 }
 
-bool FightState::admit(FightEntry entry) { return show_toast(game_.toasts, check(entry)).ok; }
+bool FightState::admit(FightEntry entry) { return show_toast(toasts_, check(entry)).ok; }
 
 void FightState::enter(FightPhase to) {
   if (to == P::hero_down || to == phase_) return;  // hero_down follows the hero's HP
+  previous_ = phase_;
   phase_ = to;
   ++serial_;
   hero_was_down_ = state() == P::hero_down;
@@ -114,15 +116,6 @@ void FightState::_on_hero_hp() {
   changed.emit();
 }
 
-bool FightState::fits(std::string_view mode) const {
-  if (phase_ == P::idle) return true;  // before the first fight nothing is owned yet
-  if (mode == BattleManager::MODE_MAIN) return phase_ == P::main;
-  if (mode == BattleManager::MODE_BOSS) return phase_ == P::boss;
-  if (mode == BattleManager::MODE_DUNGEON) return phase_ == P::dungeon;
-  if (mode == BattleManager::MODE_TOWER) return phase_ == P::tower;
-  return true;
-}
-
 bool FightState::run_owns_foe() const {
   // A rebirth that broke off a run leaves the run's foe loaded until its second frame.
   return phase_ == P::dungeon || phase_ == P::dungeon_exit || phase_ == P::tower ||
@@ -130,7 +123,7 @@ bool FightState::run_owns_foe() const {
 }
 
 std::int64_t FightState::stage_level() const {
-  const MonsterData& m = game_.monster;
+  const MonsterData& m = foe_;
   if (!run_owns_foe()) return m.level;
   if (m.normal_level > 0) return m.normal_level;
   // Without a remembered level the tower hands back at level 1; the dungeon's foes (and

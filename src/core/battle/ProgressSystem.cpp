@@ -3,16 +3,22 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/FightState.h"
+#include "core/feedback/MessageBar.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
+#include "platform/Rng.h"
 
 namespace idle {
 
-ProgressSystem::ProgressSystem(Game& game) : game_(game) { needed_kills = get_needed_kills(); }
+ProgressSystem::ProgressSystem(const Services& services) : s_(services) {
+  needed_kills = get_needed_kills();
+}
 
 std::int64_t ProgressSystem::get_needed_kills() const {
-  const std::int64_t n =
-      sat_add(10, -PlayerData::level_of(game_.player.rebirth_attrs, "boss_reduce"));
+  const std::int64_t n = sat_add(10, -PlayerData::level_of(s_.hero.rebirth_attrs, "boss_reduce"));
   return n < 1 ? 1 : n;
 }
 
@@ -23,7 +29,7 @@ void ProgressSystem::_unlock() {
 }
 
 void ProgressSystem::add_kill(std::int64_t) {
-  if (game_.dungeon.is_in_dungeon()) return;
+  if (s_.fight.phase() == FightPhase::dungeon) return;
   const std::int64_t target = get_needed_kills();
   if (target != needed_kills) {
     needed_kills = target;
@@ -33,7 +39,7 @@ void ProgressSystem::add_kill(std::int64_t) {
   if (current_kills >= needed_kills && !is_boss_available) {
     _unlock();
     kill_count_changed.emit(current_kills, needed_kills);
-    game_.add_danmaku("BOSS已解锁！", {1, 0.8, 0});
+    s_.messages.add("BOSS已解锁！", {1, 0.8, 0});
     return;
   }
   if (is_boss_available) return;  // kills do not count while the boss waits
@@ -42,14 +48,14 @@ void ProgressSystem::add_kill(std::int64_t) {
   kill_count_changed.emit(current_kills, needed_kills);
   if (current_kills >= needed_kills) {
     _unlock();
-    game_.add_danmaku("BOSS已解锁！", {1, 0.8, 0});
+    s_.messages.add("BOSS已解锁！", {1, 0.8, 0});
   }
 }
 
 bool ProgressSystem::challenge_boss() {
   if (!is_boss_available) return false;
-  boss_level = game_.monster.level;
-  game_.monster.spawn(boss_level, true);
+  boss_level = s_.foe.level;
+  s_.foe.spawn(boss_level, true);
   // The challenge spends the progress, won or lost.
   is_boss_available = false;
   current_kills = 0;
@@ -60,25 +66,26 @@ bool ProgressSystem::challenge_boss() {
 
 void ProgressSystem::on_boss_defeated() {
   boss_killed.emit(boss_level);
-  const std::int64_t j = PlayerData::level_of(game_.player.rebirth_attrs, "jump_chance");
-  std::int64_t new_level = game_.monster.level;
-  if (j > 0 && !game_.dungeon.is_in_dungeon() && !game_.tower.is_in_tower()) {
+  const std::int64_t j = PlayerData::level_of(s_.hero.rebirth_attrs, "jump_chance");
+  std::int64_t new_level = s_.foe.level;
+  if (const FightPhase phase = s_.fight.phase();
+      j > 0 && phase != FightPhase::dungeon && phase != FightPhase::tower) {
     const std::int64_t total_percent = sat_mul(j, 10);
     std::int64_t jumps = total_percent / 100;
     const std::int64_t extra_chance = total_percent % 100;
-    if (game_.rng().chance(static_cast<double>(extra_chance))) ++jumps;
+    if (s_.rng.chance(static_cast<double>(extra_chance))) ++jumps;
     if (jumps > 0) {
       new_level = sat_add(new_level, jumps);
-      game_.add_danmaku(fmt::format("跳关! +{} 关", jumps), {1, 0.84, 0});
+      s_.messages.add(fmt::format("跳关! +{} 关", jumps), {1, 0.84, 0});
     }
   }
-  game_.monster.spawn(sat_add(new_level, 1), false);
-  boss_level = game_.monster.level;
+  s_.foe.spawn(sat_add(new_level, 1), false);
+  boss_level = s_.foe.level;
   is_boss_available = false;
   current_kills = 0;
   needed_kills = get_needed_kills();
   kill_count_changed.emit(current_kills, needed_kills);
-  game_.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  s_.battle_manager.start_battle(BattleManager::MODE_MAIN);
 }
 
 std::string ProgressSystem::get_progress_text() const {

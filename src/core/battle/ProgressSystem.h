@@ -9,11 +9,25 @@
 
 namespace idle {
 
-class Game;
+class BattleManager;
+class FightState;
+class MessageBar;
+class MonsterData;
+class PlayerData;
+class Rng;
 
 class ProgressSystem {
  public:
-  explicit ProgressSystem(Game& game);
+  struct Services {
+    PlayerData& hero;
+    MonsterData& foe;
+    FightState& fight;
+    BattleManager& battle_manager;
+    Rng& rng;
+    MessageBar& messages;
+  };
+
+  explicit ProgressSystem(const Services& services);
 
   std::int64_t current_kills = 0;
   std::int64_t needed_kills = 10;
@@ -35,7 +49,7 @@ class ProgressSystem {
  private:
   void _unlock();
 
-  Game& game_;
+  Services s_;
 };
 
 }  // namespace idle

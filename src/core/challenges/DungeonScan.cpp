@@ -6,11 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/battle/FightState.h"
 #include "core/challenges/DungeonSystem.h"
+#include "core/feedback/MessageBar.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/PlayerData.h"
 #include "core/hero/VIPSystem.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -48,35 +52,35 @@ void roll_class_pieces(std::int64_t foes, const ClassRates& rates, std::int64_t 
 }  // namespace
 
 std::int64_t DungeonSystem::get_scan_count() const {
-  return VIPSystem::get_vip_config(game_.player.get_vip_level()).dungeon_scan_count;
+  return VIPSystem::get_vip_config(s_.hero.get_vip_level()).dungeon_scan_count;
 }
 
 bool DungeonSystem::perform_scan() {
   const std::int64_t v = get_scan_count();
   if (v <= 0) {
-    game_.toasts.show_error("VIP等级不足", "需要VIP1以上才能扫荡");
+    s_.toasts.show_error("VIP等级不足", "需要VIP1以上才能扫荡");
     return false;
   }
   // Not inside a run (nor a rebirth); inside a hand-back it settles at the main stage's
   // level, not at the level of the run's foe still loaded.
-  if (!game_.fight.admit(FightEntry::dungeon_scan)) return false;
+  if (!s_.fight.admit(FightEntry::dungeon_scan)) return false;
   Warehouse* wh = _warehouse();
   if (wh == nullptr) {
-    game_.toasts.show_error("系统错误");
+    s_.toasts.show_error("系统错误");
     return false;
   }
   const std::int64_t s = wh->get_item_count_by_name(SCROLL_NAME);
   if (s <= 0) {
-    game_.toasts.show_error("没有副本卷轴");
+    s_.toasts.show_error("没有副本卷轴");
     return false;
   }
   const std::int64_t n = std::min(v, s);
   if (!wh->remove_item_by_name(SCROLL_NAME, n)) {
-    game_.toasts.show_error("消耗失败");
+    s_.toasts.show_error("消耗失败");
     return false;
   }
-  DungeonScanReward reward = compute_scan_rewards(
-      n, game_.fight.stage_level(), game_.player.rebirth_count, game_.rng(), game_.clock());
+  DungeonScanReward reward =
+      compute_scan_rewards(n, s_.fight.stage_level(), s_.hero.rebirth_count, s_.rng, s_.clock);
   apply_scan_rewards(reward);
   last_scan_ = std::move(reward);
   dungeon_scanned.emit(last_scan_);
@@ -114,7 +118,7 @@ DungeonScanReward DungeonSystem::compute_scan_rewards(std::int64_t n, std::int64
 }
 
 void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
-  auto& p = game_.player;
+  auto& p = s_.hero;
   if (r.total_exp > 0) p.gain_exp(r.total_exp);
 
   p.dungeon_drop_atk = sat_add(p.dungeon_drop_atk, r.attr_atk);
@@ -143,10 +147,10 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
   }
   if (r.decomposed_stones > 0) {
     if (wh != nullptr) wh->add_item(stacks::enhance_stones(r.decomposed_stones));
-    game_.add_danmaku(fmt::format("自动分解 {} 件装备，获得 {} 个强化石", r.decomposed_count,
-                                  r.decomposed_stones),
-                      Color{0.9, 0.9, 0.9});
-    game_.toasts.show_info("自动分解", fmt::format("获得 {} 个强化石", r.decomposed_stones));
+    s_.messages.add(fmt::format("自动分解 {} 件装备，获得 {} 个强化石", r.decomposed_count,
+                                r.decomposed_stones),
+                    Color{0.9, 0.9, 0.9});
+    s_.toasts.show_info("自动分解", fmt::format("获得 {} 个强化石", r.decomposed_stones));
   }
   // The result popup lists what was stored: a stack a full warehouse refused is lost.
   if (r.temper_stone > 0 && (wh == nullptr || !wh->add_item(stacks::temper_stones(r.temper_stone))))

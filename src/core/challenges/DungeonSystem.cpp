@@ -4,11 +4,21 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include <utility>
+
 #include "core/Palette.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/FightState.h"
+#include "core/feedback/DisplaySettings.h"
+#include "core/feedback/MessageBar.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Warehouse.h"
+#include "core/stats/Statistics.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -33,13 +43,14 @@ constexpr AttrPick ATTR_DEF{"防御", 1, {0.4, 0.8, 1}};
 
 }  // namespace
 
-DungeonSystem::DungeonSystem(Game& game) : game_(game) {}
+DungeonSystem::DungeonSystem(const FightServices& services, LogFn log)
+    : s_(services), log_(std::move(log)) {}
 
-Warehouse* DungeonSystem::_warehouse() { return &game_.warehouse; }
+Warehouse* DungeonSystem::_warehouse() { return &s_.warehouse; }
 
-bool DungeonSystem::is_in_dungeon() const { return game_.fight.phase() == FightPhase::dungeon; }
+bool DungeonSystem::is_in_dungeon() const { return s_.fight.phase() == FightPhase::dungeon; }
 
-bool DungeonSystem::exit_pending() const { return game_.fight.phase() == FightPhase::dungeon_exit; }
+bool DungeonSystem::exit_pending() const { return s_.fight.phase() == FightPhase::dungeon_exit; }
 
 DungeonFoeRecord DungeonSystem::make_foe(std::int64_t level, bool boss) {
   const double m = static_cast<double>(MonsterData::_get_level_multiplier(level));
@@ -89,7 +100,7 @@ std::int64_t DungeonSystem::points_per_kill(std::int64_t rebirth_count, Rng& rng
 
 bool DungeonSystem::enter_dungeon() {
   if (_is_entering) {
-    game_.log("[DungeonSystem] 正在进入副本中，请勿重复操作");
+    log_("[DungeonSystem] 正在进入副本中，请勿重复操作");
     return false;
   }
   _is_entering = true;
@@ -98,53 +109,53 @@ bool DungeonSystem::enter_dungeon() {
     return false;
   };
   // Never inside a run (the two share the one foe record and battle) or a rebirth.
-  if (!game_.fight.admit(FightEntry::enter_dungeon)) return refuse();
+  if (!s_.fight.admit(FightEntry::enter_dungeon)) return refuse();
   Warehouse* wh = _warehouse();
   if (wh == nullptr) {
-    game_.toasts.show_error("仓库未初始化");
+    s_.toasts.show_error("仓库未初始化");
     return refuse();
   }
   if (wh->get_item_count_by_name(SCROLL_NAME) < 1) {
-    game_.toasts.show_error("没有副本卷轴");
+    s_.toasts.show_error("没有副本卷轴");
     return refuse();
   }
   if (!wh->remove_item_by_name(SCROLL_NAME, 1)) {
-    game_.toasts.show_error("没有副本卷轴");
+    s_.toasts.show_error("没有副本卷轴");
     return refuse();
   }
 
   // The foes stand at the main stage's level, also when the run begins inside an earlier
   // run's hand-back (the foe record may still hold that run's foe). A stage-boss fight
   // or a pending revival under way is abandoned with the fight's state.
-  monsters = build_monsters(game_.fight.stage_level());
+  monsters = build_monsters(s_.fight.stage_level());
   boss = monsters.back();
-  game_.fight.enter(FightPhase::dungeon);
+  s_.fight.enter(FightPhase::dungeon);
   is_fighting = true;
   current_index = 0;
   _refill_hero();
   _load_current_monster();
   dungeon_entered.emit();
-  game_.toasts.show_info("进入副本", "击败所有怪物获得属性点");
-  _enter_sequence(game_.fight.serial());
+  s_.toasts.show_info("进入副本", "击败所有怪物获得属性点");
+  _enter_sequence(s_.fight.serial());
   return true;
 }
 
 Sequence DungeonSystem::_enter_sequence(std::uint64_t serial) {
-  auto& bm = game_.battle_manager;
+  auto& bm = s_.battle_manager;
   bm.stop_battle();
-  co_await game_.scheduler.next_frame();
-  if (!game_.fight.is_current(serial)) {  // broken off (a rebirth) before the fight began
+  co_await s_.scheduler.next_frame();
+  if (!s_.fight.is_current(serial)) {  // broken off (a rebirth) before the fight began
     _is_entering = false;
     co_return;
   }
   bm.force_idle();
-  bm.start_battle(std::string(BattleManager::MODE_DUNGEON));
-  co_await game_.scheduler.next_frame();
+  bm.start_battle(BattleManager::MODE_DUNGEON);
+  co_await s_.scheduler.next_frame();
   _is_entering = false;
 }
 
 void DungeonSystem::_refill_hero() {
-  auto& p = game_.player;
+  auto& p = s_.hero;
   p.hp = p.max_hp;
   p.hp_changed.emit(p.hp, p.max_hp);
 }
@@ -152,7 +163,7 @@ void DungeonSystem::_refill_hero() {
 void DungeonSystem::_load_current_monster() {
   if (current_index < 0 || current_index >= static_cast<std::int64_t>(monsters.size())) return;
   const DungeonFoeRecord& f = monsters[static_cast<std::size_t>(current_index)];
-  auto& m = game_.monster;
+  auto& m = s_.foe;
   m.level = f.level;
   m.max_hp = f.max_hp;
   m.hp = f.hp;
@@ -173,9 +184,9 @@ void DungeonSystem::_load_current_monster() {
 
 void DungeonSystem::on_current_monster_died() {
   if (!is_in_dungeon()) return;
-  auto& p = game_.player;
-  const std::int64_t level = game_.monster.level;
-  const bool boss_foe = game_.monster.is_boss;
+  auto& p = s_.hero;
+  const std::int64_t level = s_.foe.level;
+  const bool boss_foe = s_.foe.is_boss;
 
   ++current_index;
   dungeon_monster_died.emit(TOTAL_MONSTERS - current_index);
@@ -184,10 +195,10 @@ void DungeonSystem::on_current_monster_died() {
   p.gain_exp(g);
   const std::int64_t shown =
       trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
-  game_.add_danmaku("获得经验 +" + game_.num(shown), GREEN);
+  s_.messages.add("获得经验 +" + s_.display.num(shown), GREEN);
 
-  const std::int64_t points = points_per_kill(p.rebirth_count, game_.rng());
-  const double u = game_.rng().next_real();
+  const std::int64_t points = points_per_kill(p.rebirth_count, s_.rng);
+  const double u = s_.rng.next_real();
   const AttrPick& pick = u < 0.4 ? ATTR_ATK : (u < 0.8 ? ATTR_HP : ATTR_DEF);
   const std::int64_t gain = pick.per_point * points;
   if (&pick == &ATTR_ATK) {
@@ -198,8 +209,8 @@ void DungeonSystem::on_current_monster_died() {
     p.dungeon_drop_def = sat_add(p.dungeon_drop_def, gain);
   }
   p.recalc_stats();
-  game_.add_danmaku(fmt::format("获得 {} +{}", pick.text, gain), pick.color);
-  game_.toasts.show_success(fmt::format("{} +{}", pick.text, gain));
+  s_.messages.add(fmt::format("获得 {} +{}", pick.text, gain), pick.color);
+  s_.toasts.show_success(fmt::format("{} +{}", pick.text, gain));
 
   _roll_drop(boss_foe, level);
 
@@ -214,38 +225,38 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
   // Only equipment, temper stones and diamonds count: a dungeon kill never yields a
   // scroll, and enhancement stones only through automatic decomposition. A piece is built
   // only for a warehouse that takes it; into a full one every draw still happens.
-  const DropRoll drop = EquipmentDrop::roll_drop(boss_foe ? "副本BOSS" : "副本小怪", level,
-                                                 game_.rng(), game_.clock());
+  const DropRoll drop =
+      EquipmentDrop::roll_drop(boss_foe ? "副本BOSS" : "副本小怪", level, s_.rng, s_.clock);
   Warehouse* wh = _warehouse();
-  auto& p = game_.player;
+  auto& p = s_.hero;
   if (const EquipmentRoll& piece = drop.equipment; piece.valid() && wh != nullptr) {
     const std::string_view q = piece.quality->name;
     const std::string_view type = piece.type->name;
-    game_.statistics.count_drop(q);
+    s_.statistics.count_drop(q);
     auto it = p.auto_decompose_qualities.find(q);
     if (it != p.auto_decompose_qualities.end() && it->second) {
       const std::int64_t n = piece.quality->stone;
       wh->add_item(stacks::enhance_stones(n));
-      game_.statistics.count_decomposed();
-      game_.add_danmaku(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
-      game_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
+      s_.statistics.count_decomposed();
+      s_.messages.add(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
+      s_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
     } else if (wh->has_room() && wh->add_item(EquipmentData::build_equipment(piece))) {
-      game_.add_danmaku(fmt::format("获得 {}品 {}", q, type), EquipmentData::get_quality_color(q));
-      game_.toasts.show_success(fmt::format("获得 {}品 {}", q, type));
+      s_.messages.add(fmt::format("获得 {}品 {}", q, type), EquipmentData::get_quality_color(q));
+      s_.toasts.show_success(fmt::format("获得 {}品 {}", q, type));
     }
   }
   if (drop.temper_stone > 0 && wh != nullptr) {
     if (wh->add_item(stacks::temper_stones(drop.temper_stone))) {
       const std::string text = fmt::format("获得锻体石 x{}", drop.temper_stone);
-      game_.add_danmaku(text, TEMPER_GREEN);
-      game_.toasts.show_success(text);
+      s_.messages.add(text, TEMPER_GREEN);
+      s_.toasts.show_success(text);
     }
   }
   if (drop.diamond > 0) {
     p.add_diamond(drop.diamond);
     const std::string text = fmt::format("获得钻石 x{}", drop.diamond);
-    game_.add_danmaku(text, DIAMOND_BLUE);
-    game_.toasts.show_success(text);
+    s_.messages.add(text, DIAMOND_BLUE);
+    s_.toasts.show_success(text);
   }
 }
 
@@ -253,20 +264,20 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
 
 void DungeonSystem::_complete() {
   is_fighting = false;
-  game_.fight.enter(FightPhase::dungeon_exit);
+  s_.fight.enter(FightPhase::dungeon_exit);
   dungeon_completed.emit();
-  game_.toasts.show_success("副本通关！");
-  game_.add_danmaku("副本通关！", GOLD);
+  s_.toasts.show_success("副本通关！");
+  s_.messages.add("副本通关！", GOLD);
   _exit_sequence();
 }
 
 void DungeonSystem::_on_player_died() {
   if (!is_in_dungeon()) return;
   is_fighting = false;
-  game_.fight.enter(FightPhase::dungeon_exit);
+  s_.fight.enter(FightPhase::dungeon_exit);
   dungeon_failed.emit();
-  game_.toasts.show_error("副本失败", "已退出副本");
-  game_.add_danmaku("副本失败", RED);
+  s_.toasts.show_error("副本失败", "已退出副本");
+  s_.messages.add("副本失败", RED);
   _exit_sequence();
 }
 
@@ -276,43 +287,44 @@ Sequence DungeonSystem::_exit_sequence() {
   // sequence gives way.
   is_fighting = false;
   dungeon_exited.emit();
-  FightState& fight = game_.fight;
+  FightState& fight = s_.fight;
   const std::uint64_t serial = fight.serial();
 
-  auto& bm = game_.battle_manager;
+  auto& bm = s_.battle_manager;
   bm.stop_battle();
-  co_await game_.scheduler.seconds(EXIT_DELAY);
+  co_await s_.scheduler.seconds(EXIT_DELAY);
   if (!fight.is_current(serial)) co_return;
   bm.force_idle();
-  auto& m = game_.monster;
+  auto& m = s_.foe;
   if (m.normal_level > 0) m.spawn(m.normal_level, false);
   _refill_hero();
-  co_await game_.scheduler.next_frame();
+  co_await s_.scheduler.next_frame();
   if (!fight.is_current(serial)) co_return;
-  fight.enter(FightPhase::main);
   // Straight into the loop, not start_battle: the attack timers keep their values.
-  bm.is_fighting = true;
-  bm.current_mode = std::string(BattleManager::MODE_MAIN);
-  ++bm._battle_loop_id;
-  bm._battle_loop();
-  co_await game_.scheduler.next_frame();
-  if (is_in_dungeon() || game_.tower.is_in_tower()) co_return;
-  game_.log(bm.is_fighting ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
+  bm.resume_main();
+  co_await s_.scheduler.next_frame();
+  if (is_in_dungeon() || fight.phase() == FightPhase::tower) co_return;
+  log_(bm.fighting() ? "[DungeonSystem] ✅ 主战斗已启动" : "[DungeonSystem] ❌ 主战斗未启动");
 }
 
 // Rebirth ends a run on the spot, without the exit sequence and without reward.
 void DungeonSystem::break_off_run() {
   // The rebirth has taken the fight over already; called on its own, the run leaves the
   // fight idle for whoever starts the next one.
-  if (is_in_dungeon()) game_.fight.enter(FightPhase::idle);
+  if (is_in_dungeon()) s_.fight.enter(FightPhase::idle);
   is_fighting = false;
   monsters.clear();
   current_index = 0;
   dungeon_exited.emit();
 }
 
+void DungeonSystem::return_to_battle() {
+  BattleManager& bm = s_.battle_manager;
+  s_.scheduler.start_timer(RETURN_DELAY, [&bm] { bm.start_battle(BattleManager::MODE_MAIN); });
+}
+
 void DungeonSystem::on_game_loaded() {
-  game_.fight.on_game_loaded();
+  s_.fight.on_game_loaded();
   is_fighting = false;
   current_index = 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/battle/FightServices.h"
 #include "core/feedback/NumberFormat.h"
 #include "core/items/ItemRecord.h"
 #include "platform/Clock.h"
@@ -16,9 +17,6 @@
 #include "platform/Signal.h"
 
 namespace idle {
-
-class Game;
-class Warehouse;
 
 // One foe of a run, built at entry; the live fight copies it into MonsterData.
 struct DungeonFoeRecord {
@@ -66,8 +64,10 @@ class DungeonSystem {
   static constexpr std::int64_t TOTAL_MONSTERS = 11;
   static constexpr const char* SCROLL_NAME = "副本卷轴";
   static constexpr double EXIT_DELAY = 0.2;
+  // Leaving the dungeon screen asks for the main stage this much later.
+  static constexpr double RETURN_DELAY = 0.5;
 
-  explicit DungeonSystem(Game& game);
+  DungeonSystem(const FightServices& services, LogFn log);
 
   // --- state (never saved: a loaded game is never inside a run) ----------------------
   // `is_in_dungeon` of the rules is the fight's dungeon phase: read it through
@@ -103,6 +103,10 @@ class DungeonSystem {
   // Attribute points of one kill: 1 plus the rebirth extra (whole tenths, then a chance).
   static std::int64_t points_per_kill(std::int64_t rebirth_count, Rng& rng);
 
+  // Back to the battle from the dungeon screen: RETURN_DELAY later the main stage is asked
+  // to fight (refused during a run or a climb, and when the main stage already fights).
+  void return_to_battle();
+
   // An exit sequence is between the end of a run and the hand-back to the main stage.
   bool exit_pending() const;
   // Ends a run on the spot without reward or exit sequence (rebirth, which has already
@@ -136,7 +140,8 @@ class DungeonSystem {
   void _refill_hero();
   Warehouse* _warehouse();
 
-  Game& game_;
+  FightServices s_;
+  LogFn log_;
   DungeonScanReward last_scan_;
 };
 

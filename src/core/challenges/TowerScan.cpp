@@ -4,31 +4,34 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/battle/FightState.h"
 #include "core/challenges/TowerSystem.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/PlayerData.h"
 #include "core/hero/VIPSystem.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Warehouse.h"
 
 namespace idle {
 
 std::int64_t TowerSystem::get_scan_extra() const {
-  return VIPSystem::get_vip_config(game_.player.get_vip_level()).tower_scan_extra;
+  return VIPSystem::get_vip_config(s_.hero.get_vip_level()).tower_scan_extra;
 }
 
 std::int64_t TowerSystem::get_scans_left() const {
-  return get_scans_allowed() - game_.player.tower_total_scan_used_count;
+  return get_scans_allowed() - s_.hero.tower_total_scan_used_count;
 }
 
 std::int64_t TowerSystem::get_resets_left() const {
-  return get_resets_allowed() - game_.player.get_tower_reset_count();
+  return get_resets_allowed() - s_.hero.get_tower_reset_count();
 }
 
 TowerScanResult TowerSystem::scan_tower() {
   TowerScanResult r;
-  auto& p = game_.player;
+  auto& p = s_.hero;
   // Not inside a run or a rebirth; the tower screen shows the reason with "扫荡失败".
-  if (const ActionResult fight = game_.fight.check(FightEntry::tower_scan); !fight.ok) {
+  if (const ActionResult fight = s_.fight.check(FightEntry::tower_scan); !fight.ok) {
     r.reason = fight.toast_text;
     return r;
   }
@@ -43,14 +46,14 @@ TowerScanResult TowerSystem::scan_tower() {
     return r;
   }
 
-  Rng& rng = game_.rng();
+  Rng& rng = s_.rng;
   std::vector<ItemRecord> pieces;
   for (std::int64_t f = 1; f <= highest_floor; ++f) {
     if (rng.next_real() < STONE_DROP_RATE) ++r.stone;
     if (rng.next_real() < WASH_STONE_DROP_RATE) ++r.wash_stone;
     if (rng.next_real() < DIVINE_DROP_RATE) {
       ItemRecord piece =
-          EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, game_.clock());
+          EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, s_.clock);
       if (!piece.empty()) pieces.push_back(std::move(piece));
     }
     if (rng.next_real() < TEMPER_STONE_DROP_RATE) ++r.temper_stone;
@@ -80,25 +83,25 @@ TowerScanResult TowerSystem::scan_tower() {
 }
 
 bool TowerSystem::reset_scan_count() {
-  auto& p = game_.player;
+  auto& p = s_.hero;
   // Not inside a run or a rebirth (a tenth rebirth renews the allowance itself).
-  if (!game_.fight.admit(FightEntry::tower_reset)) return false;
+  if (!s_.fight.admit(FightEntry::tower_reset)) return false;
   Warehouse* wh = _get_warehouse();
   if (wh == nullptr) {
-    game_.toasts.show_error("系统错误");
+    s_.toasts.show_error("系统错误");
     return false;
   }
   if (wh->get_item_count_by_name(RESET_SCROLL_NAME) < 1) {
-    game_.toasts.show_error("没有塔重置卷", "请前往商城购买");
+    s_.toasts.show_error("没有塔重置卷", "请前往商城购买");
     return false;
   }
   const std::int64_t allowed = get_resets_allowed();
   if (p.get_tower_reset_count() >= allowed) {
-    game_.toasts.show_error("重置次数已达上限", fmt::format("当前上限: {} 次", allowed));
+    s_.toasts.show_error("重置次数已达上限", fmt::format("当前上限: {} 次", allowed));
     return false;
   }
   if (!wh->remove_item_by_name(RESET_SCROLL_NAME, 1)) {
-    game_.toasts.show_error("消耗失败");
+    s_.toasts.show_error("消耗失败");
     return false;
   }
   // One sweep back, never below 0; a count already below 0 (the bonus sweep of a tenth
@@ -107,8 +110,8 @@ bool TowerSystem::reset_scan_count() {
   p.tower_total_scan_used_count = std::max(used - 1, std::min(used, std::int64_t{0}));
   p.set_tower_reset_count(p.get_tower_reset_count() + 1);
   _save();
-  game_.toasts.show_success("重置成功！",
-                            fmt::format("扫荡次数 +1，剩余重置 {} 次", get_resets_left()));
+  s_.toasts.show_success("重置成功！",
+                         fmt::format("扫荡次数 +1，剩余重置 {} 次", get_resets_left()));
   return true;
 }
 

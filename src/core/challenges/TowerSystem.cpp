@@ -4,10 +4,20 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include <utility>
+
 #include "core/Palette.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/FightState.h"
+#include "core/feedback/MessageBar.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Warehouse.h"
+#include "core/save/SaveSystem.h"
+#include "core/stats/Statistics.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -20,24 +30,25 @@ constexpr Color TEMPER_GREEN = palette::TEMPER_GREEN;
 constexpr Color DIAMOND_BLUE = palette::DIAMOND_BLUE;
 }  // namespace
 
-TowerSystem::TowerSystem(Game& game) : game_(game) {
+TowerSystem::TowerSystem(const FightServices& services, SaveSystem& save, LogFn log)
+    : s_(services), save_(save), log_(std::move(log)) {
   // The hero and the foe are built first: start from the hero's record.
   load_from_player();
-  game_.monster.tower_level = game_.player.tower_level;
+  s_.foe.tower_level = s_.hero.tower_level;
 }
 
-Warehouse* TowerSystem::_get_warehouse() { return &game_.warehouse; }
+Warehouse* TowerSystem::_get_warehouse() { return &s_.warehouse; }
 
-bool TowerSystem::is_in_tower() const { return game_.fight.phase() == FightPhase::tower; }
+bool TowerSystem::is_in_tower() const { return s_.fight.phase() == FightPhase::tower; }
 
-bool TowerSystem::exit_pending() const { return game_.fight.phase() == FightPhase::tower_exit; }
+bool TowerSystem::exit_pending() const { return s_.fight.phase() == FightPhase::tower_exit; }
 
 std::int64_t TowerSystem::get_next_floor() const {
   return highest_floor < MAX_FLOOR ? highest_floor + 1 : 0;
 }
 
 void TowerSystem::load_from_player() {
-  const auto& p = game_.player;
+  const auto& p = s_.hero;
   highest_floor = p.tower_highest_floor;
   today_scan_used = p.tower_today_scan_used;
   today_scan_used_count = p.tower_today_scan_used_count;
@@ -61,7 +72,7 @@ TowerFoeStats TowerSystem::floor_foe_stats(std::int64_t floor) {
 
 void TowerSystem::_spawn_floor_monster(std::int64_t floor) {
   const TowerFoeStats s = floor_foe_stats(floor);
-  auto& m = game_.monster;
+  auto& m = s_.foe;
   m.spawn(s.level, true);
   m.max_hp = s.max_hp;
   m.hp = s.max_hp;
@@ -75,7 +86,7 @@ void TowerSystem::_spawn_floor_monster(std::int64_t floor) {
 }
 
 void TowerSystem::_refill_hero() {
-  auto& p = game_.player;
+  auto& p = s_.hero;
   p.hp = p.max_hp;
   p.hp_changed.emit(p.hp, p.max_hp);
 }
@@ -83,96 +94,96 @@ void TowerSystem::_refill_hero() {
 // --- entry ----------------------------------------------------------------------------
 
 bool TowerSystem::enter_tower() {
-  if (game_.player.rebirth_count < UNLOCK_REBIRTHS) {
-    game_.toasts.show_error("未解锁", "需要10转后才能进入千层塔");
+  if (s_.hero.rebirth_count < UNLOCK_REBIRTHS) {
+    s_.toasts.show_error("未解锁", "需要10转后才能进入千层塔");
     return false;
   }
   // Never inside a run (the two share the one foe record and battle) or a rebirth.
-  if (!game_.fight.admit(FightEntry::enter_tower)) return false;
+  if (!s_.fight.admit(FightEntry::enter_tower)) return false;
   if (highest_floor >= MAX_FLOOR) {
-    game_.toasts.show_info("🎉 已通关全部1000层！");
+    s_.toasts.show_info("🎉 已通关全部1000层！");
     return false;
   }
   // Remember the main stage's level, also when the climb begins inside an earlier run's
   // hand-back (the foe record may still hold that run's foe). A stage-boss fight or a
   // pending revival under way is abandoned with the fight's state.
-  auto& m = game_.monster;
-  m.normal_level = game_.fight.stage_level();
+  auto& m = s_.foe;
+  m.normal_level = s_.fight.stage_level();
   m.switch_to_tower_level();
-  game_.fight.enter(FightPhase::tower);
+  s_.fight.enter(FightPhase::tower);
   current_floor = highest_floor + 1;
   _spawn_floor_monster(current_floor);
   tower_entered.emit();
-  game_.toasts.show_info("进入千层塔", fmt::format("第 {} 层", current_floor));
-  _enter_sequence(game_.fight.serial());
+  s_.toasts.show_info("进入千层塔", fmt::format("第 {} 层", current_floor));
+  _enter_sequence(s_.fight.serial());
   return true;
 }
 
 Sequence TowerSystem::_enter_sequence(std::uint64_t serial) {
-  auto& bm = game_.battle_manager;
+  auto& bm = s_.battle_manager;
   bm.stop_battle();
-  co_await game_.scheduler.next_frame();
-  if (!game_.fight.is_current(serial)) co_return;  // left or broken off before the fight
+  co_await s_.scheduler.next_frame();
+  if (!s_.fight.is_current(serial)) co_return;  // left or broken off before the fight
   bm.force_idle();
   _refill_hero();
-  co_await game_.scheduler.next_frame();
-  if (!game_.fight.is_current(serial)) co_return;
-  bm.is_fighting = false;
-  bm.current_mode = std::string(BattleManager::MODE_IDLE);
-  bm.start_battle(std::string(BattleManager::MODE_TOWER));
+  co_await s_.scheduler.next_frame();
+  if (!s_.fight.is_current(serial)) co_return;
+  // Idle again: nothing may have started meanwhile.
+  bm.force_idle();
+  bm.start_battle(BattleManager::MODE_TOWER);
 }
 
 // --- a floor cleared ------------------------------------------------------------------
 
 void TowerSystem::_on_tower_monster_died() {
   if (!is_in_tower()) return;
-  auto& p = game_.player;
+  auto& p = s_.hero;
   if (current_floor > highest_floor) {
     highest_floor = current_floor;
     p.tower_highest_floor = highest_floor;
-    game_.monster.save_tower_level();
-    p.tower_level = game_.monster.tower_level;
+    s_.foe.save_tower_level();
+    p.tower_level = s_.foe.tower_level;
     _save();  // a cleared floor is never lost, whatever happens next
   }
   floor_cleared.emit(current_floor);
   _give_floor_reward(current_floor);
   _refill_hero();
   if (current_floor >= MAX_FLOOR) {
-    game_.toasts.show_success("🎉 通关千层塔！");
+    s_.toasts.show_success("🎉 通关千层塔！");
     tower_finished.emit();
     _exit_tower();
     return;
   }
   ++current_floor;
   _spawn_floor_monster(current_floor);
-  game_.add_danmaku(fmt::format("进入第 {} 层", current_floor), GOLD);
+  s_.messages.add(fmt::format("进入第 {} 层", current_floor), GOLD);
 }
 
 void TowerSystem::_give_floor_reward(std::int64_t floor) {
-  auto& p = game_.player;
+  auto& p = s_.hero;
   const std::int64_t g = floor_exp(floor);
   p.gain_exp(g);
   const std::int64_t shown =
       trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate) / 100.0);
-  game_.add_danmaku(fmt::format("第{}层通关！经验 +{}", floor, shown), GREEN);
+  s_.messages.add(fmt::format("第{}层通关！经验 +{}", floor, shown), GREEN);
 
   // Five draws, always all five and in this order, each stored as it succeeds.
-  Rng& rng = game_.rng();
+  Rng& rng = s_.rng;
   Warehouse* wh = _get_warehouse();
   auto store = [this, wh](ItemRecord item, const std::string& text, Color c) {
     if (wh == nullptr || !wh->add_item(std::move(item))) return;  // lost without a word
-    game_.add_danmaku(text, c);
-    game_.toasts.show_success(text);
+    s_.messages.add(text, c);
+    s_.toasts.show_success(text);
   };
   if (rng.next_real() < STONE_DROP_RATE) store(stacks::divine_stones(1), "获得神石 x1", GOLD);
   if (rng.next_real() < WASH_STONE_DROP_RATE)
     store(stacks::wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
   if (rng.next_real() < DIVINE_DROP_RATE && wh != nullptr) {
     ItemRecord piece =
-        EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, game_.clock());
+        EquipmentData::generate_divine_equipment(p.level, p.rebirth_count, rng, s_.clock);
     if (!piece.empty()) {
       const std::string name = piece.get_string("name", "神器");
-      game_.statistics.count_drop(piece);
+      s_.statistics.count_drop(piece);
       store(std::move(piece), fmt::format("获得神器: {}", name), GOLD);
     }
   }
@@ -180,8 +191,8 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     store(stacks::temper_stones(1), "获得锻体石 x1", TEMPER_GREEN);
   if (rng.next_real() < DIAMOND_DROP_RATE && wh != nullptr) {
     p.add_diamond(1);
-    game_.add_danmaku("获得钻石 x1", DIAMOND_BLUE);
-    game_.toasts.show_success("获得钻石 x1");
+    s_.messages.add("获得钻石 x1", DIAMOND_BLUE);
+    s_.toasts.show_success("获得钻石 x1");
   }
 }
 
@@ -190,21 +201,21 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
 void TowerSystem::_on_tower_player_died() {
   if (!is_in_tower()) return;
   tower_failed.emit(current_floor);
-  game_.toasts.show_error("千层塔失败", fmt::format("在第 {} 层败北", current_floor));
+  s_.toasts.show_error("千层塔失败", fmt::format("在第 {} 层败北", current_floor));
   _exit_tower();
 }
 
 void TowerSystem::_exit_tower() {
-  if (!game_.fight.allows(FightEntry::exit_tower)) {
+  if (!s_.fight.allows(FightEntry::exit_tower)) {
     // A second press of the exit, or no climb at all: one exit per climb.
-    game_.log("[TowerSystem] 不在千层塔中，忽略退出");
+    log_("[TowerSystem] 不在千层塔中，忽略退出");
     return;
   }
   _exit_sequence();
 }
 
 Sequence TowerSystem::_exit_sequence() {
-  FightState& fight = game_.fight;
+  FightState& fight = s_.fight;
   fight.enter(FightPhase::tower_exit);
   const std::uint64_t serial = fight.serial();
   // When something newer takes the fight over during the hand-back (a new run, a
@@ -214,41 +225,37 @@ Sequence TowerSystem::_exit_sequence() {
     if (!is_in_tower()) tower_exited.emit();
   };
 
-  auto& bm = game_.battle_manager;
+  auto& bm = s_.battle_manager;
   bm.stop_battle();
-  co_await game_.scheduler.seconds(EXIT_DELAY);
+  co_await s_.scheduler.seconds(EXIT_DELAY);
   if (!fight.is_current(serial)) {
     give_up();
     co_return;
   }
   bm.force_idle();
-  game_.monster.restore_normal_level();
+  s_.foe.restore_normal_level();
   _refill_hero();
-  co_await game_.scheduler.next_frame();
+  co_await s_.scheduler.next_frame();
   if (!fight.is_current(serial)) {
     give_up();
     co_return;
   }
-  fight.enter(FightPhase::main);
   // Straight into the loop, not start_battle: the attack timers keep their values.
-  bm.is_fighting = true;
-  bm.current_mode = std::string(BattleManager::MODE_MAIN);
-  ++bm._battle_loop_id;
-  bm._battle_loop();
-  co_await game_.scheduler.next_frame();
+  bm.resume_main();
+  co_await s_.scheduler.next_frame();
   if (is_in_tower()) co_return;  // a new climb has begun: it owns the views now
-  if (!game_.dungeon.is_in_dungeon())
-    game_.log(bm.is_fighting ? "[TowerSystem] ✅ 主战斗已启动" : "[TowerSystem] ❌ 主战斗未启动");
+  if (fight.phase() != FightPhase::dungeon)
+    log_(bm.fighting() ? "[TowerSystem] ✅ 主战斗已启动" : "[TowerSystem] ❌ 主战斗未启动");
   tower_exited.emit();
 }
 
 void TowerSystem::break_off_climb() {
   // The rebirth has taken the fight over already; called on its own, the climb leaves the
   // fight idle for whoever starts the next one.
-  if (is_in_tower()) game_.fight.enter(FightPhase::idle);
+  if (is_in_tower()) s_.fight.enter(FightPhase::idle);
   tower_exited.emit();
 }
 
-void TowerSystem::_save() { game_.save.save_game(); }
+void TowerSystem::_save() { save_.save_game(); }
 
 }  // namespace idle

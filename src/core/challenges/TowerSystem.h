@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/battle/FightServices.h"
 #include "core/challenges/DungeonSystem.h"  // ResultLine
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
-class Warehouse;
+class SaveSystem;
 
 // The stats a floor's boss gets on top of its spawn.
 struct TowerFoeStats {
@@ -54,7 +54,8 @@ class TowerSystem {
   static constexpr double EXIT_DELAY = 0.2;
   static constexpr const char* RESET_SCROLL_NAME = "塔重置卷";
 
-  explicit TowerSystem(Game& game);
+  // Besides the fight's services, the save: a new record reaches the file at once.
+  TowerSystem(const FightServices& services, SaveSystem& save, LogFn log);
 
   // --- state --------------------------------------------------------------------------
   std::int64_t highest_floor = 0;
@@ -122,7 +123,9 @@ class TowerSystem {
   // A new record, a sweep or a reset reaches the save file at once.
   void _save();
 
-  Game& game_;
+  FightServices s_;
+  SaveSystem& save_;
+  LogFn log_;
 };
 
 }  // namespace idle

@@ -109,7 +109,7 @@ Sequence RebirthSystem::_rebirth_sequence() {
 
   // Frame 3: back to the main stage, always with auto battle on.
   g.fight.enter(FightPhase::main);
-  g.battle_manager.start_battle(std::string(BattleManager::MODE_MAIN));
+  g.battle_manager.start_battle(BattleManager::MODE_MAIN);
   if (!g.auto_battle.is_active()) g.auto_battle.start();
   rebirth_completed.emit();
 }

@@ -90,8 +90,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
   connections_.emplace_back(game.battle.monster_died.connect([this] {
     const Game& g = *game_;
     if (g.monster.is_boss) {
-      if (g.battle_manager.current_mode == BattleManager::MODE_BOSS) ++out_->boss_kills;
-    } else if (g.battle_manager.current_mode == BattleManager::MODE_MAIN) {
+      if (g.battle_manager.mode() == BattleManager::MODE_BOSS) ++out_->boss_kills;
+    } else if (g.battle_manager.mode() == BattleManager::MODE_MAIN) {
       ++out_->kills;
     }
   }));

@@ -139,10 +139,7 @@ void DungeonScene::refresh() {
 
 void DungeonScene::_return_to_battle() {
   main_.switch_to_scene("battle");
-  // Refused by the battle control while a run or a climb is on, or when the main stage
-  // already fights.
-  Game& game = game_;
-  game_.scheduler.start_timer(RETURN_DELAY, [&game] { game.battle_manager.start_battle("main"); });
+  game_.dungeon.return_to_battle();
 }
 
 void DungeonScene::_on_attr_pressed() {

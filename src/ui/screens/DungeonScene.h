@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Signal.h"
-#include "ui/popups/RunPopup.h"
 #include "ui/kit/UiKit.h"
+#include "ui/popups/RunPopup.h"
 
 namespace idle {
 class Game;
@@ -26,8 +26,6 @@ class BattleScene;
 class DungeonScene : public QWidget {
   Q_OBJECT
  public:
-  static constexpr double RETURN_DELAY = 0.5;
-
   DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* parent);
   ~DungeonScene() override;
 
