@@ -2,10 +2,12 @@
 // pieces, stacks) and 100 or 600 pets (some 30 days of play collect 600). save_game (encode +
 // durable write), the encoding alone, and loading (read + guarded parse + apply to the services).
 // Counter: file_bytes. Also the save management over it: a snapshot, checking an export text,
-// and listing a full snapshot folder (every file read and loaded into a scratch game).
+// listing a snapshot folder (every file read), opening a folder of 3,000 snapshots, and the
+// refusal of imports with 10^5 and 10^6 pet records.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -173,5 +175,54 @@ void BM_ListSnapshots(benchmark::State& state) {
   state.counters["snapshots"] = static_cast<double>(n);
 }
 BENCHMARK(BM_ListSnapshots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A folder of 3,000 snapshots of a 100-pet game (a pruning that never ran): what opening the
+// list costs before any file is read (snapshot_entries), and what one row's read costs
+// (read_snapshot: the most one frame of the filling list spends beyond its 4 ms budget).
+void BM_OpenFullSnapshotFolder(benchmark::State& state) {
+  Folder dir;
+  auto g = make_game(dir.path);
+  fill(*g, 100);
+  g->save_manager.take_snapshot(idle::SnapshotKind::automatic);
+  const idle::SnapshotInfo first = g->save_manager.backups().list().front();
+  const std::string folder = g->save_manager.backups().folder();
+  for (int i = 1; i < 3000; ++i) {
+    const std::time_t at = static_cast<std::time_t>(first.time - i * 60);
+    char name[64];
+    std::strftime(name, sizeof name, "auto-%Y%m%d-%H%M%S.json", std::gmtime(&at));
+    fs::copy_file(first.path, folder + "/" + name);
+  }
+  const bool one_read = state.range(0) == 1;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    auto fresh = make_game(dir.path);
+    auto entries = fresh->save_manager.snapshot_entries();
+    n = entries.size();
+    if (one_read) fresh->save_manager.read_snapshot(entries.back());
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["snapshots"] = static_cast<double>(n);
+}
+BENCHMARK(BM_OpenFullSnapshotFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// An import text with N empty pet records: refused by the list bounds (10^5, 10^6), the
+// time the whole check takes, from the text to the refusal.
+void BM_CheckHugeImport(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::string text = R"({"level":5,"player_name":"x","pet_data":{"pets":{)";
+  for (std::size_t i = 0; i < n; ++i)
+    text += (i ? ",\"pet_" : "\"pet_") + std::to_string(i) + "\":{}";
+  text += "}}}";
+  Folder dir;
+  auto g = make_game(dir.path);
+  bool ok = true;
+  for (auto _ : state) {
+    ok = g->save_manager.check_import_text(text).ok;
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.counters["refused"] = ok ? 0 : 1;
+}
+BENCHMARK(BM_CheckHugeImport)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,6 +82,7 @@ if(IDLE_BUILD_UI)
   # The data folder mirrors assets/: the game looks its pictures up there (Qt's
   # AppDataLocation) when none lie beside the program.
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/images DESTINATION ${IDLE_DATA_DIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds DESTINATION ${IDLE_DATA_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon.png DESTINATION ${IDLE_DATA_DIR})
   install(FILES ${IDLE_GENERATED}/${IDLE_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -124,7 +125,7 @@ endif()
 # them: the fonts the texts and emoji are drawn with, and the icon theme that the menu
 # finds the icon through.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, hicolor-icon-theme, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # The package installs where the build was configured to (scripts/package: /usr, with the
 # programs in /usr/games as Debian wants a game's).

@@ -1,6 +1,7 @@
 // Plays whatever the fuzzer's bytes load as: the bytes are read as the save, the game
 // starts from them and plays 2,000 frames (about half a minute) with every headless
-// action done once along the way (sweeps, rebirth, temper, recycle, shop, items, pets).
+// action done once along the way (sweeps, rebirth, temper, recycle, shop, items, pets,
+// achievement rewards).
 // Run with -timeout: a loaded number that drives a loop without bound shows as a hang.
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,7 @@ const std::vector<std::function<void(Game&)>>& actions() {
         growth(g, "auto_decompose", {"on"});
         growth(g, "auto_rebirth", {"on"});
       },
+      [](Game& g) { growth(g, "claim_achievements"); },
   };
   return list;
 }

@@ -119,6 +119,25 @@ def pet(body, belly, eye_ring):
                'stroke-linecap="round"/>')
 
 
+def egg(shell, spots, outline, divine=False):
+    back = divine_halo() if divine else ""
+    shape = ("M128,26 C184,26 218,112 218,158 C218,212 178,240 128,240 "
+             "C78,240 38,212 38,158 C38,112 72,26 128,26 Z")
+    return svg(256, 256, back +
+               '<ellipse cx="128" cy="244" rx="70" ry="9" fill="#000" opacity="0.3"/>'
+               f'<path d="{shape}" fill="{shell}" stroke="{outline}" stroke-width="7"/>'
+               # A zigzag band around the middle, where it will hatch.
+               f'<path d="M44,150 L68,134 L92,152 L116,134 L140,152 L164,134 L188,152 L212,136" '
+               f'fill="none" stroke="{spots}" stroke-width="9" stroke-linejoin="round" '
+               'stroke-linecap="round"/>'
+               f'<circle cx="122" cy="100" r="13" fill="{spots}" stroke="none"/>'
+               f'<circle cx="166" cy="88" r="9" fill="{spots}" stroke="none"/>'
+               f'<circle cx="150" cy="196" r="14" fill="{spots}" stroke="none"/>'
+               f'<circle cx="92" cy="200" r="8" fill="{spots}" stroke="none"/>'
+               '<ellipse cx="84" cy="82" rx="10" ry="20" fill="#ffffff" fill-opacity="0.6" '
+               'stroke="none"/>')
+
+
 def hero():
     return svg(320, 320,
                '<ellipse cx="160" cy="300" rx="90" ry="14" fill="#000" opacity="0.35"/>'
@@ -222,6 +241,10 @@ PICTURES = {
     "items/strengthen_stone.png": gem("#64b5f6", "#e3f2fd", "#0d47a1"),
     "items/temper_stone.png": gem("#ef5350", "#ffcdd2", "#7f0000"),
     "items/wash_stone.png": gem("#ba68c8", "#f3e5f5", "#4a148c"),
+    "items/egg_purple.png": egg("#ce93d8", "#7b1fa2", "#4a148c"),
+    "items/egg_red.png": egg("#ef9a9a", "#c62828", "#7f0000"),
+    "items/egg_gold.png": egg("#ffe082", "#ff8f00", "#8d6e00"),
+    "items/egg_divine.png": egg("#f8bbd0", "#ffd600", "#ad1457", divine=True),
     "pets/pet_purple.png": pet("#9c27b0", "#e1bee7", "#4a148c"),
     "pets/pet_red.png": pet("#e53935", "#ffcdd2", "#7f0000"),
     "pets/pet_gold.png": pet("#ffb300", "#fff8e1", "#8d6e00"),

@@ -2,14 +2,16 @@
 //   idle-hero                        plays, with the save in the per-user data folder
 //   idle-hero --data-dir DIR         plays with the save in DIR
 //   idle-hero --frame-stats SECONDS  plays that long, then prints the median and 99th
-//                                    percentile CPU time per frame, the frame rate and the
-//                                    pictures loaded
+//                                    percentile CPU time per frame (also apart for the
+//                                    seconds with sound on and off, which alternate), the
+//                                    frame rate, the pictures and the sounds loaded
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,9 +24,12 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/FolderLock.h"
 #include "ui/CommandLine.h"
 #include "ui/MainUI.h"
+#include "ui/kit/StandardDialogs.h"
 #include "ui/kit/UiKit.h"
+#include "ui/sound/SoundBoard.h"
 
 namespace {
 
@@ -72,16 +77,44 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall,
-                       const char* icon) {
+// Which recorded frames ran with the sound on: the measurement switches it off every other
+// second (without touching the player's preferences), so both halves see the same game.
+struct SoundSplit {
+  std::vector<std::size_t> switches;  // frame counts at which the sound flipped, on first
+  std::vector<double> frames(const std::vector<double>& cpu, bool on) const {
+    std::vector<double> out;
+    bool state = true;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < cpu.size(); ++i) {
+      while (next < switches.size() && switches[next] <= i) {
+        state = !state;
+        ++next;
+      }
+      if (state == on) out.push_back(cpu[i]);
+    }
+    return out;
+  }
+};
+
+void print_frame_stats(const idle::ui::MainUI& window, const QElapsedTimer& wall, const char* icon,
+                       const SoundSplit& split) {
   const auto& cpu = window.frame_cpu_seconds();
   std::printf("frames %zu in %.2f s: %.1f frames per second\n", cpu.size(),
               wall.nsecsElapsed() / 1e9, window.recorded_fps());
   std::printf("CPU per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
               percentile(cpu, 0.5) * 1e3, percentile(cpu, 0.99) * 1e3, percentile(cpu, 1.0) * 1e3);
+  for (const bool on : {true, false}) {
+    const std::vector<double> part = split.frames(cpu, on);
+    std::printf("CPU per frame, sound %s: median %.3f ms, p99 %.3f ms (%zu frames)\n",
+                on ? "on " : "off", percentile(part, 0.5) * 1e3, percentile(part, 0.99) * 1e3,
+                part.size());
+  }
   const idle::ui::PictureCounts pictures = idle::ui::picture_counts();
   std::printf("pictures: %d loaded, %d missing; window icon: %s\n", pictures.loaded,
               pictures.missing, icon);
+  const idle::ui::SoundBoard& sound = window.sound();
+  std::printf("sounds: %d loaded, %d missing; audio output: %s\n", sound.library().loaded(),
+              sound.library().missing(), sound.output_name());
   std::fflush(stdout);
 }
 
@@ -104,6 +137,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(IDLE_APP_ID));
   const char* icon = set_window_icon();
   pick_fonts();
+  idle::ui::install_qt_chinese(app);  // Qt's own dialogs in Chinese, like the game
   log_picture_folder();
 
   // The save folder: --data-dir, else the per-user data folder. Measuring frames without
@@ -122,6 +156,25 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // One game per save folder: a second one would put its own progress back over the
+  // first one's at its next save. The second start shows why and brings nothing up.
+  idle::FolderLock lock(QDir(data_dir).absolutePath().toStdString(), "idle-hero");
+  const idle::FolderLock::Result locked = lock.acquire();
+  if (locked == idle::FolderLock::Result::held) {
+    std::fprintf(stderr, "idle-hero: 游戏已在运行: 存档文件夹 %s 正被 %s 使用\n",
+                 qUtf8Printable(data_dir), idle::FolderLock::describe(lock.holder()).c_str());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QGuiApplication::platformName() != QLatin1String("minimal"))
+      QMessageBox::warning(nullptr, QStringLiteral("挂机勇者"), QStringLiteral("游戏已在运行"));
+    return 2;
+  }
+  // A folder where no lock can be made (read-only) still plays: its saves fail and say so.
+  if (locked == idle::FolderLock::Result::error)
+    std::printf("[SaveSystem] 无法锁定存档文件夹: %s\n", lock.error().c_str());
+  if (locked == idle::FolderLock::Result::taken_over)
+    std::printf("[SaveSystem] 已接管已结束的进程留下的存档锁: %s\n",
+                idle::FolderLock::describe(lock.holder()).c_str());
+
   idle::GameOptions options;
   options.seed = std::random_device{}();
   idle::Game game(std::move(options));
@@ -137,11 +190,19 @@ int main(int argc, char** argv) {
   window.show();
 
   QElapsedTimer wall;
+  SoundSplit split;
+  QTimer sound_switch;
   if (args.frame_stats > 0.0) {
     window.record_frame_stats(true);
     wall.start();
+    sound_switch.callOnTimeout(&window, [&] {
+      split.switches.push_back(window.frame_cpu_seconds().size());
+      window.sound().set_suspended(split.switches.size() % 2 == 1);
+    });
+    sound_switch.start(1000);
     QTimer::singleShot(static_cast<int>(args.frame_stats * 1000), &window, [&] {
-      print_frame_stats(window, wall, icon);
+      sound_switch.stop();
+      print_frame_stats(window, wall, icon, split);
       window.close();
     });
   }

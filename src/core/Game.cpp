@@ -62,6 +62,8 @@ Game::Game(GameOptions options)
                   .toasts = toasts,
                   .messages = messages}),
       statistics({scheduler, player, monster, battle, progress, dungeon, tower, rebirth, pets}),
+      achievements(scheduler, statistics, player, pets, warehouse, toasts, messages,
+                   [this] { return clock().now(); }),
       hatchery{warehouse, pets, toasts},
       item_actions(player, warehouse, statistics, feedback, hatchery),
       refining(player, warehouse, toasts, rng()),
@@ -165,7 +167,8 @@ void Game::add_danmaku(std::string_view text, Color color) { messages.add(text, 
 
 void Game::force_refresh_ui() {
   ui_refresh_requested.emit();
-  automation.check_auto_rebirth();
+  // Not on a save half applied: the load's own start runs the check once it is whole.
+  if (!save.applying()) automation.check_auto_rebirth();
 }
 
 void Game::save_game() { save.save_game(); }

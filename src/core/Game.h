@@ -10,6 +10,7 @@
 
 #include "core/Color.h"
 #include "core/Palette.h"
+#include "core/achievements/Achievements.h"
 #include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
 #include "core/battle/BattleManager.h"
@@ -111,6 +112,7 @@ class Game {
   Automation automation;
   DisplaySettings display;     // how figures are written
   Statistics statistics;       // counts what the services above announce
+  Achievements achievements;   // goals over the statistics and the hero
   PetEggs::Hatchery hatchery;  // what hatching an egg touches
   ItemActions item_actions;    // equip, enhance, decompose and use warehouse entries
   Refining refining;           // an equipment piece's affixes washed again

@@ -26,9 +26,39 @@ bool fail(std::string* error, int* error_code, const std::string& what) {
 
 }  // namespace
 
-bool write_file_atomic(const std::string& path, std::string_view data, std::string* error,
+std::string temp_path(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+std::string write_target(const std::string& path) {
+  std::filesystem::path at(path);
+  // As many links as the kernel itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT) return at.string();
+      return {};
+    }
+    if (!S_ISLNK(st.st_mode)) return at.string();
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      errno = ec.value();
+      return {};
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+bool write_file_atomic(const std::string& link_or_path, std::string_view data, std::string* error,
                        int* error_code) {
-  const std::string tmp = path + ".tmp";
+  // Renaming over a link would replace the link with a plain file and leave the file it
+  // points to behind for ever.
+  const std::string path = write_target(link_or_path);
+  if (path.empty()) return fail(error, error_code, "resolve " + link_or_path);
+  const std::string tmp = temp_path(path);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(error, error_code, "open " + tmp);
   const char* p = data.data();

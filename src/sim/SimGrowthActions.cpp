@@ -63,6 +63,7 @@ const std::vector<SimActionSpec>& sim_growth_action_specs() {
       {"rename", "NAME", "改名 to NAME"},
       {"auto_decompose", "on|off", "switch 分解 on or off"},
       {"auto_rebirth", "on|off", "switch 自动转生 on or off"},
+      {"claim_achievements", "", "全部领取: claim every achievement reward that waits"},
   };
   return specs;
 }
@@ -70,7 +71,8 @@ const std::vector<SimActionSpec>& sim_growth_action_specs() {
 std::optional<std::string> check_growth_action(const SimAction& a) {
   const std::string& n = a.name;
   std::int64_t v = 0;
-  if (n == "rebirth" || n == "rebirth_reset" || n == "temper_all" || n == "unequip_pet")
+  if (n == "rebirth" || n == "rebirth_reset" || n == "temper_all" || n == "unequip_pet" ||
+      n == "claim_achievements")
     return want(a, 0);
   if (n == "auto_decompose" || n == "auto_rebirth") return on_off(a);
   if (n == "rebirth_attr")
@@ -138,6 +140,8 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
     }
   } else if (n == "rename") {
     say(g.rename.press_rename(a.args[0]).text);
+  } else if (n == "claim_achievements") {
+    say(g.achievements.claim_all().text);
   } else {
     return false;
   }

@@ -1,5 +1,6 @@
 // idle-sim's growth actions: rebirth and its points, tempering, recycling, pets, item use,
-// renaming and the automation toggles, each done the way the player's click does it.
+// renaming, achievement rewards and the automation toggles, each done the way the player's click
+// does it.
 #pragma once
 
 #include <optional>

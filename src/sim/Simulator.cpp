@@ -15,6 +15,7 @@
 #include "core/items/ItemActions.h"
 #include "core/items/Shop.h"
 #include "core/save/SaveJson.h"
+#include "platform/FolderLock.h"
 
 namespace idle {
 
@@ -159,6 +160,8 @@ class Run {
     summary["rebirth_points"] = g.player.rebirth_points;
     summary["recycle_points"] = g.player.recycle_points;
     summary["pet_count"] = g.pets.get_pet_count();
+    summary["achievements_unlocked"] = g.achievements.reached_count();
+    summary["achievements_claimed"] = g.achievements.claimed_count();
     summary["equipped_pet_id"] = g.pets.equipped_pet_id();
     summary["player_name"] = g.player.player_name;
     summary["auto_battle"] = g.auto_battle.is_active();
@@ -298,6 +301,24 @@ int run_simulation(const SimOptions& options, std::ostream& out, std::ostream& e
   if (!probe.folder_usable(&why)) {
     err << "idle-sim: unusable data folder: " << why << '\n';
     return 2;
+  }
+  // One process per save folder: two writers would each put back their own game over the
+  // other's.
+  FolderLock lock(options.data_dir, "idle-sim");
+  switch (lock.acquire()) {
+    case FolderLock::Result::held:
+      err << "idle-sim: the data folder " << options.data_dir << " is in use by "
+          << FolderLock::describe(lock.holder()) << "; close that game first\n";
+      return 2;
+    case FolderLock::Result::error:
+      err << "idle-sim: unusable data folder: cannot lock it: " << lock.error() << '\n';
+      return 2;
+    case FolderLock::Result::taken_over:
+      err << "idle-sim: took over the lock left by " << FolderLock::describe(lock.holder())
+          << ", which has ended\n";
+      break;
+    case FolderLock::Result::acquired:
+      break;
   }
   try {
     Run run(options, out, err);

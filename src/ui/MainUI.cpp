@@ -1,9 +1,14 @@
 #include "ui/MainUI.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <ctime>
@@ -11,11 +16,13 @@
 #include "core/Game.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
+#include "ui/kit/StandardDialogs.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
 #include "ui/popups/OfflineProgressView.h"
 #include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
+#include "ui/sound/SoundBoard.h"
 
 namespace idle::ui {
 
@@ -35,7 +42,9 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
   toast_ = new ToastView(game_.toasts, this);
+  sound_ = new SoundBoard(game_, *this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
+  qApp->installEventFilter(this);
   resize(CANVAS_WIDTH, CANVAS_HEIGHT);
   layout_canvas();
   if (drive_frames) {
@@ -65,10 +74,12 @@ void MainUI::layout_canvas() {
     battle_scene_->set_scale(scale_);
     battle_scene_->setGeometry(canvas);
   }
-  floating_->setGeometry(canvas);
+  // The rising numbers belong to the main screen once it exists (see build_main_screen).
+  floating_->setGeometry(battle_scene_ ? QRect(QPoint(0, 0), canvas.size()) : canvas);
   floating_->set_scale(scale_);
   toast_->set_canvas(canvas, scale_);
-  floating_->raise();
+  set_tooltip_scale(scale_);
+  if (!battle_scene_) floating_->raise();
   toast_->raise();
 }
 
@@ -107,6 +118,7 @@ void MainUI::run_frame(double real_dt) {
   floating_->on_frame();
   toast_->on_frame();
   keyboard_->on_frame();
+  sound_->on_frame();
 }
 
 bool MainUI::event(QEvent* e) {
@@ -116,8 +128,27 @@ bool MainUI::event(QEvent* e) {
       e->accept();
       return true;
     }
+    if (k->key() == Qt::Key_M && battle_scene_ && !k->isAutoRepeat() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      sound_->toggle_mute();
+      e->accept();
+      return true;
+    }
   }
   return QWidget::event(e);
+}
+
+bool MainUI::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    auto* pressed = static_cast<QWidget*>(watched);
+    QWidget* field = focusWidget();
+    const bool typing = qobject_cast<QLineEdit*>(field) || qobject_cast<QTextEdit*>(field) ||
+                        qobject_cast<QPlainTextEdit*>(field) ||
+                        qobject_cast<QAbstractSpinBox*>(field);
+    if (typing && pressed->window() == this && pressed != field && !field->isAncestorOf(pressed))
+      field->clearFocus();
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 bool MainUI::start_game() {
@@ -159,9 +190,15 @@ void MainUI::build_main_screen() {
   battle_scene_->set_scale(scale_);
   battle_scene_->setGeometry(canvas_rect());
   battle_scene_->show();
+  // The rising numbers lie on the main screen above its regions and below every popup
+  // opened later: a popup's dimming layer covers the fight, its numbers included.
+  floating_->setParent(battle_scene_);
+  floating_->setGeometry(battle_scene_->rect());
+  floating_->show();
   floating_->raise();
   toast_->raise();
   keyboard_->set_scene(battle_scene_);
+  sound_->set_active(true);
 }
 
 RunPopup* MainUI::offline_summary() const { return open_or_null(summary_); }

@@ -1,7 +1,7 @@
 // The game window and first screen: it letterboxes the 1080 x 2340 canvas into the window,
-// switches to the main screen once the first frame has run, carries the overlays that sit
-// above every screen (rising numbers, then the toast), and drives the frames: one 60 Hz
-// precise timer whose measured real frame time goes to Scheduler::tick.
+// switches to the main screen once the first frame has run (handing it the rising numbers,
+// which lie under its popups), carries the toast above everything, and drives the frames:
+// one 60 Hz precise timer whose measured real frame time goes to Scheduler::tick.
 #pragma once
 
 #include <QElapsedTimer>
@@ -24,6 +24,7 @@ class FloatingText;
 class OfflineProgressView;
 class RunPopup;
 class KeyboardControl;
+class SoundBoard;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -56,6 +57,8 @@ class MainUI : public QWidget {
     progress_after_ms_ = progress_after_ms;
   }
   KeyboardControl& keyboard() const { return *keyboard_; }
+  // The game's sound (key M mutes it).
+  SoundBoard& sound() const { return *sound_; }
 
   // Runs when the window is asked to close, before it quits (the game saves here).
   std::function<void()> on_close;
@@ -73,6 +76,8 @@ class MainUI : public QWidget {
   // Key presses that no widget took (a name being typed keeps its keys) go to the game's
   // keyboard before Qt's own Tab handling.
   bool event(QEvent* e) override;
+  // A press anywhere but in the text field being typed in takes the keyboard back from it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void on_timer();
@@ -88,6 +93,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene_ = nullptr;
   FloatingText* floating_ = nullptr;
   ToastView* toast_ = nullptr;
+  SoundBoard* sound_ = nullptr;
   bool game_started_ = false;
   bool in_replay_ = false;
   QElapsedTimer replay_clock_;

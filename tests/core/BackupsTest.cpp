@@ -145,8 +145,44 @@ TEST(Backups, TheFolderListsOnlyItsOwnSnapshotsAndKeepsTwoOfOneSecond) {
   ASSERT_TRUE(now_written);
   EXPECT_TRUE(fs::exists(*now_written));
 
+  // Five more hours of play: each hour's snapshot stays, however many are dated later.
+  for (int h = 1; h <= 5; ++h) ASSERT_TRUE(b.write(SnapshotKind::automatic, t + h * HOUR, "{}"));
+  std::size_t this_run = 0;
+  for (const SnapshotInfo& s : b.list())
+    this_run += s.kind == SnapshotKind::automatic && s.time >= t && s.time <= t + 5 * HOUR;
+  EXPECT_EQ(this_run, 6u);
+
   // Without a save folder there is no snapshot folder and nothing is written.
   EXPECT_FALSE(Backups("").write(SnapshotKind::automatic, t, "{}").has_value());
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+// A pruning killed half-way (or a folder filled by hand) is finished at the next start.
+TEST(Backups, PruningRunsAtStartUpToo) {
+  TempDir dir;
+  const std::int64_t t = 1'800'000'000;
+  {
+    SaveRun r(dir.path.string(), 7, static_cast<double>(t));
+    r.load();
+    ASSERT_TRUE(r.g().save.save_game());
+  }
+  const std::string folder = Backups(dir.path.string()).folder();
+  fs::create_directories(folder);
+  for (int i = 0; i < 500; ++i) {
+    const std::time_t at = static_cast<std::time_t>(t - 600 - i * 60);
+    char name[64];
+    std::strftime(name, sizeof name, "auto-%Y%m%d-%H%M%S.json", std::gmtime(&at));
+    write_text(folder + "/" + name, "{}");
+  }
+  SaveRun next(dir.path.string(), 7, static_cast<double>(t));
+  next.load();
+  next.g().save_manager.start();
+  EXPECT_LE(Backups(dir.path.string()).list().size(), Backups::KEEP_HOURLY + Backups::KEEP_DAILY);
 }
 
 }  // namespace

@@ -99,11 +99,11 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   }
   EXPECT_EQ(full->warehouse.items, before);
   EXPECT_EQ(full->player.diamond, open->player.diamond);
-  // Only the lines that do not depend on storing: decomposition, diamonds and the notice
-  // that drops are being lost.
+  // Only the lines that do not depend on storing: decomposition, diamonds, the notice
+  // that drops are being lost, and the first piece of a quality (counted as it drops).
   for (const std::string& line : full.posted_texts())
     EXPECT_TRUE(line.rfind("自动分解 绿品 ", 0) == 0 || line == "获得钻石 x1" ||
-                line == "仓库已满，掉落丢失")
+                line == "仓库已满，掉落丢失" || line.rfind("🏆 成就达成：", 0) == 0)
         << line;
   EXPECT_GT(open->warehouse.get_item_count(), 0);
 }

@@ -92,8 +92,8 @@ TEST_F(Catalogue, AffixDrawTakesEntriesOutOfTheCopiedPool) {
   EXPECT_EQ(a[2].attr, "def");
   EXPECT_TRUE(EquipmentDataProbe::generate_affixes(0, s).empty());
   EXPECT_TRUE(EquipmentDataProbe::generate_affixes(-2, s).empty());
-  EXPECT_EQ(EquipmentDataProbe::generate_affixes(20, rng).size(),
-            9u);  // stops when the pool is empty
+  // The draw stops when the pool is empty.
+  EXPECT_EQ(EquipmentDataProbe::generate_affixes(20, rng).size(), 9u);
 }
 
 TEST_F(Catalogue, IdsAreUniqueAndDivineOnesArePrefixed) {

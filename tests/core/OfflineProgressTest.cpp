@@ -9,6 +9,7 @@
 #include "SaveTestSupport.h"
 #include "core/Game.h"
 #include "core/offline/OfflineProgress.h"
+#include "core/save/SaveJson.h"
 
 namespace idle {
 namespace {
@@ -84,6 +85,45 @@ TEST(OfflineProgress, ClockSetBackGrantsNothingAndKeepsTheCountdownItHad) {
   EXPECT_TRUE(g.automation.countdown_running());
   EXPECT_EQ(g.automation.countdown_remaining(), 600);
   EXPECT_EQ(g.clock().now(), T0 - 3600);  // the game clock is the system's again
+}
+
+// A clock set back a day before closing, then right again at the next start: the time in
+// between was played once and is never granted as time away. The same when the clock ran
+// ahead for one start and was put right after it.
+TEST(OfflineProgress, AClockSetBackOrAheadNeverMakesTimeAwayOutOfNothing) {
+  struct Case {
+    const char* what;
+    double first_start;  // the clock of the start that plays 14 s, against the true time
+  };
+  for (const Case c : {Case{"a day behind", -86400.0}, Case{"a day ahead", 86400.0}}) {
+    TempDir dir;
+    save_at_t0(dir);
+    double truth = T0;  // the true time at the last close
+    double file_time = T0;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      {
+        auto wrong = start_after(dir, truth - T0 + c.first_start);
+        wrong->g().offline.run_to_end();
+        wrong->run_seconds(14);
+        ASSERT_TRUE(wrong->g().save.save_game());
+        truth += 14;
+        const double written =
+            parse_save_text(read_text(dir.file("save_data.json"))).value["save_time"].get<double>();
+        EXPECT_GE(written, file_time) << c.what << ": an earlier save_time was written";
+        file_time = written;
+      }
+      // The right clock again, 20 s after that close.
+      auto right = start_after(dir, truth - T0 + 20);
+      EXPECT_NE(right->g().offline.outcome(), Outcome::replay) << c.what << ", cycle " << cycle;
+      ASSERT_TRUE(right->g().save.save_game());
+      truth += 20;
+      file_time =
+          parse_save_text(read_text(dir.file("save_data.json"))).value["save_time"].get<double>();
+    }
+    EXPECT_EQ(start_after(dir, truth - T0)->g().statistics.to_json().value("offline_seconds", -1),
+              c.first_start > 0 ? 12 * 3600 : 0)
+        << c.what;
+  }
 }
 
 TEST(OfflineProgress, TheCapLimitsTheReplayAndTheSummarySaysSo) {

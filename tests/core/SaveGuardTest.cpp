@@ -11,6 +11,7 @@
 #include "SaveTestSupport.h"
 #include "core/save/SaveIntegrity.h"
 #include "core/save/SaveJson.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -331,20 +332,20 @@ TEST_F(SaveGuardTest, FailedSavesAreToldOncePerStreak) {
   };
 
   // A full disk: the temp file is the kernel's always-full device.
-  fs::create_symlink("/dev/full", main_file() + ".tmp");
+  fs::create_symlink("/dev/full", temp_path(main_file()));
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_TRUE(a.g().save.save_failing());
   EXPECT_EQ(lines_with("⚠️ 存档失败：磁盘空间不足"), 1);
   EXPECT_EQ(a.g().messages.lines().back().color, ToastSystem::ERROR);
   EXPECT_EQ(toasts_with("⚠️ 存档失败：磁盘空间不足"), 1);
   // The failure goes on (now something else blocks the temp file): no second word.
-  fs::create_directory(main_file() + ".tmp");
+  fs::create_directory(temp_path(main_file()));
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_EQ(a.g().messages.lines().size(), 1u);
   EXPECT_EQ(a.g().toasts.shown_count(), 1u);
 
-  fs::remove(main_file() + ".tmp");
+  fs::remove(temp_path(main_file()));
   ASSERT_TRUE(a.g().save.save_game());
   ASSERT_TRUE(a.g().save.save_game());
   EXPECT_FALSE(a.g().save.save_failing());
@@ -352,7 +353,7 @@ TEST_F(SaveGuardTest, FailedSavesAreToldOncePerStreak) {
   EXPECT_EQ(toasts_with("✅ 存档已恢复正常"), 1);
 
   // A new streak is told again.
-  fs::create_directory(main_file() + ".tmp");
+  fs::create_directory(temp_path(main_file()));
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_EQ(lines_with("⚠️ 存档失败：无法写入存档文件"), 1);
 }

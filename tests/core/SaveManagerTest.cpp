@@ -9,6 +9,7 @@
 #include "SaveTestSupport.h"
 #include "TestGame.h"
 #include "core/save/SaveJson.h"
+#include "core/save/SaveLimits.h"
 
 namespace idle::test {
 namespace {
@@ -146,6 +147,52 @@ TEST(SaveManager, ARebirthLeavesARestorePointOfTheGameJustBeforeIt) {
   EXPECT_EQ(t->player.exp, 345);
 }
 
+// A restore point taken just before a rebirth, or any save at the rebirth level with the
+// automatic rebirth on, comes back into a running game that then rebirths once.
+TEST(SaveManager, RestoreOrImportAtTheRebirthLevelRebirthsOnce) {
+  const auto at_the_rebirth_level = [](TestGame& t) {
+    start_like_the_app(t);
+    // Loading the warehouse refreshes the views, which runs the automatic-rebirth check.
+    t->warehouse.add_item(stones(5));
+    t->warehouse.add_item(piece("武器", "紫", 50));
+    PlayerData& p = t->player;
+    p.rebirth_count = 6;
+    p.level = t->rebirth.get_required_level();
+    p.btn_auto_rebirth_pressed = true;
+    t->automation._on_auto_toggled(true);
+    p.recalc_stats();
+  };
+  const auto rebirths_shown = [](TestGame& t) {
+    int n = 0;
+    for (const std::string& text : t.toast_texts()) n += text.starts_with("自动转生完成！");
+    return n;
+  };
+
+  TestGame t(RngKind::seeded);
+  at_the_rebirth_level(t);
+  t->automation.check_auto_rebirth();  // the automatic rebirth, with its restore point
+  t.run_frames(5);
+  ASSERT_EQ(t->player.rebirth_count, 7);
+  const auto points = snapshots_of(t, SnapshotKind::rebirth);
+  ASSERT_EQ(points.size(), 1u);
+  const int shown_before = rebirths_shown(t);
+  ASSERT_TRUE(t->save_manager.restore_snapshot(points.front().path).ok);
+  t.run_frames(600);
+  EXPECT_EQ(t->player.rebirth_count, 7) << "restore";
+  EXPECT_EQ(rebirths_shown(t) - shown_before, 1) << "restore";
+
+  TestGame from(RngKind::seeded, 3);
+  at_the_rebirth_level(from);
+  TestGame to(RngKind::seeded, 4);
+  start_like_the_app(to);
+  const ImportCheck check = to->save_manager.check_import_text(from->save_manager.export_text());
+  ASSERT_TRUE(check.ok) << check.reason;
+  ASSERT_TRUE(to->save_manager.import_checked(check).ok);
+  to.run_frames(600);
+  EXPECT_EQ(to->player.rebirth_count, 7) << "import";
+  EXPECT_EQ(rebirths_shown(to), 1) << "import";
+}
+
 TEST(SaveManager, ExportThenImportGivesTheSameSaveFile) {
   TestGame from(RngKind::seeded, 3);
   start_like_the_app(from);
@@ -180,6 +227,38 @@ TEST(SaveManager, ExportThenImportGivesTheSameSaveFile) {
   }
 }
 
+// How figures are written and the cap on time away are the person's: a restore or an
+// import brings back the game's progress around them.
+TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences) {
+  TestGame t(RngKind::seeded);
+  start_like_the_app(t);
+  make_progress(t, 60, "备份时", 1);
+  t->display.set_number_style(NumberStyle::full);
+  ASSERT_TRUE(t->offline.set_cap_hours(1));
+  ASSERT_TRUE(t->save_manager.take_snapshot(SnapshotKind::automatic));
+  const SnapshotInfo snap = snapshots_of(t, SnapshotKind::automatic).front();
+  const std::string exported = t->save_manager.export_text();
+
+  for (const char* how : {"restore", "import"}) {
+    make_progress(t, 140, "现在", 2);
+    t->display.set_number_style(NumberStyle::wan_yi);
+    ASSERT_TRUE(t->offline.set_cap_hours(24));
+    const SaveOutcome out =
+        std::string(how) == "restore"
+            ? t->save_manager.restore_snapshot(snap.path)
+            : t->save_manager.import_checked(t->save_manager.check_import_text(exported));
+    ASSERT_TRUE(out.ok) << how << ": " << out.text;
+    EXPECT_EQ(t->player.level, 60) << how;
+    EXPECT_EQ(t->player.player_name, "备份时") << how;
+    EXPECT_EQ(t->display.number_style(), NumberStyle::wan_yi) << how;
+    EXPECT_EQ(t->offline.cap_hours(), 24) << how;
+    const ordered_json saved = file_state(t->save.save_path());
+    EXPECT_EQ(saved["number_format"], "wan_yi") << how;
+    EXPECT_EQ(saved["offline_cap_hours"], 24) << how;
+    EXPECT_EQ(saved["level"], 60) << how;
+  }
+}
+
 struct BadImport {
   const char* what;
   std::string text;
@@ -196,6 +275,31 @@ std::vector<BadImport> bad_imports(const std::string& good) {
   std::string nul_json = json + R"(,"pad":"a)" + std::string(1, '\0') + "\"}";
   std::string deep = json + R"(,"deep":)" + std::string(100, '[') + std::string(100, ']') + "}";
   std::string huge = json + R"(,"pad":")" + std::string(20u << 20, 'a') + "\"}";
+  // Lists longer than the game can write back: empty records cost the file nothing, the
+  // records the game makes of them would.
+  const auto many = [](std::size_t n, const char* open, const auto& member, const char* close) {
+    std::string s = open;
+    for (std::size_t i = 0; i < n; ++i) s += (i ? "," : "") + member(i);
+    return s + close;
+  };
+  const std::string too_many_pets =
+      json + R"(,"pet_data":{"pets":)" +
+      many(
+          SaveLimits::MAX_PETS + 1, "{",
+          [](std::size_t i) { return "\"pet_" + std::to_string(i) + "\":{}"; }, "}") +
+      "}}";
+  const std::string too_many_entries =
+      json + R"(,"warehouse_items":)" +
+      many(
+          SaveLimits::MAX_WAREHOUSE_ENTRIES + 1, "[",
+          [](std::size_t) { return std::string(R"({"name":"强化石"})"); }, "]") +
+      "}";
+  const std::string too_long_history =
+      json + R"(,"statistics":{"history":)" +
+      many(
+          SaveLimits::MAX_OTHER_LIST + 1, "[",
+          [](std::size_t i) { return "[" + std::to_string(i) + ",1,1]"; }, "]") +
+      "}}";
   const std::string incomplete = "文本不完整或已损坏";
   return {
       {"empty", "", "内容为空"},
@@ -228,6 +332,12 @@ std::vector<BadImport> bad_imports(const std::string& good) {
       {"warehouse entry not a record", json + R"(,"warehouse_items":[{"name":"强化石"},3]})",
        "“warehouse_items”的类型不对"},
       {"a checked text that is no save", SaveTransfer::export_text("[1]"), "内容不是存档对象"},
+      {"too many pets", too_many_pets, "宠物数量超出上限（10001，最多 10000）"},
+      {"too many pets, exported", SaveTransfer::export_text(too_many_pets),
+       "宠物数量超出上限（10001，最多 10000）"},
+      {"too many warehouse entries", too_many_entries, "仓库物品数量超出上限（1001，最多 1000）"},
+      {"too long a history", too_long_history,
+       "“statistics.history”的条目数量超出上限（1001，最多 1000）"},
   };
 }
 
@@ -255,6 +365,35 @@ TEST(SaveManager, BadImportsAreRefusedWithTheirReasonAndChangeNothing) {
 
   for (const char* path : {"/nonexistent/save.txt", "/dev/null", "/tmp"})
     EXPECT_FALSE(t->save_manager.check_import_file(path).ok) << path;
+}
+
+// As many pets and entries as the game lets an import hold: imported, played and saved,
+// so that no import leaves a game that can no longer be saved.
+TEST(SaveManager, AnImportAtTheListBoundsCanBeSavedAfterwards) {
+  TestGame from(RngKind::seeded, 3);
+  start_like_the_app(from);
+  make_progress(from, 120, "大户", 0);
+  ordered_json save = from->save.collect_state();
+  ordered_json& pets = save["pet_data"]["pets"];
+  const ordered_json one = [&] {
+    from->pets.add_pet("金");
+    return from->save.collect_state()["pet_data"]["pets"].begin().value();
+  }();
+  for (std::size_t i = 0; i < SaveLimits::MAX_PETS; ++i) pets["pet_" + std::to_string(i + 1)] = one;
+  save["pet_data"]["pet_id_counter"] = SaveLimits::MAX_PETS;
+  ordered_json& entries = save["warehouse_items"];
+  while (entries.size() < SaveLimits::MAX_WAREHOUSE_ENTRIES)
+    entries.push_back(piece("武器", "金", 120).json());
+
+  TestGame to(RngKind::seeded, 4);
+  start_like_the_app(to);
+  const ImportCheck check = to->save_manager.check_import_text(dump_sorted(save));
+  ASSERT_TRUE(check.ok) << check.reason;
+  ASSERT_TRUE(to->save_manager.import_checked(check).ok);
+  EXPECT_EQ(to->pets.get_pet_count(), SaveLimits::MAX_PETS);
+  to.run_frames(60);
+  EXPECT_TRUE(to->save.save_game());
+  EXPECT_FALSE(to->save.save_failing());
 }
 
 TEST(SaveManager, DamagedSnapshotsAreListedAsDamaged) {

@@ -136,14 +136,14 @@ TEST_F(SaveStoreTest, SomethingOtherThanAFileIsSetAsideWithoutOpeningIt) {
 TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
   ASSERT_TRUE(store.write(R"({"n":1})"));
   // A folder where the temp file must go makes every write fail, even for root.
-  fs::create_directory(store.path() + ".tmp");
+  fs::create_directory(temp_path(store.path()));
   lines.clear();
   EXPECT_FALSE(store.write(R"({"n":2})"));
   EXPECT_EQ(slurp(store.path()), R"({"n":1})");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "[SaveSystem] 保存失败");
 
-  fs::remove(store.path() + ".tmp");
+  fs::remove(temp_path(store.path()));
   EXPECT_TRUE(store.write(R"({"n":3})"));
   EXPECT_EQ(slurp(store.path()), R"({"n":3})");
 }
@@ -303,6 +303,55 @@ TEST_F(SaveStoreTest, ATextTheLoaderWouldRefuseIsNeverWritten) {
   EXPECT_EQ(store.last_error(), EFBIG);
   EXPECT_FALSE(store.write(""));
   EXPECT_EQ(slurp(store.path()), R"({"n":1})");
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+// A save folder that keeps the save elsewhere through a link (a synced folder, a second
+// disk): every write lands in the linked file and the link stays a link.
+TEST_F(SaveStoreTest, SaveThatIsALinkIsWrittenThroughIt) {
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere / "deeper");
+  const std::string target = (elsewhere / "deeper" / "real.json").string();
+  spit(target, R"({"n":0})");
+  // Two hops, the first one relative.
+  fs::create_symlink(target, elsewhere / "hop.json");
+  fs::create_symlink("elsewhere/hop.json", store.path());
+  ASSERT_EQ(store.load(0).source, SaveStore::Source::main);
+
+  ASSERT_TRUE(store.write(R"({"n":1})"));
+  ASSERT_TRUE(store.write(R"({"n":2})"));
+  EXPECT_TRUE(fs::is_symlink(store.path()));
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "hop.json"));
+  EXPECT_EQ(slurp(target), R"({"n":2})");
+  // The backup holds the linked file's previous text, as a file of its own.
+  EXPECT_FALSE(fs::is_symlink(store.backup_path()));
+  EXPECT_EQ(slurp(store.backup_path()), R"({"n":1})");
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+}
+
+TEST(WriteTarget, FollowsLinksAndRefusesALoop) {
+  const fs::path d = fs::temp_directory_path() / ("idle_links_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  fs::create_symlink("missing.json", d / "dangling");
+  EXPECT_EQ(write_target((d / "dangling").string()), (d / "missing.json").string());
+  // A dangling link's target is made, and the link keeps pointing at it.
+  ASSERT_TRUE(write_file_atomic((d / "dangling").string(), "x"));
+  EXPECT_TRUE(fs::is_symlink(d / "dangling"));
+  EXPECT_EQ(slurp((d / "missing.json").string()), "x");
+  fs::create_symlink("b", d / "a");
+  fs::create_symlink("a", d / "b");
+  EXPECT_EQ(write_target((d / "a").string()), "");
+  std::string error;
+  EXPECT_FALSE(write_file_atomic((d / "a").string(), "y", &error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(d);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
 #include "core/save/SaveJson.h"
+#include "platform/Files.h"
 
 namespace idle {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(SaveSystemTest, FileIsCompactSortedAndVersioned) {
   const std::string text = read_text(save_file());
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.find(": "), std::string::npos);
-  EXPECT_EQ(text.rfind("{\"aspd\":", 0), 0u);  // "aspd" is the smallest key
+  EXPECT_EQ(text.rfind("{\"achievements\":", 0), 0u);  // the smallest key
   const ordered_json v = read_save();
   EXPECT_EQ(v["save_version"], 7);
   EXPECT_DOUBLE_EQ(v["save_time"].get<double>(), 1'800'000'000.0);
@@ -549,12 +550,12 @@ TEST_F(SaveSystemTest, FailedSaveIsLoggedAndTheNextSaveRetries) {
   a.load();
   ASSERT_TRUE(a.g().save.save_game());
   const std::string before = read_text(save_file());
-  std::filesystem::create_directory(save_file() + ".tmp");  // blocks the temp file
+  std::filesystem::create_directory(temp_path(save_file()));  // blocks the temp file
   a.g().player.diamond = 5;
   EXPECT_FALSE(a.g().save.save_game());
   EXPECT_TRUE(a.logged("[SaveSystem] 保存失败"));
   EXPECT_EQ(read_text(save_file()), before);
-  std::filesystem::remove(save_file() + ".tmp");
+  std::filesystem::remove(temp_path(save_file()));
   a.g().save.start_auto_save();
   a.run_seconds(10.05);
   EXPECT_EQ(read_save()["diamond"], 5);
@@ -645,6 +646,77 @@ TEST_F(SaveSystemTest, TruncatedSaveAtEveryByteNeverCrashes) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path))
       if (e.path().filename() != "save_data.json") std::filesystem::remove(e.path());
   }
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+// A save with more entries than the warehouse has slots (an older game's, an import): none
+// is lost. The extras stay in the file and move into the first slots that free up, and the
+// player is told once.
+TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
+  ordered_json save = ordered_json::object();
+  save["save_version"] = 7;
+  ordered_json& list = save["warehouse_items"] = ordered_json::array();
+  for (int i = 0; i < 80; ++i) list.push_back(test::piece("武器", "白", 1 + i).json());
+  write_save(dump_sorted(save));
+
+  SaveRun a(dir.path.string());
+  a.load();
+  Game& g = a.g();
+  EXPECT_EQ(g.warehouse.get_item_count(), 60);
+  EXPECT_EQ(g.save.waiting_warehouse_items().size(), 20u);
+  int told = 0;
+  for (const auto& t : g.toasts.history())
+    told += t.text == "仓库已满，20 件物品暂存，腾出空位后自动放入";
+  EXPECT_EQ(told, 1);
+  g.start();
+  a.run_seconds(10.5);  // an auto-save
+  EXPECT_EQ(read_save()["warehouse_items"].size(), 80u);
+
+  // Three slots free up: the next three waiting entries, in their saved order, take them.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.warehouse.remove_item(0));
+  EXPECT_EQ(g.warehouse.get_item_count(), 60);
+  EXPECT_EQ(g.save.waiting_warehouse_items().size(), 17u);
+  EXPECT_EQ(g.warehouse.items.back().level(), 63);
+  ASSERT_TRUE(g.save.save_game());
+  const ordered_json back = read_save()["warehouse_items"];
+  ASSERT_EQ(back.size(), 77u);
+  EXPECT_EQ(back[60]["level"], 64);  // the waiting ones follow the warehouse in the file
+
+  // The next start holds the same 77, and says so once more.
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_EQ(b.g().warehouse.get_item_count(), 60);
+  EXPECT_EQ(b.g().save.waiting_warehouse_items().size(), 17u);
+}
+
+// Keys the game does not know inside a warehouse record are kept up to a budget; beyond it
+// they are dropped at load, with a log line, and the file shrinks back.
+TEST_F(SaveSystemTest, UnknownKeysInARecordAreKeptWithinTheirBudget) {
+  ordered_json save = ordered_json::object();
+  save["save_version"] = 7;
+  ordered_json small = test::piece("武器", "白", 3).json();
+  small["newer_game_note"] = "kept";
+  ordered_json big = test::piece("衣服", "白", 4).json();
+  big["a_small_note"] = "kept too";
+  big["huge_blob"] = std::string(64 * 1024, 'x');
+  save["warehouse_items"] = ordered_json::array({small, big});
+  write_save(dump_sorted(save));
+
+  SaveRun a(dir.path.string());
+  a.load();
+  EXPECT_TRUE(a.logged("[SaveSystem] 仓库条目中丢弃 1 个未知的键（每条最多保留 1024 字节）"));
+  ASSERT_TRUE(a.g().save.save_game());
+  const ordered_json back = read_save()["warehouse_items"];
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0]["newer_game_note"], "kept");
+  EXPECT_EQ(back[1]["a_small_note"], "kept too");
+  EXPECT_FALSE(back[1].contains("huge_blob"));
+  EXPECT_LT(read_text(save_file()).size(), 8u * 1024u);
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ done
 for rel in $(cd "$root/assets" && find images -type f -name '*.png' | sort); do
   check "the picture $rel is in the data folder" is_file "/usr/share/idle-hero/$rel"
 done
+for rel in $(cd "$root/assets" && find sounds -type f -name '*.wav' | sort); do
+  check "the sound $rel is in the data folder" is_file "/usr/share/idle-hero/$rel"
+done
 check "copyright and changelog are in the documentation folder" \
   is_file /usr/share/doc/idle-hero/copyright
 check "the changelog is compressed" is_file /usr/share/doc/idle-hero/changelog.gz
@@ -76,7 +79,7 @@ version="$(field Version)"
 check "the metainfo's release is the package's version $version" \
   grep -q "<release version=\"$version\"" "$metainfo"
 depends="$(field Depends)"
-for dep in fonts-noto-cjk fonts-noto-color-emoji hicolor-icon-theme libqt6widgets6 libc6; do
+for dep in fonts-noto-cjk fonts-noto-color-emoji hicolor-icon-theme libqt6widgets6 libqt6multimedia6 libc6; do
   check "Depends names $dep" grep -q "\b$dep\b" <<<"$depends"
 done
 # Nothing outside the places above: a stray file would be one the metadata does not know.
@@ -106,11 +109,11 @@ licence_for() {  # licence_for PATH: the License of the last Files paragraph mat
 }
 check "the copyright file is machine-readable (DEP-5)" \
   test "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-for rel in src/app/main.cpp src/core/Game.cpp scripts/make_art.py CMakeLists.txt; do
+for rel in src/app/main.cpp src/core/Game.cpp scripts/make_art.py scripts/make_sounds.py CMakeLists.txt; do
   check "the copyright puts $rel under GPL-3+ (was '$(licence_for "$rel")')" \
     test "$(licence_for "$rel")" = GPL-3+
 done
-for rel in $(cd "$root" && find assets docs -type f \( -name '*.png' -o -name '*.svg' \) | sort); do
+for rel in $(cd "$root" && find assets docs -type f \( -name '*.png' -o -name '*.svg' -o -name '*.wav' \) | sort); do
   check "the copyright puts $rel under CC-BY-SA-4.0" test "$(licence_for "$rel")" = CC-BY-SA-4.0
 done
 check "the copyright puts the metainfo under CC0-1.0" \
@@ -172,6 +175,10 @@ check "the game took its pictures from the installed data folder" \
 loaded="$(sed -n 's/^pictures: \([0-9]*\) loaded, \([0-9]*\) missing.*/\1 \2/p' "$scratch/out")"
 check "the fight's pictures loaded, none missing (loaded, missing: ${loaded:-none})" \
   awk -v l="${loaded% *}" -v m="${loaded#* }" 'BEGIN { exit !(l >= 3 && m == 0) }'
+sounds="$(sed -n 's/^sounds: \([0-9]*\) loaded, \([0-9]*\) missing.*/\1 \2/p' "$scratch/out")"
+wavs="$(find "$root/assets/sounds" -name '*.wav' | wc -l)"
+check "the $wavs sound effects loaded from the data folder (loaded, missing: ${sounds:-none})" \
+  test "${sounds:-none}" = "$wavs 0"
 # Offscreen there is no icon theme: the icon comes from the installed data folder then.
 check "the window has its icon" grep -q -E 'window icon: (icon theme|picture folder)$' "$scratch/out"
 check "the game wrote its save in the scratch data folder" \

@@ -38,7 +38,7 @@ TEST_F(FilesTest, WritesAndReadsBack) {
   EXPECT_EQ(r.data, "{\"a\":1}");
   ASSERT_TRUE(write_file_atomic(p, "second"));
   EXPECT_EQ(read_file(p, 1024).data, "second");
-  EXPECT_FALSE(fs::exists(p + ".tmp"));
+  EXPECT_FALSE(fs::exists(temp_path(p)));
 }
 
 TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact) {
@@ -47,7 +47,7 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact) {
   if (::geteuid() == 0) {
     // Root ignores folder permissions: make the temp file's name a folder instead, so
     // opening it for writing fails the way a full or read-only disk would.
-    fs::create_directory(p + ".tmp");
+    fs::create_directory(temp_path(p));
   } else {
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   }

@@ -7,6 +7,7 @@
 
 #include "SaveTestSupport.h"
 #include "core/save/SaveJson.h"
+#include "platform/Files.h"
 #include "sim/Simulator.h"
 
 namespace idle {
@@ -111,7 +112,7 @@ TEST(Simulator, AutoSaveRunsOnGameTimeUnlessSwitchedOff) {
   for (const bool autosave : {true, false}) {
     TempDir dir;
     // A folder in the temp file's place makes every save fail, so each one shows in the log.
-    std::filesystem::create_directory(dir.file("save_data.json.tmp"));
+    std::filesystem::create_directory(temp_path(dir.file("save_data.json")));
     std::vector<std::string> args = {"--data-dir", dir.path.string(), "--seconds", "35"};
     if (!autosave) args.push_back("--no-autosave");
     const SimRun r = sim(args);
@@ -257,6 +258,40 @@ TEST(SimulatorGrowth, BadGrowthArgumentsAreRefused) {
     const SimRun r = sim({"--data-dir", dir.path.string(), "--do", action});
     EXPECT_EQ(r.status, 2) << action;
   }
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+TEST(SimulatorAchievements, ASaveCatchesUpAndClaimAchievementsPaysOnce) {
+  TempDir dir;
+  // A save from before the achievements: its counters already reach four rows.
+  write_text(dir.file("save_data.json"),
+             R"({"save_version":7,"diamond":0,
+                 "statistics":{"kills":2000,"highest_stage":60,"play_seconds":100}})");
+  const std::vector<std::string> base = {"--data-dir", dir.path.string(), "--seconds", "2",
+                                         "--no-autosave"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> a = base;
+    a.insert(a.end(), more.begin(), more.end());
+    return sim(a);
+  };
+  const SimRun first = with({"--do", "1:claim_achievements"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const ordered_json s = first.summary();
+  EXPECT_EQ(s["achievements_unlocked"], 4);  // stage_10, stage_50, kills_100, kills_1000
+  EXPECT_EQ(s["achievements_claimed"], 4);
+  const std::int64_t paid = s["diamond"].get<std::int64_t>();
+  EXPECT_GE(paid, 20);
+
+  const SimRun again = with({"--do", "1:claim_achievements"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.summary()["achievements_claimed"], 4);
+  EXPECT_EQ(again.summary()["diamond"], paid);
+  EXPECT_NE(sim({"--help"}).out.find("claim_achievements"), std::string::npos);
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ TEST_F(DisplaySettingsTest, TheStatisticsPopupFollowsTheCountersAndClosesWithEsc
   game->dungeon.dungeon_monster_died.emit(3);  // one more kill, counted as it happens
   EXPECT_EQ(popup->values()[2]->text(), QStringLiteral("42"));
   EXPECT_EQ(popup->drop_labels()[6]->text(), QStringLiteral("神器 0"));
+  // The achievements reached, last; a first pet reaches one.
+  const QString all = QString::number(achievement_catalogue::all().size());
+  EXPECT_EQ(popup->names().back()->text(), QStringLiteral("达成成就"));
+  EXPECT_EQ(popup->values().back()->text(), QStringLiteral("0/") + all);
+  game->pets.add_pet("紫");
+  EXPECT_EQ(popup->values().back()->text(), QStringLiteral("1/") + all);
   seconds(61);  // a minute of play: one more chart point
   EXPECT_EQ(popup->chart()->history().size(), 2u);
 

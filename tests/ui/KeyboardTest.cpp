@@ -2,6 +2,8 @@
 // and the tooltips that name each key.
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -13,6 +15,7 @@
 #include "ui/kit/KeyboardControl.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/screens/DungeonScene.h"
+#include "ui/screens/SettingScene.h"
 
 namespace idle::ui::test {
 
@@ -33,6 +36,23 @@ class KeyboardTest : public UiTest {
     for (int i = 0; i < 10; ++i) game->progress.add_kill();
     frames(1);
   }
+  // A key as the window hands it on: to the widget holding the keyboard focus (a text
+  // field types it), from there up to the window when nobody takes it.
+  void type(int k, const QString& text = {}) {
+    QWidget* to = window->focusWidget() ? window->focusWidget() : window.get();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    frames(2);
+  }
+  void mouse_press(QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+    frames(2);
+  }
   std::size_t toasts() const { return game->toasts.history().size(); }
   std::string last_toast() const {
     return game->toasts.history().empty() ? "" : game->toasts.history().back().text;
@@ -51,6 +71,8 @@ TEST_F(KeyboardTest, EachKeyActsLikeItsButtonOnlyWhereTheButtonIsShown) {
        [&] { EXPECT_EQ(scene->current_scene_name(), "warehouse"); }},
       {"9 opens the extend menu", [] {}, Qt::Key_9,
        [&] { EXPECT_EQ(scene->current_scene_name(), "extend"); }},
+      {"0 opens the achievements", [] {}, Qt::Key_0,
+       [&] { EXPECT_EQ(scene->current_scene_name(), "achievement"); }},
       {"5 from the warehouse opens the temper screen", [&] { open("Btn_Warehouse"); }, Qt::Key_5,
        [&] { EXPECT_EQ(scene->current_scene_name(), "temper"); }},
       {"3 on the battle view does nothing", [] {}, Qt::Key_3,
@@ -157,6 +179,80 @@ TEST_F(KeyboardTest, TabMovesAVisibleFrameAndEnterPressesTheFramedButton) {
   EXPECT_EQ(scene->current_scene_name(), "warehouse");
   // The battle view's buttons are out of reach now: the chain holds none of them.
   for (QPushButton* b : k.focus_chain()) EXPECT_NE(b, scene->boss_button());
+}
+
+// The name box holds the keys only while it is shown and typed in: leaving the screen or
+// clicking beside the box gives them back to the game.
+TEST_F(KeyboardTest, TheNameBoxGivesTheKeysBackOnceHiddenOrClickedAway) {
+  auto type_into_name_box = [&] {
+    scene->setting_button()->click();
+    frames(2);
+    auto* s = qobject_cast<SettingScene*>(scene->scene("setting"));
+    // A click into the box: the window system gives it the keyboard.
+    mouse_press(s->name_input(), {10, 10});
+    s->name_input()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(window->focusWidget(), s->name_input());
+    s->name_input()->clear();
+    type(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(s->name_input()->text(), QStringLiteral("x")) << "typed into the box";
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SettingScene*)> leave;
+  };
+  const Case cases[] = {
+      {"Esc in the box", [&](SettingScene*) { type(Qt::Key_Escape); }},
+      {"a function button clicked",
+       [&](SettingScene*) {
+         mouse_press(scene->function_button("Btn_Battle"), {10, 10});
+       }},
+      {"a click beside the box, the screen still shown",
+       [&](SettingScene* s) {
+         mouse_press(s, {5, 5});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingScene* s = type_into_name_box();
+    c.leave(s);
+    type(Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(scene->current_scene_name(), "warehouse");
+    EXPECT_EQ(s->name_input()->text(), QStringLiteral("x"));
+    type(Qt::Key_Escape);
+    ASSERT_EQ(scene->current_scene_name(), "battle");
+  }
+}
+
+// A button covered by a screen or a popup opened with the mouse loses its frame; the frame
+// is back when the button is uncovered.
+TEST_F(KeyboardTest, TheFocusFrameNeverShowsOverWhatCoversItsButton) {
+  KeyboardControl& k = window->keyboard();
+  key(Qt::Key_Tab);
+  QPushButton* framed = k.focused();
+  ASSERT_NE(framed, nullptr);
+  ASSERT_FALSE(scene->function_bar()->isAncestorOf(framed)) << "a button of the battle view";
+  EXPECT_TRUE(k.focus_frame()->isVisible());
+  click("Btn_Shop");
+  frames(2);
+  EXPECT_FALSE(k.focus_frame()->isVisible());
+  EXPECT_EQ(k.focused(), nullptr);
+  click("Btn_Battle");
+  frames(2);
+  EXPECT_EQ(k.focused(), framed);
+  EXPECT_TRUE(k.focus_frame()->isVisible());
+
+  // On the settings screen, then its VIP overview opened over it.
+  scene->setting_button()->click();
+  frames(2);
+  key(Qt::Key_Tab);
+  ASSERT_NE(k.focused(), nullptr);
+  EXPECT_TRUE(scene->scene("setting")->isAncestorOf(k.focused()));
+  qobject_cast<SettingScene*>(scene->scene("setting"))->vip_button()->click();
+  frames(2);
+  ASSERT_NE(k.open_popup(), nullptr);
+  EXPECT_FALSE(k.focus_frame()->isVisible());
+  snapshot(QStringLiteral("keyboard_frame_under_popup"));
 }
 
 TEST_F(KeyboardTest, TooltipsSayWhatEachControlDoesAndNameItsKey) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UiFixture.h"
 #include "core/Game.h"
 #include "core/save/SaveJson.h"
 #include "ui/MainUI.h"
@@ -36,15 +37,7 @@ class OfflineUiTest : public ::testing::Test {
  protected:
   // A save written at T0, then the game started `away` seconds later, as the app does it.
   void start_after(double away, bool fast_view) {
-    {
-      GameOptions o;
-      o.clock = std::make_unique<FakeClock>(T0);
-      o.echo_log = false;
-      Game first(std::move(o));
-      first.save.set_data_dir(dir.path().toStdString());
-      first.start();
-      ASSERT_TRUE(first.save.save_game());
-    }
+    ASSERT_TRUE(write_new_save(dir.path(), T0));
     GameOptions o;
     o.seed = 9;
     o.clock = std::make_unique<FakeClock>(T0 + away);

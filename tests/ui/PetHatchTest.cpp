@@ -109,6 +109,26 @@ TEST_F(PetHatchTest, ADungeonEggHatchesFromItsPopupIntoAWornPet) {
   EXPECT_TRUE(pets->pet_slot(0)->equipped_label()->isVisible());
 }
 
+// Every egg shows its own picture in its slot, not the bare quality colour.
+TEST_F(PetHatchTest, EachEggQualityHasItsOwnPictureInTheWarehouse) {
+  game->warehouse.clear_all();
+  const char* eggs[] = {PetEggs::PURPLE, PetEggs::RED, PetEggs::GOLD, PetEggs::DIVINE};
+  for (const char* egg : eggs) ASSERT_TRUE(game->warehouse.add_item(PetEggs::make_egg(egg, 70)));
+  WarehouseScene* ws = open_warehouse();
+  frames(2);
+  std::vector<QRgb> centres;
+  for (int i = 0; i < 4; ++i) {
+    WarehouseSlotView* slot = ws->slot_view(i);
+    EXPECT_TRUE(slot->has_picture()) << eggs[i];
+    const QImage image = slot->grab().toImage();
+    centres.push_back(image.pixel(image.width() / 2, image.height() * 3 / 5));
+  }
+  snapshot_both(QStringLiteral("warehouse_eggs"));
+  // Four different shells where the picture sits.
+  std::sort(centres.begin(), centres.end());
+  EXPECT_EQ(std::unique(centres.begin(), centres.end()), centres.end());
+}
+
 TEST_F(PetHatchTest, HatchingFollowsTheStackAndHatchAllEmptiesIt) {
   game->battle_manager.stop_battle();
   game->warehouse.clear_all();

@@ -25,6 +25,8 @@ TEST(Pictures, TableLookups) {
   EXPECT_EQ(ImageManager::get_equipment_image("帽子", true), "");
   EXPECT_EQ(ImageManager::get_pet_image("神"), "assets/images/pets/pet_divine.png");
   EXPECT_EQ(ImageManager::get_pet_image("白"), "assets/images/pets/pet_purple.png");
+  EXPECT_EQ(ImageManager::get_egg_image("神"), "assets/images/items/egg_divine.png");
+  EXPECT_EQ(ImageManager::get_egg_image("白"), "");
 }
 
 TEST(Pictures, AWarehouseEntryShowsItsTypeOrItsName) {
@@ -34,8 +36,10 @@ TEST(Pictures, AWarehouseEntryShowsItsTypeOrItsName) {
             "assets/images/equipment/armor.png");
   EXPECT_EQ(ImageManager::get_entry_image(stacks::dungeon_scrolls(2)),
             "assets/images/items/scroll.png");
+  // An egg by its name: the egg's picture, whatever quality the record claims.
   EXPECT_EQ(ImageManager::get_entry_image(stacks::make_stack("紫色宠物蛋", "材料", "彩", "", 1)),
-            "");
+            "assets/images/items/egg_purple.png");
+  EXPECT_EQ(ImageManager::get_entry_image(stacks::make_stack("彩蛋", "材料", "彩", "", 1)), "");
 }
 
 TEST(Pictures, TheBuildFolderCopyBesideTheProgramIsUsed) {

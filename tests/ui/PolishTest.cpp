@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTextLayout>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "core/ItemFixtures.h"
 #include "ui/kit/AutoToggles.h"
@@ -88,6 +90,72 @@ TEST_F(UiTest, RisingNumbersStayInsideTheFightAreaAndWhole) {
         ++reds_above;
     }
   EXPECT_EQ(reds_above, 0) << "no damage red over the message bar";
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+static int largest_difference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                        std::abs(p.blue() - q.blue())});
+    }
+  return worst;
+}
+
+TEST_F(UiTest, RisingNumbersFadeOutBeforeTheTopEdgeInsteadOfBeingCut) {
+  FloatingText* f = window->floating_text();
+  game->battle_manager.stop_battle();
+  game->messages.clear();
+  frames(2);
+  // The first rows of the fight area, under the message bar, as they are without numbers.
+  const QRect edge(0, int(f->clip().top()), 1080, 6);
+  const QImage plain = window->grab(edge).toImage();
+  for (int i = 0; i < 4; ++i) game->battle.monster_attacked.emit(777777, true);
+  game->battle.player_healed.emit(45678901);
+  int worst = 0, frames_seen = 0;
+  while (!f->items().empty() && frames_seen < 70) {
+    frames(1);
+    ++frames_seen;
+    worst = std::max(worst, largest_difference(plain, window->grab(edge).toImage()));
+  }
+  EXPECT_GT(frames_seen, 50);
+  EXPECT_LT(worst, 48) << "a glyph cut at the edge shows there at full strength";
+}
+
+TEST_F(UiTest, NothingOfTheFightDrawsOverAPopup) {
+  FloatingText* f = window->floating_text();
+  game->battle_manager.stop_battle();
+  game->messages.clear();
+  frames(2);
+  auto numbers_over = [&](const QRect& r) {
+    // Where the rule places them: damage right of the anchor, heals and dodges left of it.
+    const QPointF at = QPointF(r.center()) / window->scale();
+    f->show_damage(QStringLiteral("10319"), at - QPointF(75, -30), true);
+    f->show_heal(QStringLiteral("+206"), at + QPointF(50, 60));
+    f->show_dodge(at + QPointF(150, -60));
+    frames(1);
+  };
+  auto* popup = new ConfirmOverlay(QStringLiteral("离线收益"),
+                                   {QStringLiteral("一行"), QStringLiteral("又一行")},
+                                   QStringLiteral("确定"), QStringLiteral("取消"), scene);
+  popup->show();
+  frames(1);
+  const QRect panel = in_window(popup->panel_widget(), window.get());
+  const QImage before = window->grab(panel).toImage();
+  numbers_over(panel);
+  ASSERT_EQ(f->items().size(), 3u);
+  EXPECT_EQ(largest_difference(before, window->grab(panel).toImage()), 0);
+  snapshot(QStringLiteral("numbers_under_popup"));
+
+  // Without the popup the same numbers do show there.
+  popup->cancel_button()->click();
+  f->clear_all();
+  frames(2);
+  const QImage open = window->grab(panel).toImage();
+  numbers_over(panel);
+  EXPECT_GT(largest_difference(open, window->grab(panel).toImage()), 100);
 }
 
 TEST_F(UiTest, TheDungeonBoxLeavesTheSettingButtonFree) {

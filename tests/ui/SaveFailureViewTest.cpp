@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "UiFixture.h"
+#include "platform/Files.h"
 #include "ui/kit/DanmakuView.h"
 #include "ui/kit/ToastView.h"
 
@@ -12,7 +13,7 @@ namespace idle::ui::test {
 TEST_F(UiTest, AFailedSaveIsShownInTheWindow) {
   seconds(1.0);
   // Something in the way of the temp file makes every write fail.
-  ASSERT_TRUE(QDir(data_dir.path()).mkdir(QStringLiteral("save_data.json.tmp")));
+  ASSERT_TRUE(QDir(data_dir.path()).mkdir(QString::fromStdString(temp_path("save_data.json"))));
   EXPECT_FALSE(game->save.save_game());
   seconds(0.4);
   QLabel* newest = scene->message_bar()->line(0);
@@ -23,7 +24,7 @@ TEST_F(UiTest, AFailedSaveIsShownInTheWindow) {
   frames(2);
   snapshot(QStringLiteral("61_save_failed_small_window"));
 
-  ASSERT_TRUE(QDir(data_dir.path()).rmdir(QStringLiteral("save_data.json.tmp")));
+  ASSERT_TRUE(QDir(data_dir.path()).rmdir(QString::fromStdString(temp_path("save_data.json"))));
   EXPECT_TRUE(game->save.save_game());
   frames(1);
   EXPECT_EQ(scene->message_bar()->line(0)->text(), QStringLiteral("✅ 存档已恢复正常"));

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetrics>
+
+#include <cmath>
+
+#include <ctime>
+#include <filesystem>
 
 #include "UiFixture.h"
 #include "core/save/SaveJson.h"
@@ -25,7 +31,13 @@ class SaveManagerPopupTest : public UiTest {
     snapshot(QStringLiteral("setting_with_save_manager"));
     s->save_manager_button()->click();
     frames(1);
+    settle(s->save_manager());
     return s->save_manager();
+  }
+  // The rows fill in over a few frames.
+  void settle(SaveManagerPopup* p) {
+    for (int i = 0; p && !p->list_complete() && i < 600; ++i) frames(1);
+    if (p) EXPECT_TRUE(p->list_complete());
   }
   std::string last_toast() const {
     return game->toasts.history().empty() ? "" : game->toasts.history().back().text;
@@ -35,6 +47,7 @@ class SaveManagerPopupTest : public UiTest {
     ASSERT_NE(p->confirmation(), nullptr);
     p->confirmation()->confirm_button()->click();
     frames(2);
+    settle(p);
   }
   QStringList confirmation_text(SaveManagerPopup* p) const {
     QStringList out;
@@ -95,6 +108,38 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
   snapshot(QStringLiteral("save_manager_small"));
 }
 
+// A folder of hundreds of snapshots (a pruning that never ran): the popup opens at once and
+// its rows fill in over the next frames, newest first, each with what its file holds.
+TEST_F(SaveManagerPopupTest, AFullFolderFillsTheListOverSeveralFrames) {
+  game->player.level = 33;
+  ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::automatic));
+  const SnapshotInfo first = game->save_manager.backups().list().front();
+  const std::string folder = game->save_manager.backups().folder();
+  constexpr int COUNT = 300;
+  for (int i = 1; i < COUNT; ++i) {
+    const std::time_t at = static_cast<std::time_t>(first.time - i * 60);
+    char name[64];
+    std::strftime(name, sizeof name, "auto-%Y%m%d-%H%M%S.json", std::gmtime(&at));
+    std::filesystem::copy_file(first.path, folder + "/" + name);
+  }
+  auto* s = qobject_cast<SettingScene*>(scene->scene("setting"));
+  scene->setting_button()->click();
+  frames(1);
+  s = qobject_cast<SettingScene*>(scene->scene("setting"));
+  ASSERT_NE(s, nullptr);
+  s->save_manager_button()->click();
+  SaveManagerPopup* p = s->save_manager();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->list_complete());
+  EXPECT_LT(p->rows().size(), static_cast<std::size_t>(COUNT));
+  EXPECT_GE(p->rows().size(), 1u);
+  settle(p);
+  ASSERT_EQ(p->rows().size(), static_cast<std::size_t>(COUNT));
+  EXPECT_TRUE(p->rows()[0].text->text().contains(QStringLiteral("Lv.33")));
+  EXPECT_TRUE(p->rows()[COUNT - 1].text->text().contains(QStringLiteral("Lv.33")));
+  EXPECT_TRUE(p->rows()[COUNT - 1].restore->isEnabled());
+}
+
 TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   game->player.level = 42;
   game->player.player_name = "搬家";
@@ -145,6 +190,40 @@ TEST_F(SaveManagerPopupTest, ExportAndImportThroughAFileAndTheClipboard) {
   EXPECT_TRUE(confirmation_text(p).contains(QStringLiteral("等级：Lv.43")));
   confirm(p);
   EXPECT_EQ(game->player.level, 43);
+}
+
+// The hint under the list is a readable line at both sizes, and a question asked anew
+// clears the outcome of the one before, even when it is then cancelled.
+TEST_F(SaveManagerPopupTest, TheHintIsReadableAndANewQuestionClearsAnOldRefusal) {
+  SaveManagerPopup* p = open_popup();
+  ASSERT_NE(p, nullptr);
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    window->resize(size);
+    frames(2);
+    QLabel* hint = p->hint_label();
+    const int px = std::max(1, int(std::lround(30 * window->scale())));
+    EXPECT_EQ(hint->font().pixelSize(), px) << size.width();
+    EXPECT_GE(hint->height(), QFontMetrics(hint->font()).height()) << size.width();
+    EXPECT_TRUE(
+        p->panel()->rect().contains(QRect(hint->mapTo(p->panel(), QPoint(0, 0)), hint->size())))
+        << size.width();
+    snapshot(QStringLiteral("save_manager_hint_%1").arg(size.width()));
+  }
+  window->resize(1080, 2340);
+  frames(2);
+
+  const QString good = qs(game->save_manager.export_text());
+  QGuiApplication::clipboard()->setText(good.left(good.size() - 3));
+  p->paste_button()->click();
+  frames(1);
+  EXPECT_TRUE(p->status_label()->text().startsWith(QStringLiteral("存档无效：")));
+  QGuiApplication::clipboard()->setText(good);
+  p->paste_button()->click();
+  frames(1);
+  ASSERT_NE(p->confirmation(), nullptr);
+  p->confirmation()->cancel_button()->click();
+  frames(2);
+  EXPECT_EQ(p->status_label()->text(), QString());
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The polished screens with a late-game hero (level 10^6, stacks of 999999, ten-digit power
-// and diamonds), each rendered at the full (1080 x 2340) and the smallest (540 x 1170)
-// window to build/.../ui_screens/5x_*.png for review.
+// and diamonds), each at the full (1080 x 2340) and the smallest (540 x 1170) window: every
+// text shown is whole and inside the canvas, and the pictures go to
+// build/.../ui_screens/5x_*.png for review.
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <tuple>
 
 #include "UiFixture.h"
 #include "core/ItemFixtures.h"
 #include "core/items/ItemStacks.h"
 #include "ui/kit/DungeonUI.h"
+#include "ui/kit/FloatingText.h"
+#include "ui/kit/KeyboardControl.h"
+#include "ui/kit/ToastView.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/popups/ItemDetailPopup.h"
 #include "ui/popups/RefinePopup.h"
@@ -60,12 +66,14 @@ class LateGameShots : public UiTest {
     game->force_refresh_ui();
     frames(1);
   }
-  // The window at both sizes; the full size again afterwards.
+  // The window at both sizes, every text of it whole; the full size again afterwards.
   void both(const QString& name) {
     snapshot(name + QStringLiteral("_1080"));
+    expect_texts_whole(window.get(), name.toStdString() + " at 1080");
     window->resize(540, 1170);
     frames(1);
     snapshot(name + QStringLiteral("_540"));
+    expect_texts_whole(window.get(), name.toStdString() + " at 540");
     window->resize(1080, 2340);
     frames(1);
   }
@@ -94,7 +102,22 @@ TEST_F(LateGameShots, TheFightWithNumbersAtTheEdgeTheDungeonBoxAndAToast) {
   seconds(0.15);
   game->battle.player_attacked.emit(99999999, false);
   seconds(0.1);
+  // Each rising number whole inside the fight area, left to right, and each text whole.
+  auto numbers_inside = [&](const char* where) {
+    FloatingText* f = window->floating_text();
+    ASSERT_FALSE(f->items().empty()) << where;
+    for (const FloatingText::Item& item : f->items()) {
+      const QPointF at = f->position(item);
+      EXPECT_GE(at.x(), f->clip().left()) << where << ": " << item.text.toStdString();
+      EXPECT_LE(at.x() + item.width, f->clip().right()) << where << ": " << item.text.toStdString();
+    }
+    EXPECT_TRUE(scene->dungeon_box()->isVisible()) << where;
+    EXPECT_TRUE(window->toast_view()->isVisible()) << where;
+    EXPECT_TRUE(window->canvas_rect().contains(window->toast_view()->geometry())) << where;
+    expect_texts_whole(window.get(), where);
+  };
   snapshot(QStringLiteral("50_late_fight_1080"));
+  numbers_inside("the fight at 1080");
   // The smallest window, with numbers of its own.
   window->resize(540, 1170);
   frames(1);
@@ -102,6 +125,7 @@ TEST_F(LateGameShots, TheFightWithNumbersAtTheEdgeTheDungeonBoxAndAToast) {
   game->battle.monster_attacked.emit(123456789, true);
   seconds(0.25);
   snapshot(QStringLiteral("50_late_fight_540"));
+  numbers_inside("the fight at 540");
   window->resize(1080, 2340);
   frames(1);
 }
@@ -128,29 +152,36 @@ TEST_F(LateGameShots, TheRebirthConfirmationAndTheRecycleScreen) {
   frames(1);
   scene->scene("rebirth")->findChild<QPushButton*>(QStringLiteral("Rebirth_Do"))->click();
   frames(1);
+  auto* confirm = scene->findChild<ConfirmOverlay*>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->isVisible());
+  EXPECT_EQ(window->keyboard().open_popup(), confirm);
   both(QStringLiteral("53_late_rebirth_confirm"));
-  scene->findChild<ConfirmOverlay*>()->cancel_button()->click();
+  confirm->cancel_button()->click();
   click("Btn_Extend");
   frames(1);
   click("Extend_Recycle");
   frames(1);
+  ASSERT_NE(scene->current_view(), nullptr);
+  EXPECT_EQ(scene->current_scene_name(), "extend");
   both(QStringLiteral("54_late_recycle"));
 }
 
 TEST_F(LateGameShots, TheRunScreensTheShopAndTheVipOverview) {
-  click("Btn_Tower");
-  frames(2);
-  both(QStringLiteral("55_late_tower"));
-  click("Btn_Dungeon");
-  frames(2);
-  both(QStringLiteral("56_late_dungeon"));
-  click("Btn_Shop");
-  frames(1);
-  both(QStringLiteral("57_late_shop"));
+  for (auto [button, screen, shot] : {std::tuple{"Btn_Tower", "tower", "55_late_tower"},
+                                      std::tuple{"Btn_Dungeon", "dungeon", "56_late_dungeon"},
+                                      std::tuple{"Btn_Shop", "shop", "57_late_shop"}}) {
+    click(button);
+    frames(2);
+    EXPECT_EQ(scene->current_scene_name(), screen);
+    ASSERT_NE(scene->current_view(), nullptr) << screen;
+    both(QString::fromLatin1(shot));
+  }
   scene->setting_button()->click();
   frames(1);
   qobject_cast<SettingScene*>(scene->scene("setting"))->vip_button()->click();
   frames(1);
+  ASSERT_NE(window->keyboard().open_popup(), nullptr);
   both(QStringLiteral("58_late_vip_overview"));
 }
 

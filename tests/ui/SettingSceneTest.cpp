@@ -187,5 +187,22 @@ TEST_F(SettingSceneTest, TheVipOverviewNamesTheLevelTheTotalAndTheNextStep) {
   }
 }
 
+// The screen is built once; the VIP button follows the level reached since, and while the
+// screen is shown.
+TEST_F(SettingSceneTest, TheVipButtonFollowsTheLevelAsItRises) {
+  SettingScene* s = open_settings();
+  EXPECT_EQ(s->vip_button()->text(), QStringLiteral("👑 VIP 会员（点击查看）"));
+  click("Btn_Battle");
+  frames(2);
+  game->player.add_recharge(250);  // VIP3, spent while the screen was closed
+  s = open_settings();
+  frames(1);
+  EXPECT_EQ(s->vip_button()->text(), QStringLiteral("👑 VIP3  （点击查看权益）"));
+  // Diamonds bought while it is shown: VIP5.
+  game->player.add_recharge(700, 700);
+  EXPECT_EQ(s->vip_button()->text(), QStringLiteral("👑 VIP5  （点击查看权益）"));
+  EXPECT_NE(s->vip_button()->styleSheet().indexOf(css_rgb(VIPSystem::get_vip_color(5))), -1);
+}
+
 }  // namespace
 }  // namespace idle::ui::test

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -14,14 +16,30 @@
 #include <string>
 
 #include "core/Game.h"
-#include "ui/screens/BattleScene.h"
 #include "ui/MainUI.h"
+#include "ui/screens/BattleScene.h"
 
 namespace idle::ui::test {
 
+// A new game's save file in `dir`, written at `unix_time` (a start later replays the time
+// away).
+inline bool write_new_save(const QString& dir, double unix_time) {
+  GameOptions o;
+  o.clock = std::make_unique<FakeClock>(unix_time);
+  o.echo_log = false;
+  Game first(std::move(o));
+  first.save.set_data_dir(dir.toStdString());
+  first.start();
+  return first.save.save_game();
+}
+
 class UiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start_at(QSize(1080, 2340)); }
+  // A fresh game and its window at `size` from the first frame on.
+  void start_at(QSize size) {
+    window.reset();
+    game.reset();
     GameOptions o;
     o.seed = 7;
     o.clock = std::make_unique<FakeClock>();
@@ -32,7 +50,7 @@ class UiTest : public ::testing::Test {
     // A test that put a save file there has it read, as the game reads it at start-up.
     if (load_save) game->save.start();
     window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
-    window->resize(1080, 2340);
+    window->resize(size);
     window->show();
     frames(1);
     scene = window->battle_scene();
@@ -62,6 +80,34 @@ class UiTest : public ::testing::Test {
     QDir().mkpath(QStringLiteral("ui_screens"));
     image.save(QStringLiteral("ui_screens/%1.png").arg(name));
     return image;
+  }
+
+  // Every label and button shown under `root` holds its whole text: each line fits the
+  // width it was given (a wrapping label its height too), and it lies inside the canvas.
+  void expect_texts_whole(QWidget* root, const std::string& where) {
+    const QRect canvas = window->canvas_rect();
+    auto check = [&](QWidget* w, const QString& text, int room_w, bool wraps) {
+      if (!w->isVisible() || w->visibleRegion().isEmpty() || text.isEmpty()) return;
+      const QString name = w->objectName().isEmpty() ? text.left(12) : w->objectName();
+      const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(canvas.adjusted(-1, -1, 1, 1).contains(at))
+          << where << ": " << name.toStdString() << " lies outside the canvas";
+      const QFontMetrics fm(w->font());
+      if (wraps) {
+        EXPECT_LE(w->heightForWidth(w->width()), w->height() + 1)
+            << where << ": " << name.toStdString() << " is cut at the bottom";
+        return;
+      }
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_LE(fm.horizontalAdvance(line), room_w + 1)
+            << where << ": \"" << line.toStdString() << "\" is cut";
+    };
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+      if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
+      check(l, l->text(), l->contentsRect().width() - 2 * std::max(0, l->margin()), l->wordWrap());
+    }
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+      check(b, b->text(), b->width(), false);
   }
 
   QTemporaryDir data_dir;

@@ -132,10 +132,11 @@ void OfflineProgress::_finish() {
   replaying_ = false;
   summary_.replayed_seconds = static_cast<double>(frames_done_) / 60.0;
   summary_.skipped = frames_done_ < frames_total_;
-  tally_.end();
   // The replayed time is play time like any other; the statistics also keep how much of it
-  // was granted while the game was closed.
+  // was granted while the game was closed (before the tally ends: a goal of time away
+  // reached now is the replay's).
   game_.statistics.add_offline_seconds(frames_done_ / 60);
+  tally_.end();
   game_.set_clock_override(nullptr);
   // Beyond what was replayed (the cap, a skip) the wall clock counts for an automatic-
   // challenge countdown, as it does while the game is closed.

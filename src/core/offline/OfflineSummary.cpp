@@ -71,6 +71,11 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
   out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
   out.push_back({fmt::format("自动转生: {} 次", rebirths), palette::GOLD});
+  if (!achievements.empty()) {
+    std::string names;
+    for (const std::string& n : achievements) names += (names.empty() ? "" : "、") + n;
+    out.push_back({fmt::format("🏆 成就: {} 项（{}）", achievements.size(), names), palette::GOLD});
+  }
   return out;
 }
 
@@ -118,6 +123,8 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
       }));
   connections_.emplace_back(
       game.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
+  connections_.emplace_back(game.achievements.unlocked.connect(
+      [this](const AchievementDef& def) { out_->achievements.emplace_back(def.name); }));
 }
 
 void OfflineTally::_resync_exp() {

@@ -41,12 +41,12 @@ struct OfflineSummary {
   std::int64_t eggs = 0;
   std::int64_t pet_levels = 0;  // level-ups of pets
   std::int64_t rebirths = 0;
+  std::vector<std::string> achievements;  // names of the rows reached, in that order
 
   std::int64_t equipment_total() const;
   // The popup's lines, title first.
   std::vector<ResultLine> lines() const;
 };
-
 
 // Counts a replay into a summary: begin() takes the start figures and listens, end() takes
 // the end figures and stops listening.

@@ -28,7 +28,8 @@ struct KindNames {
 constexpr KindNames NAMES[] = {
     {"auto", "自动"}, {"rebirth", "转生前"}, {"import", "导入前"}, {"restore", "恢复前"}};
 constexpr std::string_view SUFFIX = ".json";
-constexpr std::string_view TEMP_SUFFIX = ".json.tmp";
+// A snapshot's temp file: "{name}.json.{pid}.tmp" (or "{name}.json.tmp" of older games).
+constexpr std::string_view TEMP_SUFFIX = ".tmp";
 
 std::string utc_stamp(std::int64_t t) { return format_unix_time(t, "%Y%m%d-%H%M%S", false); }
 
@@ -110,7 +111,7 @@ std::optional<std::string> Backups::write(SnapshotKind kind, std::int64_t now,
     log(fmt::format("[SaveManager] 备份失败: {}", error));
     return std::nullopt;
   }
-  prune_keeping(path);
+  prune_keeping(path, now);
   return path;
 }
 
@@ -132,10 +133,13 @@ std::vector<SnapshotInfo> Backups::list() const {
   return out;
 }
 
-void Backups::prune() { prune_keeping({}); }
+void Backups::prune(std::int64_t now) { prune_keeping({}, now); }
 
-void Backups::prune_keeping(const std::string& just_written) {
-  const std::vector<SnapshotInfo> all = list();
+void Backups::prune_keeping(const std::string& just_written, std::int64_t now) {
+  std::vector<SnapshotInfo> all = list();
+  // Newest first, the future-dated ones after all others (still newest first among them).
+  std::stable_partition(all.begin(), all.end(),
+                        [now](const SnapshotInfo& s) { return s.time <= now; });
   // A file dated after a clock that was set back would otherwise push the new one out at
   // once, and a restore point reported as taken must exist.
   std::set<std::string> keep{just_written};
@@ -172,7 +176,7 @@ void Backups::clean_stale_temp() const {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!name.ends_with(TEMP_SUFFIX)) continue;
+    if (!name.ends_with(TEMP_SUFFIX) || name.find(".json.") == std::string::npos) continue;
     std::error_code rm;
     fs::remove(it->path(), rm);
   }

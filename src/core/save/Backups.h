@@ -46,8 +46,11 @@ class Backups {
   // Every snapshot in the folder, newest first; files of other names are left out.
   std::vector<SnapshotInfo> list() const;
 
-  // Removes the snapshots the keeping rules no longer hold.
-  void prune();
+  // Removes the snapshots the keeping rules no longer hold, as of `now`: a snapshot dated
+  // after it (taken while the clock ran ahead) counts as older than every one dated before,
+  // so it never pushes out the snapshots of the game now running. The game prunes after
+  // every write and at start-up (a write or a pruning may have been killed half-way).
+  void prune(std::int64_t now);
 
   // Removes temp files a write killed half-way left behind.
   void clean_stale_temp() const;
@@ -63,7 +66,7 @@ class Backups {
 
  private:
   void log(std::string_view line) const;
-  void prune_keeping(const std::string& just_written);
+  void prune_keeping(const std::string& just_written, std::int64_t now);
 
   std::string save_folder_;
   LogFn log_;

@@ -51,7 +51,7 @@ constexpr const char* OWNED_KEYS[] = {
     "tower_reset_count", "tower_level", "vip_level", "vip_total_recharge", "auto_boss_end_time",
     "diamond", "btn_auto_pressed", "btn_auto_decompose_pressed", "btn_auto_rebirth_pressed",
     "player_name", "has_renamed", "player_id", "save_time", "pet_data", "save_checksum",
-    "offline_cap_hours", "number_format", "statistics"};
+    "offline_cap_hours", "number_format", "statistics", Achievements::SAVE_KEY};
 // clang-format on
 
 // A saved level map over the game's keys (each 0 unless saved), every level within
@@ -107,6 +107,8 @@ void SaveSystem::apply_state(ordered_json&& d) {
 void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   load_repairs_.clear();
   if (!d.is_object()) return;
+  // The counters change key by key below: nothing is reached until the whole file is in.
+  game_.achievements.pause_checks();
   PlayerData& p = game_.player;
   SaveReader r;
 
@@ -352,6 +354,8 @@ void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   //     statistics takes the records the hero's state proves).
   game_.display.set_number_style(number_style_from_key(r.text(d, "number_format", "full")));
   game_.statistics.load(find_key(d, "statistics"));
+  // 12. The achievements, last: what the counters above prove is reached.
+  if (game_.achievements.load(find_key(d, Achievements::SAVE_KEY))) r.note(Achievements::SAVE_KEY);
 
   load_repairs_ = r.repaired();
 }

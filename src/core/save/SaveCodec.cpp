@@ -99,6 +99,7 @@ ordered_json SaveSystem::collect_state() const {
   d["offline_cap_hours"] = game_.offline.cap_hours();
   d["number_format"] = std::string(number_style_key(game_.display.number_style()));
   d["statistics"] = game_.statistics.to_json();
+  d[Achievements::SAVE_KEY] = game_.achievements.to_json();
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
   return d;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/save/Preferences.h"
 #include "core/save/SaveIntegrity.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -34,8 +35,10 @@ void SaveManager::start() {
 void SaveManager::_on_loaded() {
   if (loaded_seen_) return;
   loaded_seen_ = true;
-  const Backups b = backups();
+  Backups b = backups();
   b.clean_stale_temp();
+  // A kill during a pruning leaves what it had not removed yet.
+  b.prune(game_.clock().now_seconds());
   // A game read from a file gets the day's first snapshot now, so that a player who plays
   // less than an hour a day still has one per day; a new game has nothing to keep yet.
   if (game_.save.loaded_from() != SaveStore::Source::none) {
@@ -52,7 +55,7 @@ bool SaveManager::take_snapshot(SnapshotKind kind) {
   std::string text;
   try {
     // Stamped like the main save, so that a damaged snapshot is shown as damaged.
-    text = stamp_save_text(game_.save.collect_state());
+    text = stamp_save_text(game_.save.state_to_write());
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveManager] 备份失败: {}", e.what()));
     return false;
@@ -60,32 +63,53 @@ bool SaveManager::take_snapshot(SnapshotKind kind) {
   return backups().write(kind, game_.clock().now_seconds(), text).has_value();
 }
 
-std::vector<SaveManager::Entry> SaveManager::list_snapshots() const {
+namespace {
+
+// A file's size and modification time, which tell a snapshot read before.
+bool stamp_of(const std::string& path, std::uintmax_t& size, std::int64_t& mtime) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  size = static_cast<std::uintmax_t>(st.st_size);
+  mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+std::vector<SaveManager::Entry> SaveManager::snapshot_entries() const {
   std::vector<Entry> out;
   std::map<std::string, Checked> seen;
   for (SnapshotInfo& info : backups().list()) {
-    struct stat st {};
-    const bool known = ::stat(info.path.c_str(), &st) == 0;
-    Checked c;
-    c.size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
-    c.mtime =
-        known ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec
-              : 0;
-    const auto it = checked_.find(info.path);
-    if (known && it != checked_.end() && it->second.size == c.size && it->second.mtime == c.mtime) {
-      c.check = it->second.check;
-    } else {
-      c.check = SaveTransfer::check_file(info.path);
-      // The list needs what a save holds, not the save itself (a restore reads it again).
-      c.check.data = ordered_json();
-    }
     Entry e;
-    e.check = c.check;
+    if (const auto it = checked_.find(info.path); it != checked_.end()) {
+      // Trusted while the file stays as it was; read_snapshot() checks the stamp again.
+      e.check = it->second.check;
+      e.read = true;
+      seen.emplace(info.path, it->second);
+    }
     e.info = std::move(info);
-    if (known) seen.emplace(e.info.path, std::move(c));
     out.push_back(std::move(e));
   }
   checked_ = std::move(seen);  // pruned files drop out
+  return out;
+}
+
+void SaveManager::read_snapshot(Entry& entry) const {
+  Checked c;
+  const bool known = stamp_of(entry.info.path, c.size, c.mtime);
+  const auto it = checked_.find(entry.info.path);
+  if (known && it != checked_.end() && it->second.size == c.size && it->second.mtime == c.mtime) {
+    entry.check = it->second.check;
+  } else {
+    entry.check = SaveTransfer::peek_file(entry.info.path);
+    if (known) checked_[entry.info.path] = Checked{c.size, c.mtime, entry.check};
+  }
+  entry.read = true;
+}
+
+std::vector<SaveManager::Entry> SaveManager::list_snapshots() const {
+  std::vector<Entry> out = snapshot_entries();
+  for (Entry& e : out) read_snapshot(e);
   return out;
 }
 
@@ -134,6 +158,8 @@ SaveOutcome SaveManager::_replace_game(const ImportCheck& check, SnapshotKind po
 
 void SaveManager::_load_into_running_game(const ordered_json& data) {
   Game& g = game_;
+  // The person's preferences are theirs, not the backup's: taken before anything resets.
+  ordered_json loaded = with_preferences_of(g.save.collect_state(), data);
   // Whatever the fight is doing ends here, without reward, as a rebirth ends it. The fight
   // goes idle, so every wait under way (a revival, a hand-back) finds itself overtaken.
   if (g.dungeon.is_in_dungeon()) g.dungeon.break_off_run();
@@ -146,16 +172,17 @@ void SaveManager::_load_into_running_game(const ordered_json& data) {
   // The start values of a new run, for everything the file leaves out.
   g.player.reset();
   g.pets.load_from_json(g.player.get_pet_data());
+  g.save.forget_waiting_items();
   g.warehouse.clear_all();
   g.progress.reset();
   // Then the file, as at start-up, and the main screen's part of start-up.
-  g.save.load_state(data);
+  g.save.load_state(loaded);
   g.begin_play();
   g.force_refresh_ui();
 }
 
 std::string SaveManager::export_text() const {
-  return SaveTransfer::export_text(dump_sorted(game_.save.collect_state()));
+  return SaveTransfer::export_text(dump_sorted(game_.save.state_to_write()));
 }
 
 SaveOutcome SaveManager::export_to_file(const std::string& path) {

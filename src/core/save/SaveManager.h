@@ -48,10 +48,17 @@ class SaveManager {
 
   struct Entry {
     SnapshotInfo info;
-    ImportCheck check;  // check.ok false: damaged, cannot be chosen
+    ImportCheck check;  // check.ok false: damaged, cannot be chosen (once read)
+    bool read = false;  // the file has been looked at
   };
-  // Every snapshot, newest first, each read and checked from its file. A snapshot is
-  // never rewritten, so a file checked before (same size and time) is not read again.
+  // Every snapshot, newest first, without reading any file: those read before (a snapshot
+  // is never rewritten, so the same size and time is the same content) come with what they
+  // hold, the others unread. A directory listing: quick even for thousands.
+  std::vector<Entry> snapshot_entries() const;
+  // Reads one unread entry (see SaveTransfer::peek_file) and remembers what it holds.
+  void read_snapshot(Entry& entry) const;
+  // snapshot_entries() with every entry read: for tools and tests. The screen reads them
+  // a few per frame instead.
   std::vector<Entry> list_snapshots() const;
 
   // Restores a snapshot: checked again, a restore point of the current game, then loaded

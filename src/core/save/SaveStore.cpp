@@ -197,12 +197,12 @@ void SaveStore::keep_backup() {
     }
     keep_backup_aside_ = false;
   }
-  const std::string tmp = backup + std::string(TEMP_SUFFIX);
+  const std::string tmp = temp_path(backup);
   // A second name for the old file's data: nothing is copied, and the data is already on
   // disk. The rename over the backup is atomic; the folder is flushed by the write that
-  // follows.
+  // follows. A save that is a link has its target's data kept, not a second link.
   ::unlink(tmp.c_str());
-  if (::link(main.c_str(), tmp.c_str()) == 0) {
+  if (::linkat(AT_FDCWD, main.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     if (::rename(tmp.c_str(), backup.c_str()) != 0) ::unlink(tmp.c_str());
     return;
   }

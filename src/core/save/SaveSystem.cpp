@@ -3,15 +3,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Game.h"
 #include "core/save/SaveIntegrity.h"
+#include "core/save/SaveLimits.h"
 
 namespace idle {
 
 SaveSystem::SaveSystem(Game& game)
-    : game_(game), store_({}, [&game](std::string_view line) { game.log(line); }) {}
+    : game_(game), store_({}, [&game](std::string_view line) { game.log(line); }) {
+  warehouse_changed_ = game.warehouse.data_changed.connect([this] { _place_waiting_items(); });
+}
 
 void SaveSystem::set_data_dir(std::string dir) { store_.set_folder(std::move(dir)); }
 
@@ -66,13 +70,13 @@ bool SaveSystem::save_game() {
   if (writes_held_) return true;
   std::string text;
   try {
-    text = stamp_save_text(collect_state());
+    text = stamp_save_text(state_to_write());
     if (text.size() > MAX_SAVE_BYTES && !foreign_keys_.empty()) {
       // The loader would refuse the file: what the game owns comes first.
       game_.log(
           fmt::format("[SaveSystem] 存档将超过上限，丢弃 {} 个未知的存档键", foreign_keys_.size()));
       foreign_keys_ = ordered_json::object();
-      text = stamp_save_text(collect_state());
+      text = stamp_save_text(state_to_write());
     }
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveSystem] 收集存档数据失败: {}", e.what()));
@@ -82,6 +86,17 @@ bool SaveSystem::save_game() {
   const bool ok = store_.write(text);
   _report_save_result(ok);
   return ok;
+}
+
+double SaveSystem::save_time_to_write() const {
+  const double now = game_.clock().now();
+  return loaded_save_time_ ? std::max(now, *loaded_save_time_) : now;
+}
+
+ordered_json SaveSystem::state_to_write() const {
+  ordered_json d = collect_state();
+  d["save_time"] = save_time_to_write();
+  return d;
 }
 
 void SaveSystem::_report_save_result(bool ok) {
@@ -109,7 +124,16 @@ void SaveSystem::load_game() {
   if (loaded.source == SaveStore::Source::none) {
     _pending_migration = false;
   } else {
+    // A file edited beyond what the game can write back loads with its lists cut.
+    const auto log = [this](std::string_view l) { game_.log(l); };
+    const auto cut = SaveLimits::cut_to_bounds(loaded.data, log);
+    const std::size_t dropped_keys = SaveLimits::trim_unknown_keys(loaded.data, log);
+    applying_ = true;
+    waiting_items_.clear();
     apply_state(std::move(loaded.data));
+    applying_ = false;
+    for (const SaveLimits::Overrun& o : cut) load_repairs_.push_back(o.where);
+    if (dropped_keys) load_repairs_.push_back("warehouse_items: unknown keys");
     if (!load_repairs_.empty()) {
       // Kept as the game, but never as the backup.
       store_.mark_repaired();
@@ -127,7 +151,10 @@ void SaveSystem::load_game() {
 }
 
 void SaveSystem::load_state(const ordered_json& data) {
+  applying_ = true;
+  waiting_items_.clear();
   apply_state(data);
+  applying_ = false;
   if (_pending_migration) _start_migration_timer();
 }
 

@@ -62,6 +62,11 @@ class SaveSystem {
   // The state written by save_game(), as the file would hold it (keys in file order of
   // collecting; the writer sorts them). For tests and tools.
   ordered_json collect_state() const;
+  // collect_state() as it is written to disk (the save, a snapshot, an export): its
+  // save_time never stands before the loaded file's, so a clock set back (or ahead, then
+  // back) never makes time away out of nothing at a later start.
+  ordered_json state_to_write() const;
+  double save_time_to_write() const;
   // Applies a parsed save object to the services, in the game's order. For load_game()
   // and the fuzzer; never throws.
   void apply_state(const ordered_json& data);
@@ -70,8 +75,19 @@ class SaveSystem {
   // apply_state() as loading does it, with the migration of an older file scheduled: for
   // a save loaded into a game that is already running.
   void load_state(const ordered_json& data);
+  // True while a loaded save is being applied: the state is half the old game's and half
+  // the file's, so no rule may act on it (the warehouse's refresh would start the automatic
+  // rebirth in the middle, and the game's start after the load another one).
+  bool applying() const { return applying_; }
 
   std::vector<ItemRecord> pending_warehouse_items;
+  // Saved entries the full warehouse had no slot for: kept in the save, and placed in the
+  // first slots that free up, in their saved order.
+  const std::vector<ItemRecord>& waiting_warehouse_items() const { return waiting_items_; }
+  // For a game about to be replaced by a restore or an import: its waiting entries go with it.
+  void forget_waiting_items() { waiting_items_.clear(); }
+  static constexpr const char* WAREHOUSE_WAITING_TEXT =
+      "仓库已满，{} 件物品暂存，腾出空位后自动放入";
   bool archive_loaded = false;
   Signal<> data_loaded;
 
@@ -95,6 +111,8 @@ class SaveSystem {
   void _start_migration_timer();
   Sequence _run_migration();
   void _apply_warehouse_entries();
+  // Moves waiting entries into free slots.
+  void _place_waiting_items();
   // Tells the player once when saves begin to fail, and once when they work again.
   void _report_save_result(bool ok);
   ordered_json _collect_warehouse_entries() const;
@@ -104,6 +122,10 @@ class SaveSystem {
   bool _pending_migration = false;
   bool load_attempted_ = false;
   bool writes_held_ = false;
+  bool applying_ = false;
+  std::vector<ItemRecord> waiting_items_;
+  bool placing_ = false;
+  ScopedConnection warehouse_changed_;
   std::optional<double> loaded_save_time_;
   TimerId auto_save_timer_ = 0;
   TimerId migration_timer_ = 0;

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 #include "core/Game.h"
 #include "core/save/SaveIntegrity.h"
+#include "core/save/SaveLimits.h"
+#include "core/save/SaveReader.h"
 #include "platform/Checksum.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -36,13 +40,28 @@ bool same_kind(const ordered_json& a, const ordered_json& b) {
 // game made of it. A null stands for a missing value, which the load rules allow.
 std::string wrong_kind(const ordered_json& given, const ordered_json& loaded,
                        const std::string& path) {
-  for (const auto& [key, value] : given.items()) {
+  // The ordered object finds a key by a linear search: a large one (the pets) is looked up
+  // through an index instead, so that the check stays linear in the size of the save.
+  std::unordered_map<std::string_view, const ordered_json*> index;
+  if (loaded.size() > 64) {
+    index.reserve(loaded.size());
+    for (const auto& [key, value] : loaded.items()) index.emplace(key, &value);
+  }
+  const auto find = [&](const std::string& key) -> const ordered_json* {
+    if (!index.empty()) {
+      const auto it = index.find(key);
+      return it == index.end() ? nullptr : it->second;
+    }
     const auto it = loaded.find(key);
-    if (it == loaded.end() || value.is_null()) continue;
+    return it == loaded.end() ? nullptr : &*it;
+  };
+  for (const auto& [key, value] : given.items()) {
+    const ordered_json* found = find(key);
+    if (found == nullptr || value.is_null()) continue;
     const std::string here = path.empty() ? key : path + "." + key;
-    if (!same_kind(value, *it)) return here;
+    if (!same_kind(value, *found)) return here;
     if (value.is_object()) {
-      if (std::string deeper = wrong_kind(value, *it, here); !deeper.empty()) return deeper;
+      if (std::string deeper = wrong_kind(value, *found, here); !deeper.empty()) return deeper;
     }
   }
   return {};
@@ -123,6 +142,11 @@ ImportCheck check_text(std::string_view text) {
     json.assign(text);
   }
 
+  // A list beyond its bound is refused before the text is parsed: a million records would
+  // cost seconds and hundreds of megabytes to build only to be refused.
+  if (json.size() <= MAX_SAVE_BYTES)
+    if (const auto over = SaveLimits::scan_text(json))
+      return refuse(SaveLimits::refusal_reason(*over));
   ParsedSave parsed = parse_save_text(json);
   if (!parsed.ok) return refuse(reader_reason(parsed));
   if (!parsed.repaired.empty()) return refuse(repair_reason(parsed.repaired));
@@ -132,6 +156,11 @@ ImportCheck check_text(std::string_view text) {
   parsed.value.erase(std::string(CHECKSUM_KEY));
   const ordered_json& data = parsed.value;
   if (!data.contains("level") || !data.contains("player_name")) return refuse("不是挂机勇者的存档");
+  // A list the game could not write back is refused before any of it is loaded.
+  if (const auto over = SaveLimits::overruns(data); !over.empty())
+    return refuse(SaveLimits::refusal_reason(over.front()));
+  if (const std::string record = SaveLimits::unknown_keys_over_budget(data); !record.empty())
+    return refuse(fmt::format("“{}”中未知的内容过多", record));
 
   // Load it into a game of its own: what the running game would become, and the kinds
   // the load rules gave each value.
@@ -146,6 +175,8 @@ ImportCheck check_text(std::string_view text) {
     for (const auto& entry : *it)
       if (!entry.is_object()) return refuse("“warehouse_items”的类型不对");
   }
+  // The game must be able to save what it imports: every save after it would fail.
+  if (stamp_save_text(loaded).size() > MAX_SAVE_BYTES) return refuse("存档过大，导入后无法保存");
 
   ImportCheck c;
   c.ok = true;
@@ -159,15 +190,63 @@ ImportCheck check_text(std::string_view text) {
   return c;
 }
 
-ImportCheck check_file(const std::string& path) {
+}  // namespace SaveTransfer
+
+namespace {
+
+// A regular file's text, or why it cannot be read (into `reason`).
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string& reason) {
   // Opening a FIFO or a device would block or never end.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return refuse("找不到文件");
-  if (!S_ISREG(st.st_mode)) return refuse("不是普通文件");
-  ReadResult read = read_file(path, MAX_TEXT_BYTES);
-  if (read.status == ReadStatus::too_large) return refuse("存档过大（超过 16 MiB）");
-  if (read.status != ReadStatus::ok) return refuse("无法读取文件");
-  return check_text(read.data);
+  if (::stat(path.c_str(), &st) != 0) {
+    reason = "找不到文件";
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "不是普通文件";
+  } else {
+    ReadResult read = read_file(path, max_bytes);
+    if (read.status == ReadStatus::ok) return std::move(read.data);
+    reason = read.status == ReadStatus::too_large ? "存档过大（超过 16 MiB）" : "无法读取文件";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace SaveTransfer {
+
+ImportCheck check_file(const std::string& path) {
+  std::string reason;
+  const auto text = read_regular_file(path, MAX_TEXT_BYTES, reason);
+  return text ? check_text(*text) : refuse(std::move(reason));
+}
+
+ImportCheck peek_file(const std::string& path) {
+  std::string reason;
+  const auto text = read_regular_file(path, MAX_SAVE_BYTES, reason);
+  if (!text) return refuse(std::move(reason));
+  CheckedSave got = read_save_text(*text);
+  if (!got.ok)
+    return refuse(got.check == SaveCheck::damaged ? "校验码不符，存档已损坏"
+                                                  : "不是有效的存档文本");
+  const ordered_json& d = got.value;
+  if (!d.contains("level") || !d.contains("player_name")) return refuse("不是挂机勇者的存档");
+  // The load's own defaults and floors, for the four figures a row shows.
+  const auto whole = [&d](const char* key, std::int64_t def, std::int64_t lo) {
+    const auto v = as_whole(find_key(d, key));
+    return v ? std::max(*v, lo) : def;
+  };
+  ImportCheck c;
+  c.ok = true;
+  const ordered_json* name = find_key(d, "player_name");
+  c.summary.name = name && name->is_string() ? name->get<std::string>() : "勇者";
+  c.summary.level = whole("level", 1, 1);
+  c.summary.rebirth_count = whole("rebirth_count", 0, 0);
+  const std::int64_t normal = whole("monster_normal_level", 1, -WHOLE_LIMIT);
+  c.summary.stage = normal > 0 ? normal : whole("monster_level", 1, 1);
+  if (const ordered_json* t = find_key(d, "save_time"); t && t->is_number())
+    c.summary.save_time = t->get<double>();
+  return c;
 }
 
 }  // namespace SaveTransfer

@@ -47,6 +47,11 @@ ImportCheck check_text(std::string_view text);
 // check_text() of a file's content; a missing, unreadable or special file is refused.
 ImportCheck check_file(const std::string& path);
 
+// What a snapshot holds, for a list: the file read and its checksum checked, the summary
+// taken from its keys, without loading it into a game (a restore checks it in full). A
+// few milliseconds for the largest save.
+ImportCheck peek_file(const std::string& path);
+
 // "存档无效：{reason}".
 std::string refusal(std::string_view reason);
 

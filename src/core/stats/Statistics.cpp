@@ -96,7 +96,7 @@ void Statistics::connect_sources() {
     count_decomposed(r.decomposed_count);
   }));
   c.emplace_back(g.tower.tower_scanned.connect([this](const TowerScanResult& r) {
-    if (r.success) _bump(drops[quality_index("神器")], r.divine_count);
+    if (r.success) _count_drops(quality_index("神器"), r.divine_count);
   }));
   // A main-stage drop decomposed on the spot; the dungeon and the warehouse count theirs.
   c.emplace_back(g.battle.piece_decomposed.connect([this](auto&&...) { count_decomposed(); }));
@@ -112,9 +112,12 @@ void Statistics::add_offline_seconds(std::int64_t seconds) { _bump(offline_secon
 
 void Statistics::count_drop(const ItemRecord& piece) { count_drop(piece.quality()); }
 
-void Statistics::count_drop(std::string_view quality) {
-  const std::size_t i = quality_index(quality);
-  if (i < drops.size()) _bump(drops[i]);
+void Statistics::count_drop(std::string_view quality) { _count_drops(quality_index(quality), 1); }
+
+void Statistics::_count_drops(std::size_t quality, std::int64_t pieces) {
+  if (quality >= drops.size()) return;
+  _bump(drops[quality], pieces);
+  if (pieces > 0) pieces_dropped.emit(QUALITY_TABLE[quality].name, pieces);
 }
 
 void Statistics::count_decomposed(std::int64_t pieces) { _bump(decomposed, pieces); }

@@ -95,6 +95,8 @@ class Statistics {
 
   // After any counter changed (the statistics popup redraws).
   Signal<> changed;
+  // Equipment dropped, wherever it fell (stage, dungeon, tower, sweeps): (quality, pieces).
+  Signal<std::string_view, std::int64_t> pieces_dropped;
 
  private:
   // Tests play hours of seconds without running the scheduler for them.
@@ -105,6 +107,7 @@ class Statistics {
   void _sample();
   void _thin();
   void _bump(std::int64_t& counter, std::int64_t by = 1);
+  void _count_drops(std::size_t quality, std::int64_t pieces);
 
   Sources from_;
   std::vector<Sample> history_;

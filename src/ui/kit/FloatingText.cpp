@@ -83,6 +83,11 @@ QPointF FloatingText::position(const Item& item) const {
   return {item.start.x(), item.start.y() - rise};
 }
 
+double FloatingText::opacity(const Item& item) const {
+  if (clip_.isEmpty()) return 1.0;
+  return std::clamp((position(item).y() - clip_.top()) / EDGE_FADE, 0.0, 1.0);
+}
+
 QRect FloatingText::pixel_rect(const Item& item) const {
   const QPointF p = position(item);
   const double w = item.width + 8.0;  // and the shadow
@@ -116,6 +121,8 @@ void FloatingText::paintEvent(QPaintEvent*) {
   if (!clip_.isEmpty()) p.setClipRect(pixel_clip());
   int font_size = -1;
   for (const auto& item : items_) {
+    const double alpha = opacity(item);
+    if (alpha <= 0.0) continue;
     if (item.size != font_size) {
       font_size = item.size;
       QFont f = font();
@@ -125,6 +132,7 @@ void FloatingText::paintEvent(QPaintEvent*) {
     }
     const QPointF at = position(item) * scale_;
     const double shadow = std::max(1.0, 3.0 * scale_);
+    p.setOpacity(alpha);
     p.setPen(QColor(0, 0, 0, 200));
     p.drawStaticText(at + QPointF(shadow, shadow), item.layout);
     p.setPen(item.color);

@@ -25,6 +25,9 @@ class FloatingText : public QWidget {
   static constexpr int NORMAL_SIZE = 48;
   static constexpr double RISE = 180.0;    // units risen over one life
   static constexpr double LIFETIME = 1.0;  // seconds
+  // A text rising towards the top edge of the fight area fades out over this many units
+  // and is gone when its top meets the edge, so no glyph is ever cut in half there.
+  static constexpr double EDGE_FADE = 60.0;
 
   struct Item {
     QString text;
@@ -59,6 +62,8 @@ class FloatingText : public QWidget {
   const std::vector<Item>& items() const { return items_; }
   // Logical top-left of an item now.
   QPointF position(const Item& item) const;
+  // How opaque an item is drawn now, 0..1: 1 until it nears the fight area's top edge.
+  double opacity(const Item& item) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

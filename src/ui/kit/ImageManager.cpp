@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/growth/PetEggs.h"
 #include "core/items/ItemRecord.h"
 
 namespace idle::ui {
@@ -33,6 +34,13 @@ constexpr std::array<Row, 4> kPets{{
     {"神", "pet_divine.png"},
 }};
 
+constexpr std::array<Row, 4> kEggs{{
+    {"紫", "egg_purple.png"},
+    {"红", "egg_red.png"},
+    {"金", "egg_gold.png"},
+    {"神", "egg_divine.png"},
+}};
+
 template <std::size_t N>
 std::string_view lookup(const std::array<Row, N>& table, std::string_view key) {
   for (const Row& r : table)
@@ -58,8 +66,14 @@ std::string ImageManager::get_pet_image(std::string_view grade) {
   return std::string(PETS_DIR) + std::string(file);
 }
 
+std::string ImageManager::get_egg_image(std::string_view hatch_quality) {
+  const auto file = lookup(kEggs, hatch_quality);
+  return file.empty() ? std::string() : std::string(ITEMS_DIR) + std::string(file);
+}
+
 std::string ImageManager::get_entry_image(const ItemRecord& item) {
   if (item.is_equipment()) return get_equipment_image(item.type(), item.is_divine());
+  if (const char* hatches = PetEggs::hatch_quality(item)) return get_egg_image(hatches);
   return get_item_image(item.name());
 }
 

@@ -26,6 +26,9 @@ struct ImageManager {
   static std::string get_equipment_image(std::string_view equip_type, bool divine);
   // Any grade the table does not know falls back to the "紫" picture.
   static std::string get_pet_image(std::string_view grade);
+  // A pet egg's picture by the quality it hatches ("紫", "红", "金", "神"); empty for
+  // any other.
+  static std::string get_egg_image(std::string_view hatch_quality);
   // A warehouse entry's picture: equipment by its type, anything else by its name.
   static std::string get_entry_image(const ItemRecord& item);
 };

@@ -40,7 +40,7 @@ DimmingOverlay* KeyboardControl::open_popup() const {
   return top;
 }
 
-std::vector<QPushButton*> KeyboardControl::focus_chain() const {
+std::vector<QWidget*> KeyboardControl::reachable_roots() const {
   std::vector<QWidget*> roots;
   if (DimmingOverlay* popup = open_popup()) {
     roots.push_back(popup);
@@ -48,8 +48,12 @@ std::vector<QPushButton*> KeyboardControl::focus_chain() const {
     if (QWidget* view = scene_->current_view()) roots.push_back(view);
     roots.push_back(scene_->function_bar());
   }
+  return roots;
+}
+
+std::vector<QPushButton*> KeyboardControl::focus_chain() const {
   std::vector<QPushButton*> chain;
-  for (QWidget* root : roots)
+  for (QWidget* root : reachable_roots())
     for (QPushButton* b : root->findChildren<QPushButton*>())
       if (b->isVisible() && b->isEnabled()) chain.push_back(b);
   auto at = [this](const QPushButton* b) { return b->mapTo(&window_, QPoint(0, 0)); };
@@ -61,8 +65,13 @@ std::vector<QPushButton*> KeyboardControl::focus_chain() const {
 }
 
 QPushButton* KeyboardControl::focused() const {
+  // A button that another screen or a popup covers is out of reach: its frame is not shown
+  // over what covers it, and it comes back when it is uncovered.
   QPushButton* f = focused_.data();
-  return f && f->isVisible() ? f : nullptr;
+  if (!f || !f->isVisible()) return nullptr;
+  for (QWidget* root : reachable_roots())
+    if (root->isAncestorOf(f)) return f;
+  return nullptr;
 }
 
 void KeyboardControl::move_focus(int step) {
@@ -80,6 +89,9 @@ void KeyboardControl::move_focus(int step) {
 }
 
 void KeyboardControl::on_frame() {
+  // A hidden text field keeps no keyboard focus: it would swallow the game's keys.
+  if (QWidget* field = window_.focusWidget(); field && field != &window_ && !field->isVisible())
+    field->clearFocus();
   QPushButton* f = focused();
   if (!f) {
     if (frame_->isVisible()) frame_->hide();
@@ -123,9 +135,8 @@ bool KeyboardControl::handle_key(int key, Qt::KeyboardModifiers modifiers, bool 
   const bool is_enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (is_enter || key == Qt::Key_Space) {
     if (auto_repeat) return true;
-    QPushButton* f = focused();
     // The focused button counts only while it is within reach (in front, or no popup).
-    if (f && (!popup || popup->isAncestorOf(f))) return press(f);
+    if (QPushButton* f = focused()) return press(f);
     if (popup && is_enter) return press(popup->main_button());
     return is_enter;
   }
@@ -137,14 +148,15 @@ bool KeyboardControl::handle_key(int key, Qt::KeyboardModifiers modifiers, bool 
     return true;
   }
 
-  const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
+  const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
   const bool letter = key == Qt::Key_B || key == Qt::Key_A;
   if (!digit && !letter) return false;
   // A popup dims the whole main screen: nothing below it takes a click.
   if (popup || auto_repeat) return true;
   if (digit) {
     const auto& bar = scene_->function_buttons_in_order();
-    const auto i = static_cast<std::size_t>(key - Qt::Key_1);
+    // 1 to 9 in order, then 0 for the tenth (the keyboard's order).
+    const auto i = static_cast<std::size_t>(key == Qt::Key_0 ? 9 : key - Qt::Key_1);
     return press(i < bar.size() ? bar[i] : nullptr);
   }
   // "挑战BOSS" and "自动挑战" sit on the battle view: they act only while it is shown.

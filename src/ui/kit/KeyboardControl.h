@@ -1,4 +1,4 @@
-// The keyboard: 1 to 9 press the function bar's buttons in their order, B presses
+// The keyboard: 1 to 9 and 0 press the function bar's buttons in their order, B presses
 // "挑战BOSS", A the "自动挑战" toggle, Esc closes the open popup or returns to the battle
 // view, Tab and Shift+Tab move a visible focus frame through the shown buttons, and Enter
 // (or Space) presses the focused button or the open popup's main button.
@@ -48,6 +48,8 @@ class KeyboardControl {
   std::vector<QPushButton*> focus_chain() const;
 
  private:
+  // Where a key can reach now: the open popup, or the shown screen and the function bar.
+  std::vector<QWidget*> reachable_roots() const;
   void move_focus(int step);
   bool press(QPushButton* button);
   bool press_escape(DimmingOverlay* popup);

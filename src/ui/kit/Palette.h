@@ -14,6 +14,7 @@ inline constexpr Color SAVES_TEXT{0.92, 0.92, 0.92};  // the save manager's rows
 inline constexpr Color SHOP_TEXT{0.85, 0.85, 0.9};    // the shop's descriptions
 inline constexpr Color STAT_GREY{0.65, 0.65, 0.7};    // the statistics' captions
 inline constexpr Color LIGHT_BLUE{0.6, 0.85, 1};      // VIP levels, pet notes
+inline constexpr Color REWARD_BLUE{0.5, 0.85, 1};     // an achievement's reward
 inline constexpr Color SAVES_BLUE{0.55, 0.85, 1};     // the settings' save manager line
 inline constexpr Color CYAN{0, 1, 1};                 // the player's number
 inline constexpr Color MARK_GREEN{0.3, 1, 0.5};       // the worn pet's mark, the recycle title

@@ -29,6 +29,10 @@ int Scaler::px(double logical) const {
 }
 
 void Scaler::apply_font(const FontRule& r) const {
+  if (auto* fit = qobject_cast<FitLabel*>(r.widget)) {
+    fit->set_full_font(px(r.px), r.bold);
+    return;
+  }
   QFont f = r.widget->font();
   f.setPixelSize(px(r.px));
   f.setBold(r.bold);
@@ -68,18 +72,32 @@ void FitLabel::changeEvent(QEvent* e) {
   }
 }
 
+void FitLabel::set_full_font(int px, bool bold) {
+  full_px_ = px;
+  QFont f = font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  refitting_ = true;
+  setFont(f);
+  refitting_ = false;
+  refit();
+}
+
 void FitLabel::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
   refit();
 }
 
 void FitLabel::refit() {
-  if (full_px_ <= 0 || wordWrap() || textFormat() == Qt::RichText) return;
+  if (full_px_ <= 0) return;
   QFont f = font();
   f.setPixelSize(full_px_);
   const int room = contentsRect().width() - 2 * std::max(0, margin());
   int px = full_px_;
-  if (room > 0) {
+  // A label that wraps or holds rich text keeps its full size, even when it was made one
+  // line (and shrunk to fit) before it was told to wrap.
+  const bool fits_by_shrinking = !wordWrap() && textFormat() != Qt::RichText;
+  if (room > 0 && fits_by_shrinking) {
     const int wide = QFontMetrics(f).horizontalAdvance(text());
     if (wide > room) px = std::max(1, full_px_ * room / wide);
     f.setPixelSize(px);

@@ -38,6 +38,9 @@ class FitLabel : public QLabel {
   using QLabel::QLabel;
   // Re-measures after a text change (set_text calls it).
   void refit();
+  // The size the text has when it fits (the scaler's), then shrunk as needed. Said
+  // outright: a font set to the size it already has, shrunk, sends no change to learn from.
+  void set_full_font(int px, bool bold);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 

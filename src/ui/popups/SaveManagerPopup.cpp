@@ -3,15 +3,15 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QStandardPaths>
 
 #include <fmt/format.h>
 
 #include "core/Game.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StandardDialogs.h"
 
 namespace idle::ui {
 
@@ -76,11 +76,10 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
       QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                      "{ background: transparent; }"));
   v->addWidget(scroll_);
-  auto* hint =
-      make_label(sc, panel(), QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"), 30,
-                 palette::GREY);
-  hint->setWordWrap(true);
-  v->addWidget(hint);
+  hint_ = make_label(sc, panel(), QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"),
+                     30, palette::GREY);
+  hint_->setWordWrap(true);
+  v->addWidget(hint_);
 
   sc.on_scale([this](double s) {
     for (QPushButton* b : {export_, copy_, import_, paste_})
@@ -94,11 +93,12 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
   connect(paste_, &QPushButton::clicked, this, [this] { _on_paste_pressed(); });
 
   pick_file = [this](bool save, const QString& suggested) {
+    const double s = scaler().scale();
     if (save)
-      return QFileDialog::getSaveFileName(this, QStringLiteral("导出存档"), suggested,
-                                          QStringLiteral("存档文本 (*.txt);;所有文件 (*)"));
-    return QFileDialog::getOpenFileName(this, QStringLiteral("导入存档"), QDir::homePath(),
-                                        QStringLiteral("存档 (*.txt *.json);;所有文件 (*)"));
+      return run_file_dialog(this, s, true, QStringLiteral("导出存档"), suggested,
+                             QStringLiteral("存档文本 (*.txt);;所有文件 (*)"));
+    return run_file_dialog(this, s, false, QStringLiteral("导入存档"), QString(),
+                           QStringLiteral("存档 (*.txt *.json);;所有文件 (*)"));
   };
   rebuild_list();
   show();
@@ -113,59 +113,94 @@ QPushButton* SaveManagerPopup::_button(const QString& text, const char* name) {
   return b;
 }
 
+SaveManagerPopup::~SaveManagerPopup() {
+  if (fill_timer_) game_.scheduler.cancel(fill_timer_);
+}
+
 void SaveManagerPopup::rebuild_list() {
   const double s = scaler().scale();
-  entries_ = game_.save_manager.list_snapshots();
+  entries_ = game_.save_manager.snapshot_entries();
+  next_row_ = 0;
   rows_.clear();
   empty_ = nullptr;
   auto* list = new QWidget;
-  auto* v = new QVBoxLayout(list);
-  v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(int(12 * s));
+  list_layout_ = new QVBoxLayout(list);
+  list_layout_->setContentsMargins(0, 0, 0, 0);
+  list_layout_->setSpacing(int(12 * s));
   if (entries_.empty()) {
     empty_ = new QLabel(QStringLiteral("暂无备份"), list);
     set_px(empty_, s, 34);
     set_label_color(empty_, palette::GREY);
     empty_->setAlignment(Qt::AlignHCenter);
-    v->addWidget(empty_);
+    list_layout_->addWidget(empty_);
   }
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const SaveManager::Entry& e = entries_[i];
-    auto* frame = new QFrame(list);
-    frame->setObjectName(QStringLiteral("SnapshotRow"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#SnapshotRow { background: rgb(40,44,64); "
-                                        "border-radius: %1px; }")
-                             .arg(int(12 * s)));
-    auto* h = new QHBoxLayout(frame);
-    h->setContentsMargins(int(20 * s), int(12 * s), int(20 * s), int(12 * s));
-    const std::string head = fmt::format("{}  【{}】", SaveManager::local_time_text(e.info.time),
-                                         Backups::label(e.info.kind));
-    const std::string body = e.check.ok ? SaveManager::summary_line(e.check.summary)
-                                        : "⚠️ 存档已损坏，无法恢复";
-    auto* text = new QLabel(qs(head + "\n" + body), frame);
-    set_px(text, s, 32);
-    set_label_color(text, e.check.ok ? palette::SAVES_TEXT : palette::DAMAGED_RED);
-    auto* restore = new QPushButton(QStringLiteral("恢复"), frame);
-    restore->setObjectName(QStringLiteral("Btn_Restore"));
-    restore->setFocusPolicy(Qt::NoFocus);
-    restore->setEnabled(e.check.ok);
-    set_px(restore, s, 34, true);
-    restore->setStyleSheet(button_css(s, palette::OK_GREEN));
-    h->addWidget(text, 1);
-    h->addWidget(restore);
-    connect(restore, &QPushButton::clicked, this, [this, i] { _on_restore_pressed(i); });
-    v->addWidget(frame);
-    rows_.push_back({text, restore});
-  }
-  v->addStretch(1);
+  list_layout_->addStretch(1);
   scroll_->setWidget(list);  // deletes the previous list
   list_ = list;
+  _fill_rows(FILL_BUDGET_SECONDS);
+  if (!list_complete() && !fill_timer_) {
+    // Once per frame, on the game's frames (a long frame fires a repeating timer more than
+    // once: the budget is the frame's, not the timer's).
+    fill_timer_ = game_.scheduler.start_repeating(1.0 / 60.0, [this] {
+      if (game_.scheduler.frame_count() == filled_frame_) return;
+      filled_frame_ = game_.scheduler.frame_count();
+      _fill_rows(FILL_BUDGET_SECONDS);
+      if (list_complete() && fill_timer_) {
+        game_.scheduler.cancel(fill_timer_);
+        fill_timer_ = 0;
+      }
+    });
+  }
+}
+
+void SaveManagerPopup::_fill_rows(double budget_seconds) {
+  QElapsedTimer spent;
+  spent.start();
+  // At least one row per call, so that the list always moves on.
+  do {
+    if (list_complete()) return;
+    _add_row(next_row_++);
+  } while (spent.nsecsElapsed() < static_cast<qint64>(budget_seconds * 1e9));
+}
+
+void SaveManagerPopup::_add_row(std::size_t i) {
+  const double s = scaler().scale();
+  SaveManager::Entry& e = entries_[i];
+  if (!e.read) game_.save_manager.read_snapshot(e);
+  auto* frame = new QFrame(list_);
+  frame->setObjectName(QStringLiteral("SnapshotRow"));
+  frame->setAttribute(Qt::WA_StyledBackground);
+  frame->setStyleSheet(QStringLiteral("#SnapshotRow { background: rgb(40,44,64); "
+                                      "border-radius: %1px; }")
+                           .arg(int(12 * s)));
+  auto* h = new QHBoxLayout(frame);
+  h->setContentsMargins(int(20 * s), int(12 * s), int(20 * s), int(12 * s));
+  const std::string head = fmt::format("{}  【{}】", SaveManager::local_time_text(e.info.time),
+                                       Backups::label(e.info.kind));
+  const std::string body = e.check.ok ? SaveManager::summary_line(e.check.summary)
+                                      : "⚠️ 存档已损坏，无法恢复";
+  auto* text = new QLabel(qs(head + "\n" + body), frame);
+  set_px(text, s, 32);
+  set_label_color(text, e.check.ok ? palette::SAVES_TEXT : palette::DAMAGED_RED);
+  auto* restore = new QPushButton(QStringLiteral("恢复"), frame);
+  restore->setObjectName(QStringLiteral("Btn_Restore"));
+  restore->setFocusPolicy(Qt::NoFocus);
+  restore->setEnabled(e.check.ok);
+  set_px(restore, s, 34, true);
+  restore->setStyleSheet(button_css(s, palette::OK_GREEN));
+  h->addWidget(text, 1);
+  h->addWidget(restore);
+  connect(restore, &QPushButton::clicked, this, [this, i] { _on_restore_pressed(i); });
+  // Before the closing stretch.
+  list_layout_->insertWidget(list_layout_->count() - 1, frame);
+  rows_.push_back({text, restore});
 }
 
 void SaveManagerPopup::_confirm(const QString& title, const std::vector<std::string>& lines,
                                 const QString& confirm_text, std::function<void()> on_confirm) {
   if (confirm_) return;
+  // A new question: the outcome of an earlier one no longer stands.
+  set_text(status_, QString());
   QStringList body;
   for (const std::string& l : lines) body << qs(l);
   confirm_ = new ConfirmOverlay(title, body, confirm_text, QStringLiteral("取消"), parentWidget());
@@ -223,10 +258,8 @@ void SaveManagerPopup::_on_paste_pressed() {
 void SaveManagerPopup::_on_export_pressed() {
   const QString stamp = QDateTime::fromSecsSinceEpoch(game_.clock().now_seconds())
                             .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  const QString path =
-      pick_file(true, QDir(folder).filePath(QStringLiteral("挂机勇者存档-%1.txt").arg(stamp)));
+  const QString path = pick_file(
+      true, QDir(documents_folder()).filePath(QStringLiteral("挂机勇者存档-%1.txt").arg(stamp)));
   if (path.isEmpty()) return;
   _show_outcome(game_.save_manager.export_to_file(path.toStdString()));
 }

@@ -34,6 +34,7 @@ class SaveManagerPopup : public DimmingPopup {
 
   QLabel* title_label() const { return title_; }
   QLabel* status_label() const { return status_; }
+  QLabel* hint_label() const { return hint_; }
   QPushButton* export_button() const { return export_; }
   QPushButton* copy_button() const { return copy_; }
   QPushButton* import_button() const { return import_; }
@@ -47,8 +48,15 @@ class SaveManagerPopup : public DimmingPopup {
   QLabel* empty_label() const { return empty_; }
   ConfirmOverlay* confirmation() const { return confirm_; }
 
-  // Reads the snapshot folder again.
+  ~SaveManagerPopup() override;
+
+  // Lists the snapshot folder again. The rows fill in a few at a time, each file read as
+  // its row is made, within FILL_BUDGET_SECONDS per frame: thousands of snapshots never
+  // hold up a frame.
   void rebuild_list();
+  static constexpr double FILL_BUDGET_SECONDS = 0.004;
+  // True once every snapshot has its row.
+  bool list_complete() const { return next_row_ >= entries_.size(); }
 
   // The buttons.
   void _on_export_pressed();
@@ -63,10 +71,14 @@ class SaveManagerPopup : public DimmingPopup {
                 const QString& confirm_text, std::function<void()> on_confirm);
   void _show_outcome(const SaveOutcome& outcome);
   QPushButton* _button(const QString& text, const char* name);
+  // Reads and adds rows until the budget is spent; the frame timer stops once all are in.
+  void _fill_rows(double budget_seconds);
+  void _add_row(std::size_t i);
 
   Game& game_;
   QLabel* title_;
   QLabel* status_;
+  QLabel* hint_;
   QPushButton* export_;
   QPushButton* copy_;
   QPushButton* import_;
@@ -76,6 +88,10 @@ class SaveManagerPopup : public DimmingPopup {
   QLabel* empty_ = nullptr;
   std::vector<SaveManager::Entry> entries_;
   std::vector<Row> rows_;
+  QVBoxLayout* list_layout_ = nullptr;
+  std::size_t next_row_ = 0;
+  TimerId fill_timer_ = 0;
+  std::uint64_t filled_frame_ = ~std::uint64_t{0};
   QPointer<ConfirmOverlay> confirm_;
 };
 

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include <fmt/format.h>
+
 #include "core/Game.h"
 #include "core/items/EquipmentData.h"
 #include "ui/kit/Palette.h"
@@ -12,6 +14,14 @@ namespace idle::ui {
 
 namespace {
 constexpr int PANEL_WIDTH = 980;
+
+// The lifetime counters, then how many achievements are reached.
+std::vector<StatLine> popup_lines(const Game& game) {
+  auto lines = statistics_lines(game.statistics, game.display.number_style());
+  lines.push_back({"达成成就", fmt::format("{}/{}", game.achievements.reached_count(),
+                                           achievement_catalogue::all().size())});
+  return lines;
+}
 }  // namespace
 
 StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
@@ -25,7 +35,7 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
 
   // Two name-value pairs to a row.
   auto* grid = new QGridLayout;
-  const auto lines = statistics_lines(game_.statistics, game_.display.number_style());
+  const auto lines = popup_lines(game_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = int(i / 2), col = int(i % 2) * 2;
     QLabel* name = make_label(sc, panel(), qs(lines[i].label), 32, palette::STAT_GREY);
@@ -84,7 +94,7 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
 
 void StatisticsPopup::refresh() {
   const NumberStyle style = game_.display.number_style();
-  const auto lines = statistics_lines(game_.statistics, style);
+  const auto lines = popup_lines(game_);
   for (std::size_t i = 0; i < lines.size() && i < values_.size(); ++i)
     set_text(values_[i], qs(lines[i].value));
   for (std::size_t i = 0; i < drops_.size(); ++i)

@@ -14,6 +14,7 @@
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/Palette.h"
 #include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/AchievementScene.h"
 #include "ui/screens/DungeonScene.h"
 #include "ui/screens/ExtendScene.h"
 #include "ui/screens/PetScene.h"
@@ -260,6 +261,7 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   if (name == "rebirth") s = new RebirthScene(game_, scaler_, this, host);
   if (name == "temper") s = new TemperScene(game_, scaler_, host);
   if (name == "extend") s = new ExtendScene(game_, scaler_, host);
+  if (name == "achievement") s = new AchievementScene(game_, scaler_, host);
   if (s == nullptr) return nullptr;  // not a screen of this game
   upper_stack_->addWidget(s);
   s->hide();  // created hidden, then shown by the switch

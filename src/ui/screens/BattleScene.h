@@ -104,7 +104,7 @@ class BattleScene : public QWidget {
   QPushButton* tower_exit_button() const { return tower_exit_; }
   QPushButton* setting_button() const { return setting_button_; }
   QPushButton* function_button(const QString& object_name) const;
-  // The function bar's buttons in their order (仓库 … 拓展): the keys 1 to 9.
+  // The function bar's buttons in their order (仓库 … 拓展, 成就): the keys 1 to 9, then 0.
   const std::vector<QPushButton*>& function_buttons_in_order() const { return function_order_; }
   QWidget* function_bar() const { return function_bar_; }
   // What covers the area above the function bar now: the battle view or the open screen

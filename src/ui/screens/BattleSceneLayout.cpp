@@ -14,6 +14,7 @@
 #include "ui/kit/DungeonUI.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/screens/AchievementScene.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
@@ -284,7 +285,7 @@ void BattleScene::build_function_bar(QWidget* region) {
         "打开转生：100级起可转生，转生点提升永久属性（快捷键 7）"},
        {"商城", "Btn_Shop", "shop", "打开商城：用钻石购买道具（快捷键 8）"},
        {"拓展", "Btn_Extend", "extend", "打开拓展：用回收点提升属性（快捷键 9）"},
-       {nullptr, nullptr, nullptr, nullptr}},
+       {"成就", "Btn_Achievement", "achievement", "打开成就：查看目标进度，领取奖励（快捷键 0）"}},
   };
   auto* grid = new QGridLayout(region);
   scaler_.on_scale([grid](double s) {
@@ -307,6 +308,7 @@ void BattleScene::build_function_bar(QWidget* region) {
       b->setToolTip(QString::fromUtf8(e.help));
       const std::string scene = e.scene;
       connect(b, &QPushButton::clicked, this, [this, scene] { _on_function_pressed(scene); });
+      if (scene == "achievement") attach_achievement_mark(b, game_, scaler_);
     }
   }
   for (int r = 0; r < 2; ++r) grid->setRowStretch(r, 1);

@@ -12,6 +12,8 @@
 #include "ui/kit/OfflineCapRow.h"
 #include "ui/kit/Palette.h"
 #include "ui/popups/VipOverviewPopup.h"
+#include "ui/sound/SoundBoard.h"
+#include "ui/sound/SoundRow.h"
 
 namespace idle::ui {
 
@@ -63,6 +65,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   v->addWidget(vip_);
 
   v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
+  if (SoundBoard* sound = SoundBoard::of(this)) v->addWidget(new SoundRow(*sound, scaler, panel));
   // The display choice and the statistics share one row.
   auto* display_row = new QHBoxLayout;
   display_row->addWidget(
@@ -134,6 +137,8 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
     set_vip_button();
     apply_button_styles(scaler_.scale());
   });
+  // The VIP level rises as diamonds are spent elsewhere: the button follows it.
+  stats_conn_ = game_.player.stats_changed.connect([this] { set_vip_button(); });
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& t) { _on_input_edited(t); });
 
   reset_rename();
@@ -216,14 +221,22 @@ void SettingScene::reset_rename() {
   }
 }
 
+void SettingScene::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  set_vip_button();
+}
+
 void SettingScene::set_vip_button() {
   const std::int64_t level = game_.player.get_vip_level();
-  if (level >= 1 && level <= 5) {
-    vip_->setText(qs(fmt::format("👑 {}  （点击查看权益）", VIPSystem::get_vip_label(level))));
-    vip_color_ = VIPSystem::get_vip_color(level);
-  } else {
-    vip_->setText(QStringLiteral("👑 VIP 会员（点击查看）"));
-    vip_color_ = Color{1, 1, 1};
+  const bool vip = level >= 1 && level <= 5;
+  const QString text =
+      vip ? qs(fmt::format("👑 {}  （点击查看权益）", VIPSystem::get_vip_label(level)))
+          : QStringLiteral("👑 VIP 会员（点击查看）");
+  const Color color = vip ? VIPSystem::get_vip_color(level) : Color{1, 1, 1};
+  if (vip_->text() != text) vip_->setText(text);
+  if (!(vip_color_ == color)) {
+    vip_color_ = color;
+    apply_button_styles(scaler_.scale());
   }
 }
 

@@ -50,6 +50,9 @@ class SettingScene : public QWidget {
   void open_statistics();
   void open_save_manager();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   // The rename button and input from the rename cost and diamonds; empties the input.
   void reset_rename();
@@ -79,6 +82,7 @@ class SettingScene : public QWidget {
   QPointer<StatisticsPopup> stats_popup_;
   QPointer<SaveManagerPopup> save_popup_;
   ScopedConnection restored_conn_;
+  ScopedConnection stats_conn_;
 };
 
 }  // namespace idle::ui
