@@ -29,6 +29,9 @@ void make_save(const TempDir& dir, const std::function<void(Game&)>& setup, doub
   r.load();
   r.g().start();
   setup(r.g());
+  // A setup that writes counters directly reaches its goals now: left to the next load, they
+  // would be dated by that load's clock, which differs between the live run and the replay.
+  r.g().achievements.check();
   r.run_seconds(before);
   ASSERT_TRUE(r.g().save.save_game());
 }
