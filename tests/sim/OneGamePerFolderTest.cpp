@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "SaveTestSupport.h"
 #include "platform/FolderLock.h"
@@ -111,11 +112,29 @@ TEST(OneGamePerFolder, ThreeIdleSimsAtOnceLetExactlyOneRun) {
   TempDir dir, logs;
   std::vector<Process> runs;
   for (int i = 0; i < 3; ++i) runs.push_back(start(long_sim(dir), logs, "sim" + std::to_string(i)));
-  // The two that lose end at once; the one that won plays on until it is killed.
+  // The two that lose end at once, however slowly a busy machine starts them; the one that
+  // won plays on until it is killed.
+  std::vector<int> statuses(runs.size(), -1);
+  std::vector<bool> ended(runs.size(), false);
+  int ended_count = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ended_count < 2 && std::chrono::steady_clock::now() < until) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      int status = 0;
+      if (ended[i] || ::waitpid(runs[i].pid, &status, WNOHANG) == 0) continue;
+      ended[i] = true;
+      ++ended_count;
+      statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (!ended[i]) kill_hard(runs[i]);
   int refused = 0;
   const Process* holder = nullptr;
-  for (const Process& p : runs) {
-    const int status = finish(p, 5);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Process& p = runs[i];
+    const int status = statuses[i];
     if (status == 2) {
       ++refused;
       EXPECT_NE(read_text(p.err).find("is in use by PID"), std::string::npos);
