@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,18 +48,10 @@ Process start(const std::vector<std::string>& args, const TempDir& logs, const s
   return p;
 }
 
-// The exit status, or -1 when it ran past `seconds` (it is killed then).
-int finish(const Process& p, double seconds = 60) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+// The exit status of a process that has ended, nothing while it runs.
+std::optional<int> exited(const Process& p) {
   int status = 0;
-  while (::waitpid(p.pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(p.pid, SIGKILL);
-      ::waitpid(p.pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (::waitpid(p.pid, &status, WNOHANG) == 0) return std::nullopt;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -65,6 +59,19 @@ void kill_hard(const Process& p) {
   ::kill(p.pid, SIGKILL);
   int status = 0;
   ::waitpid(p.pid, &status, 0);
+}
+
+// The exit status, or -1 when it ran past `seconds` (it is killed then).
+int finish(const Process& p, double seconds = 60) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (const std::optional<int> status = exited(p)) return *status;
+    if (std::chrono::steady_clock::now() > until) {
+      kill_hard(p);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // Waits until the folder's lock names `pid`.
@@ -114,27 +121,27 @@ TEST(OneGamePerFolder, ThreeIdleSimsAtOnceLetExactlyOneRun) {
   for (int i = 0; i < 3; ++i) runs.push_back(start(long_sim(dir), logs, "sim" + std::to_string(i)));
   // The two that lose end at once, however slowly a busy machine starts them; the one that
   // won plays on until it is killed.
-  std::vector<int> statuses(runs.size(), -1);
-  std::vector<bool> ended(runs.size(), false);
-  int ended_count = 0;
+  std::vector<std::optional<int>> statuses(runs.size());
+  const auto ended = [&statuses] {
+    return std::count_if(statuses.begin(), statuses.end(),
+                         [](const auto& s) { return s.has_value(); });
+  };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (ended_count < 2 && std::chrono::steady_clock::now() < until) {
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      int status = 0;
-      if (ended[i] || ::waitpid(runs[i].pid, &status, WNOHANG) == 0) continue;
-      ended[i] = true;
-      ++ended_count;
-      statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+  while (ended() < 2 && std::chrono::steady_clock::now() < until) {
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      if (!statuses[i]) statuses[i] = exited(runs[i]);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  for (std::size_t i = 0; i < runs.size(); ++i)
-    if (!ended[i]) kill_hard(runs[i]);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (statuses[i]) continue;
+    kill_hard(runs[i]);
+    statuses[i] = -1;
+  }
   int refused = 0;
   const Process* holder = nullptr;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Process& p = runs[i];
-    const int status = statuses[i];
+    const int status = *statuses[i];
     if (status == 2) {
       ++refused;
       EXPECT_NE(read_text(p.err).find("is in use by PID"), std::string::npos);
