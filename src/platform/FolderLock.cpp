@@ -48,6 +48,17 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// The holder writes its name just after it takes the lock: one that is caught in between
+// leaves an empty file, so give it a moment before calling it "another process".
+FolderLock::Holder read_holder(int fd) {
+  FolderLock::Holder h = FolderLock::parse(read_all(fd));
+  for (int wait = 0; h.pid <= 0 && wait < 50; ++wait) {
+    ::usleep(2000);
+    h = FolderLock::parse(read_all(fd));
+  }
+  return h;
+}
+
 // A process named by a lock file of this host that no longer runs.
 bool ended_here(const FolderLock::Holder& h) {
   if (h.pid <= 0 || h.host != this_host()) return false;
@@ -110,7 +121,7 @@ FolderLock::Result FolderLock::acquire() {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int code = errno;
       if (code == EWOULDBLOCK || code == EINTR) {
-        holder_ = parse(read_all(fd));
+        holder_ = read_holder(fd);
         ::close(fd);
         return Result::held;
       }
