@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,9 @@ FloatingText::FloatingText(Scheduler& scheduler, QWidget* parent)
 }
 
 void FloatingText::set_scale(double scale) {
+  if (scale == scale_) return;
   scale_ = scale;
-  for (auto& item : items_) item.layout = QStaticText(item.text);
+  for (auto& item : items_) draw_sprite(item);
   update();
 }
 
@@ -60,8 +62,6 @@ void FloatingText::clear_all() {
 
 void FloatingText::add(const QString& text, const QColor& color, int size, QPointF start) {
   if (!enabled_) return;
-  QStaticText layout(text);
-  layout.setTextFormat(Qt::PlainText);
   QFont f = font();
   f.setPixelSize(size);
   f.setBold(true);
@@ -72,8 +72,42 @@ void FloatingText::add(const QString& text, const QColor& color, int size, QPoin
     const double right = clip_.right() - width - shadow;
     start.setX(std::max(clip_.left(), std::min(start.x(), right)));
   }
-  items_.push_back({text, color, size, start, scheduler_.now(), width, std::move(layout)});
+  items_.push_back({text, color, size, start, scheduler_.now(), width, {}, {}});
+  draw_sprite(items_.back());
   update(pixel_rect(items_.back()));
+}
+
+void FloatingText::draw_sprite(Item& item) const {
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.size * scale_))));
+  f.setBold(true);
+  const double ratio = devicePixelRatioF();
+  const double shadow = std::max(1.0, 3.0 * scale_);
+  // The ink of the text and of its shadow, with a pixel to spare for antialiasing.
+  const QFontMetricsF fm(f);
+  QRectF ink = fm.boundingRect(item.text).translated(0, fm.ascent());
+  ink |= QRectF(0, 0, fm.horizontalAdvance(item.text), fm.height());
+  ink |= ink.translated(shadow, shadow);
+  const QRect device =
+      QRectF(ink.x() * ratio, ink.y() * ratio, ink.width() * ratio, ink.height() * ratio)
+          .toAlignedRect()
+          .adjusted(-1, -1, 1, 1);
+  QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(f);
+    QStaticText layout(item.text);
+    layout.setTextFormat(Qt::PlainText);
+    const QPointF at = -QPointF(device.topLeft()) / ratio;
+    p.setPen(QColor(0, 0, 0, 200));
+    p.drawStaticText(at + QPointF(shadow, shadow), layout);
+    p.setPen(item.color);
+    p.drawStaticText(at, layout);
+  }
+  item.sprite = std::move(image);
+  item.sprite_offset = QPointF(device.topLeft()) / ratio;
 }
 
 QPointF FloatingText::position(const Item& item) const {
@@ -88,12 +122,15 @@ double FloatingText::opacity(const Item& item) const {
   return std::clamp((position(item).y() - clip_.top()) / EDGE_FADE, 0.0, 1.0);
 }
 
+QRectF FloatingText::sprite_rect(const Item& item) const {
+  const double ratio = item.sprite.devicePixelRatio();
+  const QPointF at = position(item) * scale_ * ratio;
+  const QPointF snapped(std::round(at.x()) / ratio, std::round(at.y()) / ratio);
+  return {snapped + item.sprite_offset, item.sprite.deviceIndependentSize()};
+}
+
 QRect FloatingText::pixel_rect(const Item& item) const {
-  const QPointF p = position(item);
-  const double w = item.width + 8.0;  // and the shadow
-  const double h = item.size * 1.5;
-  QRect r = QRectF(p.x() * scale_ - 4, p.y() * scale_ - 4, w * scale_ + 8, h * scale_ + 8)
-                .toAlignedRect();
+  const QRect r = sprite_rect(item).toAlignedRect();
   return clip_.isEmpty() ? r : r & pixel_clip();
 }
 
@@ -116,27 +153,20 @@ void FloatingText::on_frame() {
 
 void FloatingText::paintEvent(QPaintEvent*) {
   if (items_.empty()) return;
+  // Moved to a screen of another pixel ratio: every picture is drawn again for it.
+  if (devicePixelRatioF() != sprite_ratio_) {
+    sprite_ratio_ = devicePixelRatioF();
+    for (auto& item : items_)
+      if (item.sprite.devicePixelRatio() != sprite_ratio_) draw_sprite(item);
+  }
   QPainter p(this);
   // Never over the message bar above the fight or the attributes below it.
   if (!clip_.isEmpty()) p.setClipRect(pixel_clip());
-  int font_size = -1;
   for (const auto& item : items_) {
     const double alpha = opacity(item);
     if (alpha <= 0.0) continue;
-    if (item.size != font_size) {
-      font_size = item.size;
-      QFont f = font();
-      f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.size * scale_))));
-      f.setBold(true);
-      p.setFont(f);
-    }
-    const QPointF at = position(item) * scale_;
-    const double shadow = std::max(1.0, 3.0 * scale_);
     p.setOpacity(alpha);
-    p.setPen(QColor(0, 0, 0, 200));
-    p.drawStaticText(at + QPointF(shadow, shadow), item.layout);
-    p.setPen(item.color);
-    p.drawStaticText(at, item.layout);
+    p.drawImage(sprite_rect(item).topLeft(), item.sprite);
   }
 }
 

@@ -1,13 +1,15 @@
 // The rising numbers: one drawing layer above every screen that paints damage, dodges and
 // heals itself (no widget per number) and lets every click through to the controls below.
-// Positions are logical canvas units; the rise follows the game's scheduler time.
+// Positions are logical canvas units; the rise follows the game's scheduler time. Each text
+// is drawn once, with its shadow, into a picture of its own that every frame then only
+// copies: drawing the glyphs again sixty times a second is what made a busy fight slow.
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QRegion>
-#include <QStaticText>
 #include <QWidget>
 
 #include <vector>
@@ -36,7 +38,10 @@ class FloatingText : public QWidget {
     QPointF start;  // logical top-left when placed
     double born;    // scheduler time when placed
     double width;   // logical width of the text
-    QStaticText layout;
+    // The text and its shadow as drawn at the layer's scale and pixel ratio, and where the
+    // picture's top-left lies from the text's top-left, in the layer's pixels.
+    QImage sprite;
+    QPointF sprite_offset;
   };
 
   FloatingText(Scheduler& scheduler, QWidget* parent);
@@ -70,12 +75,17 @@ class FloatingText : public QWidget {
 
  private:
   void add(const QString& text, const QColor& color, int size, QPointF start);
+  void draw_sprite(Item& item) const;
+  // Where an item's picture lies now, in the layer's pixels: its top-left on the device's
+  // pixel grid, so the copy is a plain blend with no resampling.
+  QRectF sprite_rect(const Item& item) const;
   QRect pixel_rect(const Item& item) const;
   QRect pixel_clip() const;
 
   Scheduler& scheduler_;
   double scale_ = 1.0;
-  QRectF clip_;  // empty: the whole layer
+  double sprite_ratio_ = 0.0;  // the pixel ratio the pictures were drawn for
+  QRectF clip_;                // empty: the whole layer
   bool enabled_ = true;
   std::vector<Item> items_;
   QRegion dirty_;  // what was painted last frame, to erase it
