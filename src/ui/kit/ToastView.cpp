@@ -69,6 +69,7 @@ void ToastView::set_canvas(const QRect& canvas, double scale) {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_SIZE * scale_))));
   f.setBold(true);
   setFont(f);
+  banner_ = QImage();
   place();
 }
 
@@ -131,11 +132,16 @@ void ToastView::on_frame() {
   }
 }
 
-void ToastView::paintEvent(QPaintEvent*) {
-  if (opacity_ <= 0.0) return;
-  QPainter p(this);
+void ToastView::draw_banner() {
+  const double ratio = devicePixelRatioF();
+  banner_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  banner_.setDevicePixelRatio(ratio);
+  banner_.fill(Qt::transparent);
+  banner_text_ = text_;
+  banner_color_ = color_;
+  QPainter p(&banner_);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(opacity_);
+  p.setFont(font());
   const double radius = 24 * scale_;
   p.setPen(
       QPen(QColor(color_.red(), color_.green(), color_.blue(), 150), std::max(1.0, 3 * scale_)));
@@ -143,6 +149,19 @@ void ToastView::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
   p.setPen(color_);
   p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, phrase_text(text_));
+}
+
+void ToastView::paintEvent(QPaintEvent*) {
+  if (opacity_ <= 0.0) return;
+  // A new scale drops the picture (set_canvas); otherwise the text, the colour, the size and
+  // the pixel ratio say whether it still shows this toast.
+  if (banner_.isNull() || banner_.deviceIndependentSize() != QSizeF(size()) ||
+      banner_.devicePixelRatio() != devicePixelRatioF() || banner_text_ != text_ ||
+      banner_color_ != color_)
+    draw_banner();
+  QPainter p(this);
+  p.setOpacity(opacity_);
+  p.drawImage(QPointF(0, 0), banner_);
 }
 
 }  // namespace idle::ui

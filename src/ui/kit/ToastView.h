@@ -4,10 +4,12 @@
 // function bar (over the attribute block, clear of the fight and its rising numbers), else
 // near the top of the fight area, else at the top of the canvas. The core
 // toast model decides text, colour and opacity; this only paints it (painter opacity on a
-// small widget, no opacity effect) and lets clicks through.
+// small widget, no opacity effect) and lets clicks through. The banner is drawn once into a
+// picture that the frames of its fading only copy.
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -50,6 +52,7 @@ class ToastView : public QWidget {
 
  private:
   void place();
+  void draw_banner();
   void _on_toast_shown();
   void _on_toast_updated();
   void _on_toast_hidden();
@@ -61,6 +64,9 @@ class ToastView : public QWidget {
   QColor color_;
   double opacity_ = 0.0;
   QRect pressed_;  // the last control pressed, in parent coordinates
+  QImage banner_;  // the toast at full opacity, as last drawn
+  QString banner_text_;
+  QColor banner_color_;
   ScopedConnection shown_conn_, updated_conn_, hidden_conn_;
 };
 
