@@ -1,6 +1,7 @@
 #include "ui/kit/FighterPanels.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -33,13 +34,6 @@ Color vip_color(std::int64_t vip) {
   }
 }
 
-QFrame* panel_frame(QFrame* f) {
-  f->setObjectName(QStringLiteral("FighterPanel"));
-  f->setStyleSheet(
-      QStringLiteral("#FighterPanel { background: rgba(8, 10, 20, 150); border-radius: 18px; }"));
-  return f;
-}
-
 QLabel* picture_label(Scaler& scaler, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setScaledContents(true);
@@ -48,6 +42,32 @@ QLabel* picture_label(Scaler& scaler, QWidget* parent) {
 }
 
 }  // namespace
+
+FighterPanel::FighterPanel(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("FighterPanel"));
+}
+
+void FighterPanel::paintEvent(QPaintEvent* e) {
+  const double ratio = devicePixelRatioF();
+  if (backdrop_.deviceIndependentSize() != QSizeF(size()) ||
+      backdrop_.devicePixelRatio() != ratio) {
+    backdrop_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    backdrop_.setDevicePixelRatio(ratio);
+    backdrop_.fill(Qt::transparent);
+    QPainter p(&backdrop_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(8, 10, 20, 150));
+    p.drawRoundedRect(QRectF(rect()), 18, 18);  // pixels: the same at every scale
+  }
+  QPainter p(this);
+  // Within one plain rectangle the copy is a single blend; a region of several would take
+  // Qt's general path.
+  for (const QRect& r : e->region()) {
+    p.setClipRect(r);
+    p.drawImage(QPointF(0, 0), backdrop_);
+  }
+}
 
 HpBar::HpBar(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
 
@@ -116,8 +136,8 @@ void add_hp_row(QVBoxLayout* v, Scaler& scaler, QWidget* panel, HpBar*& bar, QLa
 
 // ---- hero ----
 
-HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
-  panel_frame(this);
+HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent)
+    : FighterPanel(parent), game_(game) {
   auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
   picture_->setPixmap(cached_picture(asset_path("assets/images/player.png")));
@@ -162,8 +182,8 @@ void HeroPanel::refresh() {
 
 // ---- foe ----
 
-FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
-  panel_frame(this);
+FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent)
+    : FighterPanel(parent), game_(game) {
   auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
   v->addWidget(picture_, 0, Qt::AlignHCenter);
@@ -215,8 +235,7 @@ void FoePanel::refresh() {
 
 // ---- pet ----
 
-PetPanel::PetPanel(Scaler& scaler, QWidget* parent) : QFrame(parent) {
-  panel_frame(this);
+PetPanel::PetPanel(Scaler& scaler, QWidget* parent) : FighterPanel(parent) {
   auto* v = new QVBoxLayout(this);
   scaler.on_scale([v](double s) {
     const int m = static_cast<int>(12 * s);

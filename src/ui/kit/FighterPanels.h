@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -36,13 +37,28 @@ class HpBar : public QWidget {
   double value_ = 100.0;
 };
 
+// A fighter's panel: a dark, see-through rounded backdrop. The rising numbers pass over it
+// every frame, so it is drawn once for each size into a picture that every repaint copies
+// rectangle by rectangle, instead of filling the rounded outline again.
+class FighterPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit FighterPanel(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QImage backdrop_;
+};
+
 // The hero's name as rich text: one colour by VIP level, and at VIP 5 every character in
 // its own colour of the seven-colour cycle.
 QString vip_name_html(const std::string& name, std::int64_t vip_level);
 // "{p}%" with p = part / whole × 100 truncated (0 when whole is not positive).
 QString percent_text(double ratio);
 
-class HeroPanel : public QFrame {
+class HeroPanel : public FighterPanel {
   Q_OBJECT
  public:
   HeroPanel(Game& game, Scaler& scaler, QWidget* parent);
@@ -67,7 +83,7 @@ class HeroPanel : public QFrame {
   QString name_html_;
 };
 
-class FoePanel : public QFrame {
+class FoePanel : public FighterPanel {
   Q_OBJECT
  public:
   FoePanel(Game& game, Scaler& scaler, QWidget* parent);
@@ -101,7 +117,7 @@ struct PetLine {
   NumberStyle style = NumberStyle::full;  // how the level is written
 };
 
-class PetPanel : public QFrame {
+class PetPanel : public FighterPanel {
   Q_OBJECT
  public:
   PetPanel(Scaler& scaler, QWidget* parent);

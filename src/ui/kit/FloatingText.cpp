@@ -160,11 +160,15 @@ void FloatingText::paintEvent(QPaintEvent*) {
       if (item.sprite.devicePixelRatio() != sprite_ratio_) draw_sprite(item);
   }
   QPainter p(this);
-  // Never over the message bar above the fight or the attributes below it.
-  if (!clip_.isEmpty()) p.setClipRect(pixel_clip());
   for (const auto& item : items_) {
     const double alpha = opacity(item);
     if (alpha <= 0.0) continue;
+    // One rectangle for each text (never over the message bar above the fight or the
+    // attributes below it): within a plain rectangle Qt blends the picture in one pass,
+    // where the region of several texts would send it through its general path.
+    const QRect r = pixel_rect(item);
+    if (r.isEmpty()) continue;
+    p.setClipRect(r);
     p.setOpacity(alpha);
     p.drawImage(sprite_rect(item).topLeft(), item.sprite);
   }

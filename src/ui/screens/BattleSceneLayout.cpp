@@ -2,6 +2,7 @@
 // stretch factors, and every fixed size and font taken from the one scale factor.
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedLayout>
@@ -65,8 +66,13 @@ void FightArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (scaled_.isNull()) {
     p.fillRect(e->rect(), QColor(20, 22, 34));
-  } else {
-    p.drawPixmap(e->rect(), scaled_, e->rect());
+    return;
+  }
+  // Rectangle by rectangle: each is a plain copy, where the whole region of what moved
+  // (several rising numbers) would send the picture through Qt's general path.
+  for (const QRect& r : e->region()) {
+    p.setClipRect(r);
+    p.drawPixmap(r.topLeft(), scaled_, r);
   }
 }
 
