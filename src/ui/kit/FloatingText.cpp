@@ -13,6 +13,24 @@
 namespace idle::ui {
 
 namespace {
+// The smallest rectangle holding every pixel of `image` that is not fully transparent
+// (a 1x1 rectangle when there is none).
+QRect ink_rect(const QImage& image) {
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) return {0, 0, 1, 1};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 const QColor DAMAGE_COLOR = QColor::fromRgbF(1.0f, 0.2f, 0.2f);
 const QColor DODGE_COLOR = QColor::fromRgbF(0.4f, 0.7f, 1.0f);
 const QColor HEAL_COLOR = QColor::fromRgbF(0.0f, 1.0f, 0.0f);
@@ -83,15 +101,16 @@ void FloatingText::draw_sprite(Item& item) const {
   f.setBold(true);
   const double ratio = devicePixelRatioF();
   const double shadow = std::max(1.0, 3.0 * scale_);
-  // The ink of the text and of its shadow, with a pixel to spare for antialiasing.
+  // Room for the line with its shadow and a margin for glyphs reaching past their box.
   const QFontMetricsF fm(f);
-  QRectF ink = fm.boundingRect(item.text).translated(0, fm.ascent());
-  ink |= QRectF(0, 0, fm.horizontalAdvance(item.text), fm.height());
-  ink |= ink.translated(shadow, shadow);
+  QRectF room = fm.boundingRect(item.text).translated(0, fm.ascent());
+  room |= QRectF(0, 0, fm.horizontalAdvance(item.text), fm.height());
+  room |= room.translated(shadow, shadow);
+  const int spare = static_cast<int>(std::ceil(fm.height() * ratio / 4));
   const QRect device =
-      QRectF(ink.x() * ratio, ink.y() * ratio, ink.width() * ratio, ink.height() * ratio)
+      QRectF(room.x() * ratio, room.y() * ratio, room.width() * ratio, room.height() * ratio)
           .toAlignedRect()
-          .adjusted(-1, -1, 1, 1);
+          .adjusted(-spare, -spare, spare, spare);
   QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
@@ -106,8 +125,12 @@ void FloatingText::draw_sprite(Item& item) const {
     p.setPen(item.color);
     p.drawStaticText(at, layout);
   }
-  item.sprite = std::move(image);
-  item.sprite_offset = QPointF(device.topLeft()) / ratio;
+  // Only the ink is kept: every frame repaints what lies under the picture, and a line's
+  // box is half as tall again as its digits.
+  const QRect ink = ink_rect(image);
+  item.sprite = image.copy(ink);
+  item.sprite.setDevicePixelRatio(ratio);
+  item.sprite_offset = QPointF(device.topLeft() + ink.topLeft()) / ratio;
 }
 
 QPointF FloatingText::position(const Item& item) const {
