@@ -34,8 +34,40 @@ Color vip_color(std::int64_t vip) {
   }
 }
 
+// A fighter's picture, scaled to its size once and then copied rectangle by rectangle (the
+// rising numbers pass over it every frame), as a label with scaled contents shows it.
+class FighterPicture : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const QPixmap source = pixmap();
+    if (source.isNull()) return;
+    const double ratio = devicePixelRatioF();
+    const QSize device = contentsRect().size() * ratio;
+    if (scaled_.size() != device || scaled_.devicePixelRatio() != ratio ||
+        source_key_ != source.cacheKey()) {
+      scaled_ = source.toImage()
+                    .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      scaled_.setDevicePixelRatio(ratio);
+      source_key_ = source.cacheKey();
+    }
+    QPainter p(this);
+    for (const QRect& r : e->region()) {
+      p.setClipRect(r);
+      p.drawImage(contentsRect().topLeft(), scaled_);
+    }
+  }
+
+ private:
+  QImage scaled_;
+  qint64 source_key_ = 0;
+};
+
 QLabel* picture_label(Scaler& scaler, QWidget* parent) {
-  auto* l = new QLabel(parent);
+  auto* l = new FighterPicture(parent);
   l->setScaledContents(true);
   scaler.fixed(l, PICTURE, PICTURE);
   return l;

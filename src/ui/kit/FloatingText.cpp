@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStaticText>
 
 #include <algorithm>
@@ -16,10 +17,11 @@ namespace {
 // The smallest rectangle holding every pixel of `image` that is not fully transparent
 // (a 1x1 rectangle when there is none).
 QRect ink_rect(const QImage& image) {
-  int left = image.width(), right = -1, top = image.height(), bottom = -1;
-  for (int y = 0; y < image.height(); ++y) {
+  const int width = image.width(), height = image.height();
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (qAlpha(row[x]) == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -30,6 +32,8 @@ QRect ink_rect(const QImage& image) {
   if (right < 0) return {0, 0, 1, 1};
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+constexpr std::size_t RECENT_SPRITES = 16;
 
 const QColor DAMAGE_COLOR = QColor::fromRgbF(1.0f, 0.2f, 0.2f);
 const QColor DODGE_COLOR = QColor::fromRgbF(0.4f, 0.7f, 1.0f);
@@ -46,6 +50,7 @@ FloatingText::FloatingText(Scheduler& scheduler, QWidget* parent)
 void FloatingText::set_scale(double scale) {
   if (scale == scale_) return;
   scale_ = scale;
+  recent_.clear();
   for (auto& item : items_) draw_sprite(item);
   update();
 }
@@ -74,8 +79,10 @@ void FloatingText::show_heal(const QString& text, QPointF pos) {
 
 void FloatingText::clear_all() {
   if (items_.empty()) return;
+  QRegion shown;
+  for (const auto& item : items_) shown += item.shown;
   items_.clear();
-  update(dirty_);
+  update(shown);
 }
 
 void FloatingText::add(const QString& text, const QColor& color, int size, QPointF start) {
@@ -90,16 +97,27 @@ void FloatingText::add(const QString& text, const QColor& color, int size, QPoin
     const double right = clip_.right() - width - shadow;
     start.setX(std::max(clip_.left(), std::min(start.x(), right)));
   }
-  items_.push_back({text, color, size, start, scheduler_.now(), width, {}, {}});
-  draw_sprite(items_.back());
-  update(pixel_rect(items_.back()));
+  items_.push_back({text, color, size, start, scheduler_.now(), width, {}, {}, {}});
+  Item& item = items_.back();
+  draw_sprite(item);
+  item.shown = pixel_rect(item);
+  update(item.shown);
 }
 
-void FloatingText::draw_sprite(Item& item) const {
+void FloatingText::draw_sprite(Item& item) {
+  const double ratio = devicePixelRatioF();
+  const auto same = [&](const Item& r) {
+    return r.size == item.size && r.color == item.color && r.text == item.text &&
+           r.sprite.devicePixelRatio() == ratio;
+  };
+  if (const auto it = std::find_if(recent_.begin(), recent_.end(), same); it != recent_.end()) {
+    item.sprite = it->sprite;
+    item.sprite_offset = it->sprite_offset;
+    return;
+  }
   QFont f = font();
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.size * scale_))));
   f.setBold(true);
-  const double ratio = devicePixelRatioF();
   const double shadow = std::max(1.0, 3.0 * scale_);
   // Room for the line with its shadow and a margin for glyphs reaching past their box.
   const QFontMetricsF fm(f);
@@ -131,6 +149,8 @@ void FloatingText::draw_sprite(Item& item) const {
   item.sprite = image.copy(ink);
   item.sprite.setDevicePixelRatio(ratio);
   item.sprite_offset = QPointF(device.topLeft() + ink.topLeft()) / ratio;
+  if (recent_.size() >= RECENT_SPRITES) recent_.erase(recent_.begin());
+  recent_.push_back(item);
 }
 
 QPointF FloatingText::position(const Item& item) const {
@@ -164,14 +184,26 @@ QRect FloatingText::pixel_clip() const {
 }
 
 void FloatingText::on_frame() {
-  if (items_.empty() && dirty_.isEmpty()) return;
+  if (items_.empty()) return;
   const double now = scheduler_.now();
-  std::erase_if(items_, [now](const Item& i) { return now - i.born >= LIFETIME; });
-  // Only the texts' own rectangles: what lies under them repaints, nothing more.
-  QRegion next;
-  for (const auto& item : items_) next += pixel_rect(item);
-  update(dirty_ | next);
-  dirty_ = next;
+  // Only the texts' own rectangles: what lies under them repaints, nothing more. A text
+  // only rises, so where it was and where it is now make one rectangle.
+  QRegion changed;
+  std::erase_if(items_, [&](const Item& i) {
+    if (now - i.born < LIFETIME) return false;
+    changed += i.shown;
+    return true;
+  });
+  for (auto& item : items_) {
+    const QRect now_at = pixel_rect(item);
+    if (now_at == item.shown) continue;
+    if (now_at.isEmpty() || item.shown.isEmpty())
+      changed += now_at.isEmpty() ? item.shown : now_at;
+    else
+      changed += now_at.united(item.shown);
+    item.shown = now_at;
+  }
+  if (!changed.isEmpty()) update(changed);
 }
 
 void FloatingText::paintEvent(QPaintEvent*) {

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QRegion>
 #include <QWidget>
 
 #include <vector>
@@ -42,6 +41,7 @@ class FloatingText : public QWidget {
     // picture's top-left lies from the text's top-left, in the layer's pixels.
     QImage sprite;
     QPointF sprite_offset;
+    QRect shown;  // where it was painted last, in the layer's pixels
   };
 
   FloatingText(Scheduler& scheduler, QWidget* parent);
@@ -75,7 +75,9 @@ class FloatingText : public QWidget {
 
  private:
   void add(const QString& text, const QColor& color, int size, QPointF start);
-  void draw_sprite(Item& item) const;
+  // Gives the item its picture: one drawn lately for the same text, colour and size
+  // (a late-game fight repeats the same few numbers), else a new one.
+  void draw_sprite(Item& item);
   // Where an item's picture lies now, in the layer's pixels: its top-left on the device's
   // pixel grid, so the copy is a plain blend with no resampling.
   QRectF sprite_rect(const Item& item) const;
@@ -85,10 +87,10 @@ class FloatingText : public QWidget {
   Scheduler& scheduler_;
   double scale_ = 1.0;
   double sprite_ratio_ = 0.0;  // the pixel ratio the pictures were drawn for
+  std::vector<Item> recent_;   // the latest pictures drawn, the newest last
   QRectF clip_;                // empty: the whole layer
   bool enabled_ = true;
   std::vector<Item> items_;
-  QRegion dirty_;  // what was painted last frame, to erase it
 };
 
 }  // namespace idle::ui
