@@ -47,9 +47,10 @@ TEST(LostDrops, AFullWarehouseSaysSoAtMostOnceEveryFewSeconds) {
 
 TEST(LostDrops, ASaveWithMoreEntriesThanSlotsIsNotCalledALostDrop) {
   TestGame tg;
-  for (int i = 0; i < 65; ++i)
-    tg->save.pending_warehouse_items.push_back(piece("武器", "白", 1 + i));
-  tg->save.apply_pending_warehouse_items();
+  ordered_json save = tg->save.collect_state();
+  save["warehouse_items"] = ordered_json::array();
+  for (int i = 0; i < 65; ++i) save["warehouse_items"].push_back(piece("武器", "白", 1 + i).json());
+  tg->save.apply_state(save);
   EXPECT_EQ(tg->warehouse.get_item_count(), 60);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 }
