@@ -51,7 +51,7 @@ const std::vector<std::function<void(Game&)>>& actions() {
       [](Game& g) { g.dungeon.enter_dungeon(); },
       [](Game& g) { g.dungeon.perform_scan(); },
       [](Game& g) { g.tower.enter_tower(); },
-      [](Game& g) { g.tower._exit_tower(); },
+      [](Game& g) { g.tower.leave_tower(); },
       [](Game& g) { g.tower.scan_tower(); },
       [](Game& g) { g.tower.reset_scan_count(); },
       [](Game& g) { growth(g, "rebirth"); },

@@ -246,7 +246,7 @@ class Run {
       g.tower.enter_tower();
     } else if (a.name == "exit_tower") {
       if (!g.tower.is_in_tower()) note(a, "not in the tower");
-      g.tower._exit_tower();
+      g.tower.leave_tower();
     } else if (a.name == "tower_scan") {
       // What the tower screen does with the result.
       const TowerScanResult r = g.tower.scan_tower();

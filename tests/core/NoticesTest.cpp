@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "BattleProbe.h"
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
@@ -30,18 +31,18 @@ TEST(LostDrops, AFullWarehouseSaysSoAtMostOnceEveryFewSeconds) {
   drop.equipment = piece("武器", "紫", 3);
   drop.stone = 2;
   drop.temper_stone = 1;
-  tg->battle._add_drop_to_warehouse(drop);  // room: nothing lost, nothing said
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // room: nothing lost, nothing said
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 
   fill_warehouse(tg);
-  tg->battle._add_drop_to_warehouse(drop);  // three refusals in one drop: one line
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // three refusals in one drop: one line
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   EXPECT_EQ(tg.posted.back().color, Notices::WAREHOUSE_FULL_COLOR);
   tg.run_seconds(Notices::WAREHOUSE_FULL_INTERVAL - 1.0);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   tg.run_seconds(1.5);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 2);
 }
 
@@ -117,7 +118,7 @@ void lose_boss(TestGame& tg) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
   HeroSetup(tg->player).hp = 0;
-  tg->battle._on_player_died();
+  BattleProbe::player_died(tg->battle);
   tg.run_frames(1);
 }
 

@@ -310,7 +310,7 @@ void BattleScene::_on_tower_exit_pressed() {
       QStringLiteral("确认退出"), QStringLiteral("取消"), this);
   tower_confirm_->on_confirm = [this] {
     tower_confirm_ = nullptr;
-    game_.tower._exit_tower();
+    game_.tower.leave_tower();
     tower_exit_->hide();
     game_.toasts.show_info("已退出千层塔");
   };
