@@ -16,8 +16,10 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
-}
+class DisplaySettings;
+class MonsterData;
+class PlayerData;
+}  // namespace idle
 
 namespace idle::ui {
 
@@ -61,7 +63,8 @@ QString percent_text(double ratio);
 class HeroPanel : public FighterPanel {
   Q_OBJECT
  public:
-  HeroPanel(Game& game, Scaler& scaler, QWidget* parent);
+  HeroPanel(const PlayerData& hero, const DisplaySettings& display, Scaler& scaler,
+            QWidget* parent);
   void refresh();
 
   QLabel* name_label() const { return name_; }
@@ -72,7 +75,8 @@ class HeroPanel : public FighterPanel {
   HpBar* hp_bar() const { return hp_bar_; }
 
  private:
-  Game& game_;
+  const PlayerData& hero_;
+  const DisplaySettings& display_;
   QLabel* picture_;
   QLabel* name_;
   QLabel* rebirths_;
@@ -86,7 +90,7 @@ class HeroPanel : public FighterPanel {
 class FoePanel : public FighterPanel {
   Q_OBJECT
  public:
-  FoePanel(Game& game, Scaler& scaler, QWidget* parent);
+  FoePanel(const MonsterData& foe, const DisplaySettings& display, Scaler& scaler, QWidget* parent);
   void refresh();
 
   QLabel* name_label() const { return name_; }
@@ -98,7 +102,8 @@ class FoePanel : public FighterPanel {
   const QString& picture_path() const { return picture_path_; }
 
  private:
-  Game& game_;
+  const MonsterData& foe_;
+  const DisplaySettings& display_;
   QLabel* picture_;
   QLabel* name_;
   QLabel* boss_tag_;

@@ -122,7 +122,7 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   build_dungeon_box(battle_view_);
   danmaku_->setup();
   attributes_->setup();
-  dungeon_ui_ = std::make_unique<DungeonUI>(game_);
+  dungeon_ui_ = std::make_unique<DungeonUI>(game_.dungeon);
   dungeon_ui_->setup(dungeon_label_, dungeon_box_);
   floating_.set_enabled(true);
   floating_.set_clip(QRectF(0, TOP_MARGIN + STATUS_BAR + MESSAGE_BAR, CANVAS_WIDTH, FIGHT_AREA));
@@ -133,7 +133,6 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   refresh_foe();
   refresh_status();
   ensure_scene("warehouse");
-  game_.save.apply_pending_warehouse_items();
   game_.start();
   restore_toggles();
   startup_frame_ = game_.scheduler.frame_count();
@@ -212,7 +211,7 @@ void BattleScene::build_status_bar(QWidget* region) {
 void BattleScene::build_message_bar(QWidget* region) {
   auto* l = new QVBoxLayout(region);
   l->setContentsMargins(0, 0, 0, 0);
-  danmaku_ = new DanmakuView(game_, scaler_, region);
+  danmaku_ = new DanmakuView(game_.messages, scaler_, region);
   l->addWidget(danmaku_);
 }
 
@@ -221,9 +220,9 @@ void BattleScene::build_fight_area(QWidget* region) {
   l->setContentsMargins(0, 0, 0, 0);
   fight_area_ = new FightArea(region);
   l->addWidget(fight_area_);
-  hero_ = new HeroPanel(game_, scaler_, fight_area_);
+  hero_ = new HeroPanel(game_.player, game_.display, scaler_, fight_area_);
   place(scaler_, hero_, 50, 110, 440, 640);
-  foe_ = new FoePanel(game_, scaler_, fight_area_);
+  foe_ = new FoePanel(game_.monster, game_.display, scaler_, fight_area_);
   place(scaler_, foe_, 590, 110, 440, 640);
   tower_exit_ = new QPushButton(QStringLiteral("🚪 退出千层塔"), fight_area_);
   tower_exit_->setObjectName(QStringLiteral("Btn_TowerExit"));
@@ -244,7 +243,7 @@ void BattleScene::build_attribute_block(QWidget* region) {
   region->setStyleSheet(QStringLiteral("#AttributeRegion { background: rgb(18, 20, 32); }"));
   auto* l = new QVBoxLayout(region);
   l->setContentsMargins(0, 0, 0, 0);
-  attributes_ = new AttributeDisplay(game_, scaler_, region);
+  attributes_ = new AttributeDisplay(game_.player, game_.display, scaler_, region);
   l->addWidget(attributes_);
 }
 
