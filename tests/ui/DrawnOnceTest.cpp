@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/ToastView.h"
 
@@ -134,6 +135,33 @@ TEST_F(DrawnOnceTest, RisingNumbersAreDrawnAgainForANewScale) {
     EXPECT_NEAR(layer->items()[i].sprite.height(), tall[i] / 2.0, tall[i] / 8.0) << i;
   game->battle.player_attacked.emit(55555, false);
   EXPECT_NEAR(layer->items().back().sprite.height(), tall[0] / 2.0, tall[0] / 8.0);
+}
+
+// A fighter's panel keeps its rounded, see-through backdrop at every size: outside the
+// corner the fight shows untouched, inside it is darkened, and so is the middle.
+TEST_F(DrawnOnceTest, FighterPanelsRedrawTheirBackdropAtANewSize) {
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    if (size != window->size()) {
+      window->resize(size);
+      frames(2);
+    }
+    QWidget* panel = scene->foe_panel();
+    const QRect r(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+    const QImage with = on_screen(window.get(), r);
+    panel->hide();
+    frames(1);
+    const QImage without = on_screen(window.get(), r);
+    panel->show();
+    frames(1);
+    auto darker = [&](QPoint p) {
+      const QColor a = with.pixelColor(p), b = without.pixelColor(p);
+      return a.red() + a.green() + a.blue() < b.red() + b.green() + b.blue() - 30;
+    };
+    const int w = r.width(), h = r.height();
+    EXPECT_FALSE(darker({w - 1, h - 1})) << size.width() << ": the corner is rounded off";
+    EXPECT_TRUE(darker({w - 12, h - 12})) << size.width();
+    EXPECT_TRUE(darker({w - 3, h / 2})) << size.width() << ": the backdrop reaches the edge";
+  }
 }
 
 // The toast's banner is one picture: new words or a new scale draw it again.
