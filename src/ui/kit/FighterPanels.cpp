@@ -57,10 +57,7 @@ class FighterPicture : public QLabel {
       source_key_ = source.cacheKey();
     }
     QPainter p(this);
-    for (const QRect& r : e->region()) {
-      p.setClipRect(r);
-      p.drawImage(contentsRect().topLeft(), scaled_);
-    }
+    draw_image_in(p, e->region(), contentsRect().topLeft(), scaled_);
   }
 
  private:
@@ -95,12 +92,7 @@ void FighterPanel::paintEvent(QPaintEvent* e) {
     p.drawRoundedRect(QRectF(rect()), 18, 18);  // pixels: the same at every scale
   }
   QPainter p(this);
-  // Within one plain rectangle the copy is a single blend; a region of several would take
-  // Qt's general path.
-  for (const QRect& r : e->region()) {
-    p.setClipRect(r);
-    p.drawImage(QPointF(0, 0), backdrop_);
-  }
+  draw_image_in(p, e->region(), QPointF(0, 0), backdrop_);
 }
 
 HpBar::HpBar(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,6 +129,14 @@ QSize FitLabel::minimumSizeHint() const {
   QSize hint = QLabel::minimumSizeHint();
   if (!wordWrap() && textFormat() != Qt::RichText) hint.setWidth(std::min(hint.width(), 1));
   return hint;
+}
+
+void draw_image_in(QPainter& painter, const QRegion& region, const QPointF& at,
+                   const QImage& image) {
+  for (const QRect& r : region) {
+    painter.setClipRect(r);
+    painter.drawImage(at, image);
+  }
 }
 
 QLabel* make_label(Scaler& scaler, QWidget* parent, const QString& text, int logical_px,

@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QString>
 
+class QImage;
+class QPainter;
+class QPointF;
+class QRegion;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +57,12 @@ class FitLabel : public QLabel {
   int full_px_ = 0;  // the font size the scaler set; 0 until a pixel size is known
   bool refitting_ = false;
 };
+
+// Copies `image` with its top-left at `at`, one rectangle of `region` at a time: within a
+// plain rectangle Qt blends a picture in one pass, where a region of several rectangles
+// (a repaint under several rising numbers) sends it through its far slower general path.
+void draw_image_in(QPainter& painter, const QRegion& region, const QPointF& at,
+                   const QImage& image);
 
 // Writes the text only when it differs: a label repaints and relayouts on every setText.
 inline void set_text(QLabel* label, const QString& text) {

@@ -4,6 +4,7 @@
 // function bar. It follows the game through notifications, never by polling.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -53,7 +54,7 @@ class FightArea : public QWidget {
 
  private:
   QPixmap source_;
-  QPixmap scaled_;
+  QImage scaled_;
 };
 
 class BattleScene : public QWidget {

@@ -52,7 +52,8 @@ FightArea::FightArea(QWidget* parent) : QWidget(parent) {
 
 void FightArea::resizeEvent(QResizeEvent* e) {
   if (!source_.isNull() && !e->size().isEmpty())
-    scaled_ = source_.scaled(e->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // In the pixmap's own format (opaque or premultiplied), which Qt copies fastest.
+    scaled_ = source_.scaled(e->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
   QWidget::resizeEvent(e);
 }
 
@@ -62,12 +63,7 @@ void FightArea::paintEvent(QPaintEvent* e) {
     p.fillRect(e->rect(), QColor(20, 22, 34));
     return;
   }
-  // Rectangle by rectangle: each is a plain copy, where the whole region of what moved
-  // (several rising numbers) would send the picture through Qt's general path.
-  for (const QRect& r : e->region()) {
-    p.setClipRect(r);
-    p.drawPixmap(r.topLeft(), scaled_, r);
-  }
+  draw_image_in(p, e->region(), QPointF(0, 0), scaled_);
 }
 
 BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
