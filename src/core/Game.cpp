@@ -65,7 +65,8 @@ Game::Game(GameOptions options)
       offline(*this),
       save(*this),
       save_manager(*this),
-      notices(*this) {
+      notices(*this),
+      tips(*this) {
   PetEggs::connect_sources(*this);
   statistics.connect_sources();
 }
@@ -118,6 +119,9 @@ void Game::begin_play() {
 }
 
 void Game::set_feedback_quiet(bool quiet) {
+  // Tips waiting for the end of the quiet post their lines while the bar is still quiet:
+  // the bar then notifies once for all of them.
+  tips.set_quiet(quiet);
   toasts.set_quiet(quiet);
   info.set_quiet(quiet);
   messages.set_quiet(quiet);

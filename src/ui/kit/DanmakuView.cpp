@@ -34,7 +34,7 @@ void DanmakuView::setup() {
 }
 
 void DanmakuView::redraw() {
-  const auto& queue = game_.messages.lines();
+  const auto& queue = game_.messages.shown_lines();
   const int n = static_cast<int>(queue.size());
   for (int i = 0; i < LINES; ++i) {
     QLabel* l = lines_[i];

@@ -1,0 +1,238 @@
+// The one-time tips: their texts, the moments that raise them, the queue of tips waiting to
+// be shown, and the seen list kept in the save.
+#include "core/feedback/Tips.h"
+
+#include <fmt/format.h>
+
+#include "core/Game.h"
+#include "core/growth/PetEggs.h"
+
+namespace idle {
+
+namespace {
+
+const char* const QUALITY_TARGETS[] = {"Decompose_白", "Decompose_绿", "Decompose_蓝",
+                                       "Decompose_紫", "Decompose_红", "Decompose_金"};
+
+bool holds(const std::vector<ItemRecord>& items, bool (*match)(const ItemRecord&)) {
+  for (const ItemRecord& item : items)
+    if (match(item)) return true;
+  return false;
+}
+
+bool is_scroll(const ItemRecord& item) { return item.name() == DungeonSystem::SCROLL_NAME; }
+
+}  // namespace
+
+Tips::Tips(Game& game) : game_(game) {
+  refused_ = game_.warehouse.item_refused.connect([this] {
+    // A save holding more entries than slots is not a lost drop.
+    if (_live_item()) reach(TipId::warehouse_full);
+  });
+  added_ = game_.warehouse.item_added.connect([this](const ItemRecord& item) {
+    if (!_live_item()) return;
+    if (PetEggs::is_egg(item)) reach(TipId::first_egg);
+    if (is_scroll(item)) reach(TipId::first_scroll);
+  });
+  // The challenge switches itself off in two places: after the third lost boss (the fight
+  // still counts the losses then) and when the countdown below VIP 1 runs out (the
+  // countdown has stopped at zero; a click stops the challenge while it still runs).
+  stopped_ = game_.auto_battle.auto_battle_stopped.connect([this] {
+    if (game_.save.applying()) return;
+    if (game_.battle.boss_fail_count >= BattleSystem::MAX_BOSS_FAIL_COUNT) {
+      reach(TipId::boss_losses);
+    } else if (game_.player.get_vip_level() < 1 && !game_.automation.countdown_running() &&
+               game_.automation.countdown_remaining() <= 0) {
+      reach(TipId::countdown_end);
+    }
+  });
+  level_up_ = game_.player.level_up.connect([this](std::int64_t level) {
+    if (!game_.save.applying() && level >= game_.rebirth.get_required_level())
+      reach(TipId::rebirth_ready);
+  });
+  rebirth_ = game_.rebirth.rebirth_completed.connect([this] {
+    if (game_.player.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS) reach(TipId::tower_open);
+  });
+}
+
+const char* Tips::key(TipId id) {
+  switch (id) {
+    case TipId::warehouse_full:
+      return "warehouse_full";
+    case TipId::boss_losses:
+      return "boss_losses";
+    case TipId::countdown_end:
+      return "countdown_end";
+    case TipId::rebirth_ready:
+      return "rebirth_ready";
+    case TipId::first_egg:
+      return "first_egg";
+    case TipId::tower_open:
+      return "tower_open";
+    case TipId::first_scroll:
+      return "first_scroll";
+  }
+  return "";
+}
+
+Tip Tips::make(TipId id) const {
+  Tip t;
+  t.id = id;
+  switch (id) {
+    case TipId::warehouse_full:
+      t.title = "💡 仓库满了";
+      t.text =
+          "新的掉落会丢失。打开状态栏的「分解」，再点亮右侧要分解的品级，掉落的这些装备会自动"
+          "变成强化石；也可以在仓库里点「一键分解」腾出空间。";
+      t.line = "💡 仓库已满：开启自动分解或在仓库一键分解";
+      t.targets = {"Toggle_Decompose", "Btn_Warehouse", "Btn_DecomposeAll"};
+      t.targets.insert(t.targets.end(), std::begin(QUALITY_TARGETS), std::end(QUALITY_TARGETS));
+      break;
+    case TipId::boss_losses:
+      t.title = "💡 BOSS太强了";
+      t.text = "在仓库穿上更好的装备并强化，或多打小怪升几级，再开「自动挑战」或点「挑战BOSS」。";
+      t.line = "💡 BOSS连胜3次：穿装备、强化、升级后再挑战";
+      t.targets = {"Btn_Warehouse", "Toggle_Auto"};
+      if (game_.player.get_vip_level() >= 1) {
+        t.text += "设置里的「连败后自动重试」会在10分钟后自动重新开启挑战。";
+        t.targets.push_back("Btn_Setting");
+        t.targets.push_back("Toggle_RetryAfterLosses");
+      }
+      break;
+    case TipId::countdown_end:
+      t.title = "💡 自动挑战只有10分钟";
+      t.text =
+          "VIP1以下每次开启自动挑战持续10分钟。累计花费30钻石即成为VIP1（商城购物、改名等"
+          "花费都算），自动挑战从此不限时。";
+      t.line = "💡 累计花费30钻石成为VIP1，自动挑战不限时";
+      t.targets = {"Toggle_Auto", "Btn_Shop"};
+      break;
+    case TipId::rebirth_ready:
+      t.title = "💡 可以转生了";
+      t.text = fmt::format(
+          "已达到{}级。打开「转生」：从1级重新开始，获得转生点永久提升属性，之后升级更快。",
+          game_.rebirth.get_required_level());
+      t.line = "💡 已可转生：打开「转生」查看";
+      t.targets = {"Btn_Rebirth"};
+      break;
+    case TipId::first_egg:
+      t.title = "💡 获得宠物蛋";
+      t.text = "打开仓库，点击宠物蛋选择「孵化」得到宠物；在「宠物」里装备它，它会分享经验。";
+      t.line = "💡 宠物蛋：在仓库中点击它孵化";
+      t.targets = {"Btn_Warehouse", "Btn_Hatch", "Btn_Pet"};
+      break;
+    case TipId::tower_open:
+      t.title = "💡 千层塔已开放";
+      t.text = "打开「千层塔」逐层向上挑战：每通过一层获得经验，还可能得到神石、洗练石和神器。";
+      t.line = "💡 千层塔已开放：打开「千层塔」挑战";
+      t.targets = {"Btn_Tower"};
+      break;
+    case TipId::first_scroll:
+      t.title = "💡 获得副本卷轴";
+      t.text = "打开「副本」，消耗一张卷轴挑战11只怪物，通关获得永久属性。";
+      t.line = "💡 副本卷轴：打开「副本」使用";
+      t.targets = {"Btn_Dungeon"};
+      break;
+  }
+  return t;
+}
+
+bool Tips::seen(TipId id) const { return seen_.contains(std::string_view(key(id))); }
+
+bool Tips::_live_item() const {
+  return !game_.save.applying() && game_.save.pending_warehouse_items.empty();
+}
+
+void Tips::set_enabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (on) return;
+  waiting_.clear();
+  if (current_) {
+    current_.reset();
+    changed.emit();
+  }
+}
+
+void Tips::reach(TipId id) {
+  if (!enabled_ || seen(id) || (current_ && current_->id == id)) return;
+  for (TipId w : waiting_)
+    if (w == id) return;
+  waiting_.push_back(id);
+  _show_next();
+}
+
+void Tips::_show_next() {
+  if (quiet_ || current_ || waiting_.empty()) return;
+  const TipId id = waiting_.front();
+  waiting_.pop_front();
+  // Seen once shown: a save taken while it is open keeps it from coming back.
+  seen_.emplace(key(id));
+  current_ = make(id);
+  game_.add_danmaku(current_->line, LINE_COLOR);
+  changed.emit();
+}
+
+void Tips::dismiss() {
+  if (!current_) return;
+  current_.reset();
+  changed.emit();
+  _show_next();
+}
+
+void Tips::set_quiet(bool quiet) {
+  quiet_ = quiet;
+  _show_next();
+}
+
+ordered_json Tips::to_json() const {
+  ordered_json list = ordered_json::array();
+  for (const std::string& k : seen_) list.push_back(k);
+  return list;
+}
+
+void Tips::load(const ordered_json* list) {
+  seen_.clear();
+  waiting_.clear();
+  if (current_) {
+    current_.reset();
+    changed.emit();
+  }
+  if (!list) {
+    _mark_passed();
+    return;
+  }
+  if (!list->is_array()) return;
+  // An edited file cannot make the list grow without end.
+  for (const auto& k : *list)
+    if (k.is_string() && k.get_ref<const std::string&>().size() <= MAX_NAME_BYTES &&
+        seen_.size() < MAX_SEEN)
+      seen_.insert(k.get<std::string>());
+}
+
+void Tips::_mark_passed() {
+  const PlayerData& hero = game_.player;
+  // The file's entries are in the warehouse by now; those beyond its slots still wait.
+  const std::vector<ItemRecord>& placed = game_.warehouse.items;
+  const std::vector<ItemRecord>& waiting = game_.save.pending_warehouse_items;
+  const auto loaded_holds = [&](bool (*match)(const ItemRecord&)) {
+    return holds(placed, match) || holds(waiting, match);
+  };
+  const Statistics& stats = game_.statistics;
+  const bool reborn = hero.rebirth_count() > 0;
+  const auto mark = [this](TipId id, bool passed) {
+    if (passed) seen_.emplace(key(id));
+  };
+  mark(TipId::warehouse_full,
+       static_cast<std::int64_t>(placed.size() + waiting.size()) >= Warehouse::max_slots);
+  mark(TipId::boss_losses, reborn);
+  mark(TipId::countdown_end, hero.get_vip_level() >= 1);
+  mark(TipId::rebirth_ready, reborn || hero.level() >= game_.rebirth.get_required_level());
+  mark(TipId::first_egg,
+       loaded_holds(&PetEggs::is_egg) || game_.pets.get_pet_count() > 0 || stats.eggs_hatched > 0);
+  mark(TipId::tower_open, hero.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS);
+  mark(TipId::first_scroll,
+       loaded_holds(&is_scroll) || stats.dungeon_runs > 0 || stats.dungeon_sweeps > 0);
+}
+
+}  // namespace idle
