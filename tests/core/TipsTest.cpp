@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
@@ -24,15 +25,6 @@ void fill_warehouse(Game& g) {
   const char* types[] = {"武器", "衣服", "鞋子", "项链"};
   for (std::int64_t i = g.warehouse.get_item_count(); i < Warehouse::max_slots; ++i)
     ASSERT_TRUE(g.warehouse.add_item(piece(types[i % 4], "白", 1 + i)));
-}
-
-// The boss wins: the hero falls during a challenge.
-void lose_boss(TestGame& tg) {
-  tg->progress.is_boss_available = true;
-  tg->battle.challenge_boss();
-  HeroSetup(tg->player).hp = 0;
-  tg->battle._on_player_died();
-  tg.run_frames(1);
 }
 
 // The save file of `dir`, changed by `edit` as another build might have written it.
