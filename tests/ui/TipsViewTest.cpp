@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "UiFixture.h"
+#include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "core/items/ItemStacks.h"
 #include "core/save/SaveJson.h"
@@ -98,6 +99,29 @@ TEST_F(TipsViewTest, TheFullWarehouseTipFramesTheTogglesThenTheDecomposeButtonUn
   EXPECT_FALSE(tip->isVisible());
   EXPECT_FALSE(tip->highlight()->isVisible());
   EXPECT_EQ(game->tips.current(), nullptr);
+}
+
+TEST_F(TipsViewTest, EveryTipsCardFitsBothSizesAndHidesNoneOfItsFrames) {
+  HeroSetup(game->player).vip_level = 1;  // the boss tip's longest text
+  for (QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    window->resize(size);
+    frames(1);
+    for (TipId id : Tips::ALL) {
+      const std::string where = std::string(Tips::key(id)) + " at " + std::to_string(size.width());
+      game->tips.reach(id);
+      frames(TipView::FOLLOW_EVERY + 1);
+      ASSERT_TRUE(window->tip_view()->isVisible()) << where;
+      EXPECT_FALSE(window->tip_view()->frames_in_parent().empty()) << where;
+      expect_card_hides_no_frame(where.c_str());
+      expect_texts_whole(window.get(), where);
+      if (id == TipId::boss_losses)
+        snapshot(qs("60_tip_boss_losses_" + std::to_string(size.width())));
+      click("Btn_TipDismiss");
+      frames(1);
+    }
+    const nlohmann::ordered_json none = nlohmann::ordered_json::array();
+    game->tips.load(&none);  // all unseen again for the other size
+  }
 }
 
 TEST_F(TipsViewTest, TheSettingsRowHidesExperienceLinesAndSwitchesTipsOffAndSavesBoth) {

@@ -91,8 +91,8 @@ Tip Tips::make(TipId id) const {
     case TipId::boss_losses:
       t.title = "💡 BOSS太强了";
       t.text = "在仓库穿上更好的装备并强化，或多打小怪升几级，再开「自动挑战」或点「挑战BOSS」。";
-      t.line = "💡 BOSS连胜3次：穿装备、强化、升级后再挑战";
-      t.targets = {"Btn_Warehouse", "Toggle_Auto"};
+      t.line = "💡 连续3次BOSS失败：穿装备、强化、升级后再挑战";
+      t.targets = {"Btn_Warehouse", "Toggle_Auto", "Btn_Boss"};
       if (game_.player.get_vip_level() >= 1) {
         t.text += "设置里的「连败后自动重试」会在10分钟后自动重新开启挑战。";
         t.targets.push_back("Btn_Setting");
