@@ -126,13 +126,12 @@ TEST(Tips, NoneComesBackAfterASaveAndALoad) {
   for (const Moment& m : moments()) {
     TempDir dir;
     {
-      SaveRun first(dir.path.string());
-      first.load();
-      first.g().start();
-      EXPECT_FALSE(first.g().tips.seen(m.tip)) << m.what;
-      first.g().tips.reach(m.tip);
-      EXPECT_TRUE(first.g().tips.seen(m.tip)) << m.what;
-      ASSERT_TRUE(first.g().save.save_game());
+      TipGame first;
+      first->save.set_data_dir(dir.path.string());
+      first->save.load_game();
+      m.happen(first);
+      EXPECT_TRUE(first->tips.seen(m.tip)) << m.what;
+      ASSERT_TRUE(first->save.save_game());
     }
     TipGame tg;
     tg->save.set_data_dir(dir.path.string());
@@ -198,6 +197,19 @@ TEST(Tips, ASecondTipWaitsForTheFirstToBeDismissed) {
   tg->tips.dismiss();
   EXPECT_EQ(tg->tips.current(), nullptr);
   EXPECT_EQ(log.shown, (std::vector<TipId>{TipId::first_scroll, TipId::first_egg}));
+}
+
+TEST(Tips, AWaitingRebirthTipIsDroppedOnceTheHeroHasRebirthed) {
+  TipGame tg;
+  tg->warehouse.add_item(stacks::dungeon_scrolls(1));  // on screen first
+  HeroSetup(tg->player).level = tg->rebirth.get_required_level() - 1;
+  tg->player.gain_exp(tg->player.get_exp_needed() * 2);
+  tg->rebirth.perform_rebirth();
+  tg.run_frames(3);
+  ASSERT_EQ(tg->player.rebirth_count(), 1);
+  tg->tips.dismiss();
+  EXPECT_EQ(tg->tips.current(), nullptr);
+  EXPECT_FALSE(tg->tips.seen(TipId::rebirth_ready));
 }
 
 TEST(Tips, SwitchedOffNoneShowsAndNoneIsUsedUp) {

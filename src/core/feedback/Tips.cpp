@@ -163,7 +163,13 @@ void Tips::reach(TipId id) {
 }
 
 void Tips::_show_next() {
-  if (quiet_ || current_ || waiting_.empty()) return;
+  if (quiet_ || current_) return;
+  // A tip that waited (through the replay of the time away, say) may no longer be true:
+  // the hero may have rebirthed meanwhile. It stays unseen for the next time.
+  while (!waiting_.empty() && waiting_.front() == TipId::rebirth_ready &&
+         game_.player.level() < game_.rebirth.get_required_level())
+    waiting_.pop_front();
+  if (waiting_.empty()) return;
   const TipId id = waiting_.front();
   waiting_.pop_front();
   // Seen once shown: a save taken while it is open keeps it from coming back.
