@@ -96,7 +96,7 @@ Tip Tips::make(TipId id) const {
       if (game_.player.get_vip_level() >= 1) {
         t.text += "设置里的「连败后自动重试」会在10分钟后自动重新开启挑战。";
         t.targets.push_back("Btn_Setting");
-        t.targets.push_back("Toggle_RetryAfterLosses");
+        t.targets.push_back("Btn_AutoRetryOn");
       }
       break;
     case TipId::countdown_end:
