@@ -42,8 +42,8 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setMinimumSize(CANVAS_WIDTH / 8, CANVAS_HEIGHT / 8);
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
-  tip_ = new TipView(game_, this);
-  toast_ = new ToastView(game_, this);
+  tip_ = new TipView(game_.tips, this);
+  toast_ = new ToastView(game_.toasts, this);
   sound_ = new SoundBoard(game_, *this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
   qApp->installEventFilter(this);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "TestGame.h"
 
@@ -60,7 +61,7 @@ inline void lose_boss(TestGame& tg) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
   HeroSetup(tg->player).hp = 0;
-  tg->battle._on_player_died();
+  BattleProbe::player_died(tg->battle);
   tg.run_frames(1);
 }
 

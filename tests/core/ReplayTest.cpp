@@ -231,7 +231,6 @@ Outcome play(const Scenario& s) {
   g.tips.set_enabled(true);  // as in a new game; a starting save keeps it so
   EventLog log(g);
   g.save.load_game();
-  g.save.apply_pending_warehouse_items();
   g.start();
   std::size_t next = 0;
   for (int f = 0; f < FRAMES_PER_HOUR; ++f) {

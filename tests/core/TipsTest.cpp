@@ -71,7 +71,7 @@ const std::vector<Moment>& moments() {
          tg->player.gain_exp(tg->player.get_exp_needed() * 2);
        }},
       {TipId::first_egg, "an egg arrives",
-       [](TipGame& tg) { PetEggs::grant(tg.game(), PetEggs::PURPLE, 1); }},
+       [](TipGame& tg) { PetEggs::grant(tg->warehouse, tg->messages, PetEggs::PURPLE, 1); }},
       {TipId::tower_open, "the tenth rebirth",
        [](TipGame& tg) {
          HeroSetup(tg->player).rebirth_count = TowerSystem::UNLOCK_REBIRTHS - 1;
@@ -136,7 +136,6 @@ TEST(Tips, NoneComesBackAfterASaveAndALoad) {
     TipGame tg;
     tg->save.set_data_dir(dir.path.string());
     tg->save.load_game();
-    tg->save.apply_pending_warehouse_items();
     tg->start();
     for (TipId other : Tips::ALL) {
       if (other != m.tip) {
@@ -186,11 +185,11 @@ TEST(Tips, ASecondTipWaitsForTheFirstToBeDismissed) {
   TipGame tg;
   TipLog log(tg.game());
   tg->warehouse.add_item(stacks::dungeon_scrolls(1));
-  PetEggs::grant(tg.game(), PetEggs::PURPLE, 1);
+  PetEggs::grant(tg->warehouse, tg->messages, PetEggs::PURPLE, 1);
   ASSERT_NE(tg->tips.current(), nullptr);
   EXPECT_EQ(tg->tips.current()->id, TipId::first_scroll);
   EXPECT_FALSE(tg->tips.seen(TipId::first_egg));
-  PetEggs::grant(tg.game(), PetEggs::PURPLE, 1);  // still one waiting, not two
+  PetEggs::grant(tg->warehouse, tg->messages, PetEggs::PURPLE, 1);  // still one waiting, not two
   tg->tips.dismiss();
   ASSERT_NE(tg->tips.current(), nullptr);
   EXPECT_EQ(tg->tips.current()->id, TipId::first_egg);
@@ -222,13 +221,13 @@ TEST(Tips, SwitchedOffNoneShowsAndNoneIsUsedUp) {
   ASSERT_NE(tg->tips.current(), nullptr);
   tg->tips.set_enabled(false);  // closes the open one
   EXPECT_EQ(tg->tips.current(), nullptr);
-  PetEggs::grant(tg.game(), PetEggs::PURPLE, 1);
+  PetEggs::grant(tg->warehouse, tg->messages, PetEggs::PURPLE, 1);
   EXPECT_EQ(tg->tips.current(), nullptr);
   EXPECT_FALSE(tg->tips.seen(TipId::first_egg));
   EXPECT_EQ(tg.find_posted(tg->tips.make(TipId::first_egg).line), nullptr);
   EXPECT_EQ(tg->save.collect_state()[Tips::ENABLED_KEY], false);
   tg->tips.set_enabled(true);
-  PetEggs::grant(tg.game(), PetEggs::RED, 1);
+  PetEggs::grant(tg->warehouse, tg->messages, PetEggs::RED, 1);
   ASSERT_NE(tg->tips.current(), nullptr);
   EXPECT_EQ(tg->tips.current()->id, TipId::first_egg);
 }
@@ -249,7 +248,6 @@ TEST(Tips, LoadingASaveFillsTheWarehouseWithoutATip) {
   tg->save.set_data_dir(dir.path.string());
   TipLog log(tg.game());
   tg->save.load_game();
-  tg->save.apply_pending_warehouse_items();
   tg->start();
   tg.run_frames(2);
   EXPECT_TRUE(log.shown.empty());
@@ -299,7 +297,6 @@ TEST(Tips, AnOlderSaveGetsOnlyTheTipsStillAhead) {
     SaveRun next(dir.path.string());
     TipLog log(next.g());
     next.load();
-    next.g().save.apply_pending_warehouse_items();
     next.g().start();
     EXPECT_TRUE(log.shown.empty()) << c.what;
     for (TipId id : Tips::ALL) {

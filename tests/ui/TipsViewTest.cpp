@@ -7,6 +7,7 @@
 #include "core/HeroSetup.h"
 #include "core/ItemFixtures.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Quality.h"
 #include "core/save/SaveJson.h"
 #include "ui/kit/AutoToggles.h"
 #include "ui/kit/DanmakuView.h"
@@ -69,8 +70,8 @@ TEST_F(TipsViewTest, TheFullWarehouseTipFramesTheTogglesThenTheDecomposeButtonUn
   // One frame holds all six quality toggles, others the switch and the warehouse button.
   EXPECT_TRUE(framed("Toggle_Decompose"));
   EXPECT_TRUE(framed("Btn_Warehouse"));
-  for (const char* q : AutoToggles::QUALITIES)
-    EXPECT_TRUE(framed((std::string("Decompose_") + q).c_str())) << q;
+  for (const QualityConfig& q : ORDINARY_QUALITIES)
+    EXPECT_TRUE(framed(("Decompose_" + std::string(q.name)).c_str())) << q.name;
   EXPECT_EQ(tip->frames_in_parent().size(), 3u);
   expect_card_hides_no_frame("the battle screen");
   snapshot(QStringLiteral("60_tip_warehouse_full_1080"));
@@ -103,6 +104,7 @@ TEST_F(TipsViewTest, TheFullWarehouseTipFramesTheTogglesThenTheDecomposeButtonUn
 
 TEST_F(TipsViewTest, EveryTipsCardFitsBothSizesAndHidesNoneOfItsFrames) {
   HeroSetup(game->player).vip_level = 1;  // the boss tip's longest text
+  HeroSetup(game->player).level = game->rebirth.get_required_level();  // the rebirth tip holds
   for (QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
     window->resize(size);
     frames(1);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "platform/RecentList.h"
 #include "platform/Signal.h"
 
@@ -16,8 +17,6 @@ struct MessageLine {
   Color color;
 };
 
-class Game;
-
 // "消息栏:" on the settings screen: every line, or all but the experience lines.
 enum class MessageFilter { all, hide_exp };
 std::string_view message_filter_key(MessageFilter filter);    // "all", "hide_exp"
@@ -26,10 +25,8 @@ std::string_view message_filter_label(MessageFilter filter);  // "全部", "隐�
 
 class MessageBar {
  public:
-  explicit MessageBar(Game&) {}
-
   static constexpr std::size_t MAX_COUNT = 5;
-  static constexpr Color DEFAULT_COLOR{0, 1, 0.53};
+  static constexpr Color DEFAULT_COLOR = palette::MESSAGE_GREEN;
 
   // Appends the line and drops the oldest beyond five.
   void add(std::string_view text, Color color = DEFAULT_COLOR);

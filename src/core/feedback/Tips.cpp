@@ -4,15 +4,24 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/automation/AutoBattle.h"
+#include "core/automation/Automation.h"
+#include "core/battle/BattleSystem.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/feedback/MessageBar.h"
 #include "core/growth/PetEggs.h"
+#include "core/growth/PetSystem.h"
+#include "core/growth/RebirthSystem.h"
+#include "core/hero/PlayerData.h"
+#include "core/items/Quality.h"
+#include "core/items/Warehouse.h"
+#include "core/save/SaveSystem.h"
+#include "core/stats/Statistics.h"
 
 namespace idle {
 
 namespace {
-
-const char* const QUALITY_TARGETS[] = {"Decompose_白", "Decompose_绿", "Decompose_蓝",
-                                       "Decompose_紫", "Decompose_红", "Decompose_金"};
 
 bool holds(const std::vector<ItemRecord>& items, bool (*match)(const ItemRecord&)) {
   for (const ItemRecord& item : items)
@@ -24,12 +33,12 @@ bool is_scroll(const ItemRecord& item) { return item.name() == DungeonSystem::SC
 
 }  // namespace
 
-Tips::Tips(Game& game) : game_(game) {
-  refused_ = game_.warehouse.item_refused.connect([this] {
+Tips::Tips(const Sources& sources) : s_(sources) {
+  refused_ = s_.warehouse.item_refused.connect([this] {
     // A save holding more entries than slots is not a lost drop.
     if (_live_item()) reach(TipId::warehouse_full);
   });
-  added_ = game_.warehouse.item_added.connect([this](const ItemRecord& item) {
+  added_ = s_.warehouse.item_added.connect([this](const ItemRecord& item) {
     if (!_live_item()) return;
     if (PetEggs::is_egg(item)) reach(TipId::first_egg);
     if (is_scroll(item)) reach(TipId::first_scroll);
@@ -37,21 +46,21 @@ Tips::Tips(Game& game) : game_(game) {
   // The challenge switches itself off in two places: after the third lost boss (the fight
   // still counts the losses then) and when the countdown below VIP 1 runs out (the
   // countdown has stopped at zero; a click stops the challenge while it still runs).
-  stopped_ = game_.auto_battle.auto_battle_stopped.connect([this] {
-    if (game_.save.applying()) return;
-    if (game_.battle.boss_fail_count >= BattleSystem::MAX_BOSS_FAIL_COUNT) {
+  stopped_ = s_.auto_battle.auto_battle_stopped.connect([this] {
+    if (s_.save.applying()) return;
+    if (s_.battle.boss_fail_count >= BattleSystem::MAX_BOSS_FAIL_COUNT) {
       reach(TipId::boss_losses);
-    } else if (game_.player.get_vip_level() < 1 && !game_.automation.countdown_running() &&
-               game_.automation.countdown_remaining() <= 0) {
+    } else if (s_.hero.get_vip_level() < 1 && !s_.automation.countdown_running() &&
+               s_.automation.countdown_remaining() <= 0) {
       reach(TipId::countdown_end);
     }
   });
-  level_up_ = game_.player.level_up.connect([this](std::int64_t level) {
-    if (!game_.save.applying() && level >= game_.rebirth.get_required_level())
+  level_up_ = s_.hero.level_up.connect([this](std::int64_t level) {
+    if (!s_.save.applying() && level >= s_.rebirth.get_required_level())
       reach(TipId::rebirth_ready);
   });
-  rebirth_ = game_.rebirth.rebirth_completed.connect([this] {
-    if (game_.player.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS) reach(TipId::tower_open);
+  rebirth_ = s_.rebirth.rebirth_completed.connect([this] {
+    if (s_.hero.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS) reach(TipId::tower_open);
   });
 }
 
@@ -86,14 +95,16 @@ Tip Tips::make(TipId id) const {
           "变成强化石；也可以在仓库里点「一键分解」腾出空间。";
       t.line = "💡 仓库已满：开启自动分解或在仓库一键分解";
       t.targets = {"Toggle_Decompose", "Btn_Warehouse", "Btn_DecomposeAll"};
-      t.targets.insert(t.targets.end(), std::begin(QUALITY_TARGETS), std::end(QUALITY_TARGETS));
+      // The status bar's toggle of each quality decomposed on drop.
+      for (const QualityConfig& q : ORDINARY_QUALITIES)
+        t.targets.push_back("Decompose_" + std::string(q.name));
       break;
     case TipId::boss_losses:
       t.title = "💡 BOSS太强了";
       t.text = "在仓库穿上更好的装备并强化，或多打小怪升几级，再开「自动挑战」或点「挑战BOSS」。";
       t.line = "💡 连续3次BOSS失败：穿装备、强化、升级后再挑战";
       t.targets = {"Btn_Warehouse", "Toggle_Auto", "Btn_Boss"};
-      if (game_.player.get_vip_level() >= 1) {
+      if (s_.hero.get_vip_level() >= 1) {
         t.text += "设置里的「连败后自动重试」会在10分钟后自动重新开启挑战。";
         t.targets.push_back("Btn_Setting");
         t.targets.push_back("Btn_AutoRetryOn");
@@ -111,7 +122,7 @@ Tip Tips::make(TipId id) const {
       t.title = "💡 可以转生了";
       t.text = fmt::format(
           "已达到{}级。打开「转生」：从1级重新开始，获得转生点永久提升属性，之后升级更快。",
-          game_.rebirth.get_required_level());
+          s_.rebirth.get_required_level());
       t.line = "💡 已可转生：打开「转生」查看";
       t.targets = {"Btn_Rebirth"};
       break;
@@ -140,7 +151,7 @@ Tip Tips::make(TipId id) const {
 bool Tips::seen(TipId id) const { return seen_.contains(std::string_view(key(id))); }
 
 bool Tips::_live_item() const {
-  return !game_.save.applying() && game_.save.pending_warehouse_items.empty();
+  return !s_.save.applying() && s_.save.pending_warehouse_items.empty();
 }
 
 void Tips::set_enabled(bool on) {
@@ -167,7 +178,7 @@ void Tips::_show_next() {
   // A tip that waited (through the replay of the time away, say) may no longer be true:
   // the hero may have rebirthed meanwhile. It stays unseen for the next time.
   while (!waiting_.empty() && waiting_.front() == TipId::rebirth_ready &&
-         game_.player.level() < game_.rebirth.get_required_level())
+         s_.hero.level() < s_.rebirth.get_required_level())
     waiting_.pop_front();
   if (waiting_.empty()) return;
   const TipId id = waiting_.front();
@@ -175,7 +186,7 @@ void Tips::_show_next() {
   // Seen once shown: a save taken while it is open keeps it from coming back.
   seen_.emplace(key(id));
   current_ = make(id);
-  game_.add_danmaku(current_->line, LINE_COLOR);
+  s_.messages.add(current_->line, LINE_COLOR);
   changed.emit();
 }
 
@@ -217,14 +228,14 @@ void Tips::load(const ordered_json* list) {
 }
 
 void Tips::_mark_passed() {
-  const PlayerData& hero = game_.player;
+  const PlayerData& hero = s_.hero;
   // The file's entries are in the warehouse by now; those beyond its slots still wait.
-  const std::vector<ItemRecord>& placed = game_.warehouse.items;
-  const std::vector<ItemRecord>& waiting = game_.save.pending_warehouse_items;
+  const std::vector<ItemRecord>& placed = s_.warehouse.items;
+  const std::vector<ItemRecord>& waiting = s_.save.pending_warehouse_items;
   const auto loaded_holds = [&](bool (*match)(const ItemRecord&)) {
     return holds(placed, match) || holds(waiting, match);
   };
-  const Statistics& stats = game_.statistics;
+  const Statistics& stats = s_.statistics;
   const bool reborn = hero.rebirth_count() > 0;
   const auto mark = [this](TipId id, bool passed) {
     if (passed) seen_.emplace(key(id));
@@ -233,9 +244,9 @@ void Tips::_mark_passed() {
        static_cast<std::int64_t>(placed.size() + waiting.size()) >= Warehouse::max_slots);
   mark(TipId::boss_losses, reborn);
   mark(TipId::countdown_end, hero.get_vip_level() >= 1);
-  mark(TipId::rebirth_ready, reborn || hero.level() >= game_.rebirth.get_required_level());
+  mark(TipId::rebirth_ready, reborn || hero.level() >= s_.rebirth.get_required_level());
   mark(TipId::first_egg,
-       loaded_holds(&PetEggs::is_egg) || game_.pets.get_pet_count() > 0 || stats.eggs_hatched > 0);
+       loaded_holds(&PetEggs::is_egg) || s_.pets.get_pet_count() > 0 || stats.eggs_hatched > 0);
   mark(TipId::tower_open, hero.rebirth_count() >= TowerSystem::UNLOCK_REBIRTHS);
   mark(TipId::first_scroll,
        loaded_holds(&is_scroll) || stats.dungeon_runs > 0 || stats.dungeon_sweeps > 0);

@@ -18,7 +18,17 @@
 
 namespace idle {
 
-class Game;
+class Automation;
+class AutoBattle;
+class BattleSystem;
+class ItemRecord;
+class MessageBar;
+class PetSystem;
+class PlayerData;
+class RebirthSystem;
+class SaveSystem;
+class Statistics;
+class Warehouse;
 
 enum class TipId : std::uint8_t {
   warehouse_full,  // the first drop refused by a full warehouse
@@ -51,7 +61,21 @@ class Tips {
                                   TipId::rebirth_ready,  TipId::first_egg,   TipId::tower_open,
                                   TipId::first_scroll};
 
-  explicit Tips(Game& game);
+  // What the tips listen to and read, and where their lines go.
+  struct Sources {
+    Warehouse& warehouse;
+    SaveSystem& save;
+    AutoBattle& auto_battle;
+    BattleSystem& battle;
+    Automation& automation;
+    PlayerData& hero;
+    RebirthSystem& rebirth;
+    PetSystem& pets;
+    Statistics& statistics;
+    MessageBar& messages;
+  };
+
+  explicit Tips(const Sources& sources);
 
   // The saved name of a tip ("warehouse_full").
   static const char* key(TipId id);
@@ -91,7 +115,7 @@ class Tips {
   // Whether an item arriving now is the player's news (not a save being applied).
   bool _live_item() const;
 
-  Game& game_;
+  Sources s_;
   bool enabled_ = true;
   bool quiet_ = false;
   std::set<std::string, std::less<>> seen_;

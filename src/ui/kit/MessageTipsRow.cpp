@@ -2,13 +2,15 @@
 
 #include <QHBoxLayout>
 
-#include "core/Game.h"
+#include "core/feedback/Tips.h"
+#include "core/save/SaveSystem.h"
 #include "ui/kit/AutoToggles.h"
 
 namespace idle::ui {
 
-MessageTipsRow::MessageTipsRow(Game& game, Scaler& scaler, QWidget* parent)
-    : QWidget(parent), game_(game) {
+MessageTipsRow::MessageTipsRow(MessageBar& messages, Tips& tips, SaveSystem& save, Scaler& scaler,
+                               QWidget* parent)
+    : QWidget(parent), messages_(messages), tips_model_(tips), save_(save) {
   setObjectName(QStringLiteral("MessageTipsRow"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -21,9 +23,9 @@ MessageTipsRow::MessageTipsRow(Game& game, Scaler& scaler, QWidget* parent)
     filters_[static_cast<std::size_t>(f)] = b;
     // Saved at once, like every setting of the screen; a click on the chosen one keeps it.
     connect(b, &QPushButton::clicked, this, [this, f] {
-      if (game_.messages.filter() != f) {
-        game_.messages.set_filter(f);
-        game_.save_game();
+      if (messages_.filter() != f) {
+        messages_.set_filter(f);
+        save_.save_game();
       }
       refresh();
     });
@@ -37,8 +39,8 @@ MessageTipsRow::MessageTipsRow(Game& game, Scaler& scaler, QWidget* parent)
   tips_->setToolTip(QStringLiteral("在关键时刻提示下一步怎么做，每条提示只出现一次"));
   row->addWidget(tips_);
   connect(tips_, &QPushButton::clicked, this, [this](bool on) {
-    game_.tips.set_enabled(on);
-    game_.save_game();
+    tips_model_.set_enabled(on);
+    save_.save_game();
     refresh();
   });
   scaler.on_scale([row](double s) { row->setSpacing(int(12 * s)); });
@@ -47,8 +49,8 @@ MessageTipsRow::MessageTipsRow(Game& game, Scaler& scaler, QWidget* parent)
 
 void MessageTipsRow::refresh() {
   for (MessageFilter f : {MessageFilter::all, MessageFilter::hide_exp})
-    filter_button(f)->set_on(game_.messages.filter() == f);
-  tips_->set_on(game_.tips.enabled());
+    filter_button(f)->set_on(messages_.filter() == f);
+  tips_->set_on(tips_model_.enabled());
 }
 
 }  // namespace idle::ui

@@ -10,8 +10,9 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
-}
+class SaveSystem;
+class Tips;
+}  // namespace idle
 
 namespace idle::ui {
 
@@ -20,7 +21,9 @@ class ToggleButton;
 class MessageTipsRow : public QWidget {
   Q_OBJECT
  public:
-  MessageTipsRow(Game& game, Scaler& scaler, QWidget* parent);
+  // Each choice is saved at once through `save`.
+  MessageTipsRow(MessageBar& messages, Tips& tips, SaveSystem& save, Scaler& scaler,
+                 QWidget* parent);
 
   ToggleButton* filter_button(MessageFilter filter) const {
     return filters_[static_cast<std::size_t>(filter)];
@@ -30,7 +33,9 @@ class MessageTipsRow : public QWidget {
   void refresh();
 
  private:
-  Game& game_;
+  MessageBar& messages_;
+  Tips& tips_model_;
+  SaveSystem& save_;
   std::array<ToggleButton*, 2> filters_{};
   ToggleButton* tips_ = nullptr;
 };

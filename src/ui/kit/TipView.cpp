@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/Game.h"
+#include "core/feedback/Tips.h"
 #include "ui/kit/UiKit.h"
 
 namespace idle::ui {
@@ -70,7 +70,7 @@ void TipHighlight::paintEvent(QPaintEvent*) {
   }
 }
 
-TipView::TipView(Game& game, QWidget* parent) : QFrame(parent), game_(game) {
+TipView::TipView(Tips& tips, QWidget* parent) : QFrame(parent), tips_(tips) {
   setObjectName(QStringLiteral("TipCard"));
   setAttribute(Qt::WA_StyledBackground);
   highlight_ = new TipHighlight(parent);
@@ -89,8 +89,8 @@ TipView::TipView(Game& game, QWidget* parent) : QFrame(parent), game_(game) {
   row->addStretch(1);
   row->addWidget(dismiss_);
   v->addLayout(row);
-  connect(dismiss_, &QPushButton::clicked, this, [this] { game_.tips.dismiss(); });
-  changed_conn_ = game_.tips.changed.connect([this] { _on_tip_changed(); });
+  connect(dismiss_, &QPushButton::clicked, this, [this] { tips_.dismiss(); });
+  changed_conn_ = tips_.changed.connect([this] { _on_tip_changed(); });
   hide();
   restyle();
 }
@@ -124,7 +124,7 @@ void TipView::set_canvas(const QRect& canvas, double scale) {
   scale_ = scale;
   highlight_->setGeometry(canvas);
   restyle();
-  if (game_.tips.current()) {
+  if (tips_.current()) {
     follow_targets();
     place();
   }
@@ -136,7 +136,7 @@ void TipView::raise_all() {
 }
 
 void TipView::_on_tip_changed() {
-  const Tip* tip = game_.tips.current();
+  const Tip* tip = tips_.current();
   if (!tip) {
     hide();
     highlight_->set_frames({}, scale_);
@@ -160,7 +160,7 @@ void TipView::on_frame() {
 }
 
 void TipView::follow_targets() {
-  const Tip* tip = game_.tips.current();
+  const Tip* tip = tips_.current();
   QWidget* host = parentWidget();
   if (!tip || !host) {
     highlight_->set_frames({}, scale_);

@@ -15,7 +15,7 @@
 #include "platform/Signal.h"
 
 namespace idle {
-class Game;
+class Tips;
 }
 
 namespace idle::ui {
@@ -47,7 +47,7 @@ class TipView : public QFrame {
   // Frames between two looks for the tip's controls (a screen switch moves them).
   static constexpr int FOLLOW_EVERY = 10;
 
-  TipView(Game& game, QWidget* parent);
+  TipView(Tips& tips, QWidget* parent);
 
   // The canvas in parent coordinates and its scale.
   void set_canvas(const QRect& canvas, double scale);
@@ -69,7 +69,7 @@ class TipView : public QFrame {
   void place();
   void restyle();
 
-  Game& game_;
+  Tips& tips_;
   TipHighlight* highlight_;
   QLabel* title_;
   QLabel* text_;
