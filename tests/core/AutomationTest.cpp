@@ -10,6 +10,15 @@
 namespace idle::test {
 namespace {
 
+// A hero no boss of the first stages beats: the countdown's tests see no three-loss stop.
+void make_unbeatable(TestGame& t) {
+  // Dungeon attributes outlast the level-ups' recomputation.
+  HeroSetup(t->player).dungeon_drop_atk = 1'000'000;
+  HeroSetup(t->player).dungeon_drop_hp = 1'000'000'000;
+  t->player.recalc_stats();
+  t->player.fill_hp();
+}
+
 TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
   TestGame t;
   t->start();
@@ -26,6 +35,7 @@ TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
 
 TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
   TestGame t;
+  make_unbeatable(t);
   t->start();
   t->automation.set_auto_challenge(true);
   t.run_seconds(300);
@@ -41,6 +51,7 @@ TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
 
 TEST(AutoChallenge, RunsOutAfterTenMinutes) {
   TestGame t;
+  make_unbeatable(t);
   t->start();
   t->automation.set_auto_challenge(true);
   t.run_seconds(600.05);
@@ -55,6 +66,7 @@ TEST(AutoChallenge, RunsOutAfterTenMinutes) {
 
 TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
   TestGame a;
+  make_unbeatable(a);
   a->start();
   a->automation.set_auto_challenge(true);
   while (a->automation.countdown_remaining() > 360) a.run_frames(1);  // six minutes left
@@ -82,6 +94,7 @@ TEST(AutoChallenge, ClockSetBackNeverStretchesTheCountdown) {
   TestGame t;
   HeroSetup(t->player).btn_auto_pressed = true;
   HeroSetup(t->player).auto_boss_end_time = t.clock->now_seconds() + 5000;
+  t->auto_battle.start();  // the saved auto-battle state
   t->start();
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
 }
@@ -152,6 +165,16 @@ TEST(AutoRebirth, NeedsAutoChallengesAndFollowsTheRefresh) {
 namespace idle::test {
 namespace {
 
+void lose_three_bosses(TestGame& t) {
+  for (int loss = 0; loss < 3; ++loss) {
+    t->progress.is_boss_available = true;
+    t->battle.challenge_boss();
+    HeroSetup(t->player).hp = 0;
+    t->battle._on_player_died();
+    t.run_frames(1);
+  }
+}
+
 // The toggle shows the automatic challenge as it is, whoever switched it.
 TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   TestGame t;
@@ -168,23 +191,28 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
   EXPECT_GT(changes, 0) << "the view is told";
 
+  EXPECT_TRUE(t->player.btn_auto_pressed()) << "the save keeps it pressed";
+
   // Below VIP 1 with a countdown: three lost bosses switch the challenge off, and the
-  // toggle says so; the countdown runs on by its rule and shows the time a switch-on resumes.
+  // toggle reads as a click "off" leaves it: no countdown, nothing pressed, no time kept.
   t->automation.set_auto_challenge(false);
   t->automation.set_auto_challenge(true);
-  for (int loss = 0; loss < 3; ++loss) {
-    t->progress.is_boss_available = true;
-    t->battle.challenge_boss();
-    HeroSetup(t->player).hp = 0;
-    t->battle._on_player_died();
-  }
+  t.run_seconds(30.05);
+  int stops = 0;
+  auto s = t->automation.stopped_after_losses.connect([&] {
+    ++stops;
+    EXPECT_FALSE(t->automation.auto_toggle_on()) << "announced after the toggle reads off";
+  });
+  lose_three_bosses(t);
+  EXPECT_EQ(stops, 1);
   EXPECT_FALSE(t->auto_battle.is_active());
   EXPECT_FALSE(t->automation.auto_toggle_on());
-  EXPECT_TRUE(t->automation.countdown_running());
-  t.run_seconds(30.05);
+  EXPECT_FALSE(t->automation.countdown_running());
+  EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
+  EXPECT_FALSE(t->player.btn_auto_pressed());
+  EXPECT_EQ(t->player.auto_boss_end_time(), 0);
   t->automation.set_auto_challenge(true);
-  EXPECT_TRUE(t->automation.auto_toggle_on());
-  EXPECT_NEAR(static_cast<double>(t->automation.countdown_remaining()), 570.0, 1.0);
+  EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)") << "a switch-on starts afresh";
 }
 
 }  // namespace

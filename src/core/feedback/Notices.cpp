@@ -9,7 +9,7 @@
 namespace idle {
 
 Notices::Notices(Game& game) : game_(game) {
-  refused_ = game_.warehouse.item_refused.connect([this] { _on_item_refused(); });
+  lost_ = game_.warehouse.item_lost.connect([this](const LostItem& what) { _on_item_lost(what); });
   died_ = game_.battle.player_died.connect([this] { _on_player_died(); });
   boss_killed_ = game_.progress.boss_killed.connect([this](std::int64_t level) {
     last_beaten_ = level;
@@ -21,13 +21,16 @@ Notices::Notices(Game& game) : game_(game) {
   });
 }
 
-void Notices::_on_item_refused() {
+void Notices::_on_item_lost(const LostItem& what) {
   // A save holding more entries than slots is not a drop: the loader logs what it refused.
   if (!game_.save.pending_warehouse_items.empty()) return;
+  const bool stones = what.kind == LostItem::Kind::decomposed_stones;
+  double& last = stones ? last_stones_line_ : last_full_line_;
   const double now = game_.scheduler.now();
-  if (last_full_line_ >= 0.0 && now - last_full_line_ < WAREHOUSE_FULL_INTERVAL) return;
-  last_full_line_ = now;
-  game_.add_danmaku(WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
+  if (last >= 0.0 && now - last < WAREHOUSE_FULL_INTERVAL) return;
+  last = now;
+  game_.add_danmaku(stones ? STONES_LOST : WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
+  warehouse_full_reported.emit();
 }
 
 std::int64_t Notices::wall_start(std::int64_t level) {
