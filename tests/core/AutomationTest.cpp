@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "TestGame.h"
 
@@ -170,7 +171,7 @@ void lose_three_bosses(TestGame& t) {
     t->progress.is_boss_available = true;
     t->battle.challenge_boss();
     HeroSetup(t->player).hp = 0;
-    t->battle._on_player_died();
+    BattleProbe::player_died(t->battle);
     t.run_frames(1);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "BattleProbe.h"
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
@@ -34,18 +35,18 @@ TEST(LostDrops, AFullWarehouseSaysSoAtMostOnceEveryFewSeconds) {
   drop.equipment = piece("武器", "紫", 3);
   drop.stone = 2;
   drop.temper_stone = 1;
-  tg->battle._add_drop_to_warehouse(drop);  // room: nothing lost, nothing said
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // room: nothing lost, nothing said
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 
   fill_warehouse(tg);
-  tg->battle._add_drop_to_warehouse(drop);  // three refusals in one drop: one line
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // three refusals in one drop: one line
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   EXPECT_EQ(tg.posted.back().color, Notices::WAREHOUSE_FULL_COLOR);
   tg.run_seconds(Notices::WAREHOUSE_FULL_INTERVAL - 1.0);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   tg.run_seconds(1.5);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 2);
 }
 
@@ -62,7 +63,7 @@ TEST(LostDrops, StonesOfAPieceDecomposedIntoAFullWarehouseAreCalledLost) {
     DropRecord drop;
     drop.equipment = piece("衣服", "白", 3);
     const std::int64_t stones = EquipmentData::decompose_equipment(*drop.equipment);
-    for (int i = 0; i < 3; ++i) tg->battle._add_drop_to_warehouse(drop);
+    for (int i = 0; i < 3; ++i) BattleProbe::add_drop_to_warehouse(tg->battle, drop);
     const std::string gained = fmt::format("自动分解 白品 衣服，获得 {}个强化石", stones);
     EXPECT_EQ(count_of(tg.posted_texts(), gained), r.stored ? 3 : 0) << r.free;
     EXPECT_EQ(count_of(tg.posted_texts(), Notices::STONES_LOST), r.stored ? 0 : 1) << r.free;
@@ -90,9 +91,10 @@ TEST(LostDrops, TheDungeonSweepClaimsNoStonesAFullWarehouseRefused) {
 
 TEST(LostDrops, ASaveWithMoreEntriesThanSlotsIsNotCalledALostDrop) {
   TestGame tg;
-  for (int i = 0; i < 65; ++i)
-    tg->save.pending_warehouse_items.push_back(piece("武器", "白", 1 + i));
-  tg->save.apply_pending_warehouse_items();
+  ordered_json save = tg->save.collect_state();
+  save["warehouse_items"] = ordered_json::array();
+  for (int i = 0; i < 65; ++i) save["warehouse_items"].push_back(piece("武器", "白", 1 + i).json());
+  tg->save.apply_state(save);
   EXPECT_EQ(tg->warehouse.get_item_count(), 60);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 }
@@ -159,7 +161,7 @@ void lose_boss(TestGame& tg) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
   HeroSetup(tg->player).hp = 0;
-  tg->battle._on_player_died();
+  BattleProbe::player_died(tg->battle);
   tg.run_frames(1);
 }
 

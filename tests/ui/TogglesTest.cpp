@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "UiFixture.h"
+#include "core/BattleProbe.h"
 #include "core/HeroSetup.h"
 #include "core/save/SaveJson.h"
 #include "ui/kit/AutoToggles.h"
@@ -86,7 +87,7 @@ class ToggleTruthTest : public UiTest {
       game->progress.is_boss_available = true;
       game->battle.challenge_boss();
       HeroSetup(game->player).hp = 0;
-      game->battle._on_player_died();
+      BattleProbe::player_died(game->battle);
       frames(1);
     }
   }

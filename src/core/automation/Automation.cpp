@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Palette.h"
 #include "core/automation/AutoBattle.h"
 #include "core/battle/BattleSystem.h"
 #include "core/battle/FightState.h"
@@ -15,21 +16,20 @@
 #include "core/feedback/ToastSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/hero/PlayerData.h"
+#include "core/items/Quality.h"
 #include "core/save/SaveSystem.h"
 #include "platform/Clock.h"
 
 namespace idle {
 
 namespace {
-const char* const kDecomposeQualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
-
 bool has_quality_toggle(std::string_view q) {
-  for (const char* k : kDecomposeQualities)
-    if (q == k) return true;
+  for (const QualityConfig& k : ORDINARY_QUALITIES)
+    if (q == k.name) return true;
   return false;
 }
 
-constexpr Color RETRY_COLOR{0.5, 0.8, 1};
+constexpr Color RETRY_COLOR = palette::INFO_BLUE;
 
 std::string clock_caption(std::int64_t seconds) {
   return fmt::format("自动({}:{:02})", seconds / 60, seconds % 60);

@@ -7,28 +7,50 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class BattleSystem;
+class FightState;
 class ItemRecord;
 struct LostItem;
+class MessageBar;
+class MonsterData;
+class ProgressSystem;
+class RebirthSystem;
+class SaveSystem;
+class Scheduler;
+class Warehouse;
 
 class Notices {
  public:
   static constexpr const char* WAREHOUSE_FULL = "仓库已满，掉落丢失";
   // The stones of pieces decomposed as they dropped, refused by a full warehouse.
   static constexpr const char* STONES_LOST = "仓库已满，强化石丢失";
-  static constexpr Color WAREHOUSE_FULL_COLOR{1, 0.4, 0.2};
+  static constexpr Color WAREHOUSE_FULL_COLOR = palette::FULL_ORANGE;
   // Game seconds between two warehouse-full lines of one kind: a burst of losses says it
   // once.
   static constexpr double WAREHOUSE_FULL_INTERVAL = 5.0;
   // Boss losses in a row at a stage wall before the wall is explained.
   static constexpr std::int64_t WALL_LOSSES = 3;
-  static constexpr Color WALL_COLOR{1, 0.6, 0.2};
+  static constexpr Color WALL_COLOR = palette::ORANGE;
 
-  explicit Notices(Game& game);
+  // What the notices listen to and read, and where their lines go.
+  struct Sources {
+    Scheduler& scheduler;
+    Warehouse& warehouse;
+    BattleSystem& battle;
+    ProgressSystem& progress;
+    RebirthSystem& rebirth;
+    FightState& fight;
+    MonsterData& monster;
+    SaveSystem& save;
+    MessageBar& messages;
+  };
+
+  explicit Notices(const Sources& sources);
 
   // The first stage of the multiplier step that `level` is in (1000 for 1000..1999).
   static std::int64_t wall_start(std::int64_t level);
@@ -47,7 +69,7 @@ class Notices {
   void _on_player_died();
   void _reset_streak();
 
-  Game& game_;
+  Sources from_;
   // Scheduler times of the last lines of each kind (lost drops, lost stones).
   double last_full_line_ = -1.0;
   double last_stones_line_ = -1.0;

@@ -6,20 +6,15 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "core/Palette.h"
 #include "core/growth/PetEggs.h"
 #include "core/items/ItemStacks.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
 namespace {
 
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color WHITE{1, 1, 1};
-constexpr Color GREY{0.7, 0.7, 0.7};
-constexpr Color GREEN{0.4, 1, 0.5};
-constexpr Color BLUE{0.5, 0.8, 1};
-constexpr Color LOST{1, 0.4, 0.2};
-constexpr const char* QUALITY_ORDER[] = {"白", "绿", "蓝", "紫", "红", "金", "神器"};
 
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
@@ -37,10 +32,10 @@ std::string cap_reason(const OfflineSummary& s) {
 // "白3 绿2 …" in quality order, or empty.
 std::string quality_list(const std::map<std::string, std::int64_t>& by_quality) {
   std::string out;
-  for (const char* q : QUALITY_ORDER) {
-    const auto it = by_quality.find(q);
+  for (const QualityConfig& row : QUALITY_TABLE) {
+    const auto it = by_quality.find(std::string(row.name));
     if (it == by_quality.end() || it->second == 0) continue;
-    out += fmt::format("{}{}{}", out.empty() ? "" : " ", q, it->second);
+    out += fmt::format("{}{}{}", out.empty() ? "" : " ", row.name, it->second);
   }
   return out;
 }
@@ -60,40 +55,43 @@ std::int64_t OfflineSummary::equipment_total() const {
 
 std::vector<ResultLine> OfflineSummary::lines() const {
   std::vector<ResultLine> out;
-  out.push_back({"离线收益", GOLD});
-  out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))), GREY});
+  out.push_back({"离线收益", palette::GOLD});
+  out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))),
+                 palette::SOFT_GREY});
   out.push_back({fmt::format("挂机时长: {}{}", format_duration(whole_seconds(replayed_seconds)),
                              cap_reason(*this)),
-                 WHITE});
+                 palette::WHITE});
   out.push_back(
       {fmt::format("等级: Lv.{} → Lv.{}（升级 {} 次）", level_start, level_end, levels_gained),
-       GREEN});
-  out.push_back({fmt::format("关卡: 第{}关 → 第{}关", stage_start, stage_end), GREEN});
-  out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), WHITE});
-  out.push_back({fmt::format("经验: +{}", exp), GREEN});
-  out.push_back({fmt::format("钻石: +{}", diamonds), BLUE});
+       palette::SUMMARY_GREEN});
+  out.push_back(
+      {fmt::format("关卡: 第{}关 → 第{}关", stage_start, stage_end), palette::SUMMARY_GREEN});
+  out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), palette::WHITE});
+  out.push_back({fmt::format("经验: +{}", exp), palette::SUMMARY_GREEN});
+  out.push_back({fmt::format("钻石: +{}", diamonds), palette::SUMMARY_BLUE});
   const std::string pieces = quality_list(equipment);
-  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), WHITE});
-  out.push_back({fmt::format("自动分解: {} 件", decomposed), WHITE});
-  out.push_back({fmt::format("强化石: +{}", stones), WHITE});
+  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), palette::WHITE});
+  out.push_back({fmt::format("自动分解: {} 件", decomposed), palette::WHITE});
+  out.push_back({fmt::format("强化石: +{}", stones), palette::WHITE});
   // Only what was lost: a warehouse with room loses nothing and says nothing.
   if (const std::string lost = quality_list(lost_equipment); !lost.empty())
-    out.push_back({fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), LOST});
+    out.push_back({fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), palette::FULL_ORANGE});
   if (lost_stones > 0)
-    out.push_back({fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones), LOST});
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones), palette::FULL_ORANGE});
   if (!lost_materials.empty()) {
     std::string names;
     for (const auto& [name, n] : lost_materials)
       names += fmt::format("{}{}×{}", names.empty() ? "" : " ", name, n);
-    out.push_back({fmt::format("⚠️ 仓库已满，丢失材料: {}", names), LOST});
+    out.push_back({fmt::format("⚠️ 仓库已满，丢失材料: {}", names), palette::FULL_ORANGE});
   }
-  out.push_back({fmt::format("宠物蛋: +{}", eggs), WHITE});
-  out.push_back({fmt::format("宠物升级: {} 次", pet_levels), WHITE});
-  out.push_back({fmt::format("自动转生: {} 次", rebirths), GOLD});
+  out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
+  out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
+  out.push_back({fmt::format("自动转生: {} 次", rebirths), palette::GOLD});
   if (!achievements.empty()) {
     std::string names;
     for (const std::string& n : achievements) names += (names.empty() ? "" : "、") + n;
-    out.push_back({fmt::format("🏆 成就: {} 项（{}）", achievements.size(), names), GOLD});
+    out.push_back({fmt::format("🏆 成就: {} 项（{}）", achievements.size(), names), palette::GOLD});
   }
   return out;
 }

@@ -3,13 +3,14 @@
 #include <QHBoxLayout>
 
 #include "core/Game.h"
+#include "core/Palette.h"
 #include "ui/kit/AutoToggles.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color NOTE_GREY{0.6, 0.6, 0.6};
-constexpr Color LOCKED_GREY{0.5, 0.5, 0.5};
+constexpr Color NOTE_GREY = palette::GREY;
+constexpr Color LOCKED_GREY = palette::DIM_GREY;
 }  // namespace
 
 RetryRow::RetryRow(Game& game, Scaler& scaler, QWidget* parent) : QWidget(parent), game_(game) {
