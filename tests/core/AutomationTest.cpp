@@ -1,6 +1,7 @@
 // The automation toggles: the timed automatic challenge, its countdown across a closed
 // game, the VIP case, the decompose switches, and automatic rebirth.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,69 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   EXPECT_EQ(t->player.auto_boss_end_time(), 0);
   t->automation.set_auto_challenge(true);
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)") << "a switch-on starts afresh";
+}
+
+// "连败后自动重试": from VIP 1, ten game minutes after a three-loss stop the toggle's own
+// switch-on runs again; a click, the setting switched off or a switch-on by another path
+// leaves nothing to retry; a retry waiting when the game closes waits again after a load.
+TEST(AutoRetry, ComesBackTenMinutesAfterAThreeLossStop) {
+  TestGame t;
+  make_unbeatable(t);  // only the scripted losses below stop the challenge
+  t->start();
+  EXPECT_FALSE(t->automation.set_auto_retry(true)) << "VIP 1 and above";
+  EXPECT_FALSE(t->player.auto_retry_enabled());
+  HeroSetup(t->player).vip_level = 1;
+  EXPECT_FALSE(t->automation.auto_retry_on()) << "off by default";
+  ASSERT_TRUE(t->automation.set_auto_retry(true));
+  t->automation.set_auto_challenge(true);
+  int retried = 0;
+  auto c = t->automation.retried.connect([&] { ++retried; });
+
+  lose_three_bosses(t);
+  EXPECT_FALSE(t->auto_battle.is_active());
+  EXPECT_TRUE(t->automation.retry_waiting());
+  EXPECT_TRUE(t->player.auto_retry_pending());
+  t.run_seconds(599);
+  EXPECT_FALSE(t->auto_battle.is_active());
+  t.run_seconds(1.5);
+  EXPECT_TRUE(t->auto_battle.is_active());
+  EXPECT_TRUE(t->automation.auto_toggle_on());
+  EXPECT_TRUE(t->player.btn_auto_pressed());
+  EXPECT_EQ(t.info_text(), "自动挑战已开启（VIP永久）") << "the toggle's own switch-on";
+  EXPECT_NE(t.find_posted("🔁 连败后自动重试：自动挑战已重新开启"), nullptr);
+  EXPECT_EQ(retried, 1);
+  EXPECT_FALSE(t->player.auto_retry_pending());
+
+  // What cancels a waiting retry.
+  const std::function<void(TestGame&)> cancels[] = {
+      [](TestGame& g) { g->automation.set_auto_challenge(true); },
+      [](TestGame& g) { g->automation.set_auto_retry(false); },
+      [](TestGame& g) { g->auto_battle.start(); },  // a rebirth's switch-on
+  };
+  for (const auto& cancel : cancels) {
+    t->automation.set_auto_retry(true);
+    t->automation.set_auto_challenge(true);
+    lose_three_bosses(t);
+    ASSERT_TRUE(t->automation.retry_waiting());
+    cancel(t);
+    EXPECT_FALSE(t->automation.retry_waiting());
+    EXPECT_FALSE(t->player.auto_retry_pending());
+  }
+  EXPECT_EQ(retried, 1);
+
+  // A retry waiting in the save waits again, from the start, after a load.
+  t->automation.set_auto_retry(true);
+  t->automation.set_auto_challenge(true);
+  lose_three_bosses(t);
+  ASSERT_TRUE(t->save.save_game());
+  TestGame next;
+  next->save.set_data_dir(t.data_dir);
+  next->save.load_game();
+  next->start();
+  EXPECT_TRUE(next->automation.retry_waiting());
+  EXPECT_FALSE(next->auto_battle.is_active());
+  next.run_seconds(600.5);
+  EXPECT_TRUE(next->auto_battle.is_active());
 }
 
 }  // namespace

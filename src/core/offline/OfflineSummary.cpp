@@ -15,7 +15,6 @@ namespace idle {
 
 namespace {
 
-
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
   for (const ItemRecord& e : wh.items)
@@ -75,15 +74,17 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   out.push_back({fmt::format("强化石: +{}", stones), palette::WHITE});
   // Only what was lost: a warehouse with room loses nothing and says nothing.
   if (const std::string lost = quality_list(lost_equipment); !lost.empty())
-    out.push_back({fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), palette::FULL_ORANGE});
-  if (lost_stones > 0)
     out.push_back(
-        {fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones), palette::FULL_ORANGE});
+        {fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), palette::FULL_ORANGE});
+  if (lost_stones > 0)
+    out.push_back({fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones),
+                   palette::FULL_ORANGE});
   if (!lost_materials.empty()) {
     std::string names;
     for (const auto& [name, n] : lost_materials)
       names += fmt::format("{}{}×{}", names.empty() ? "" : " ", name, n);
-    out.push_back({fmt::format("⚠️ 仓库已满，丢失材料: {}", names), palette::FULL_ORANGE});
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失材料: {}", names), palette::FULL_ORANGE});
   }
   out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
   out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
