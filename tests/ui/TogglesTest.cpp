@@ -243,4 +243,27 @@ TEST_F(UiTest, TheRetrySettingOpensAtVip1AndIsSaved) {
   snapshot(QStringLiteral("settings_retry_on"));
 }
 
+// The settings screen with the retry row and the battle view after a three-loss stop, at
+// the full and the half size, for review.
+TEST_F(ToggleTruthTest, ScreenshotsOfTheRetryRowAndAThreeLossStop) {
+  for (const QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
+    start_at(size);
+    const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    HeroSetup(game->player).vip_level = 1;
+    game->automation.set_auto_retry(true);
+    scene->setting_button()->click();
+    frames(2);
+    auto* row = window->findChild<RetryRow*>(QStringLiteral("RetryRow"));
+    ASSERT_NE(row, nullptr);
+    expect_texts_whole(row, tag.toStdString());
+    snapshot(QStringLiteral("retry_settings_") + tag);
+    scene->switch_to_scene("battle");
+    scene->toggles()->auto_toggle()->click();
+    lose_three_bosses();
+    frames(30);
+    EXPECT_FALSE(scene->toggles()->auto_toggle()->is_on());
+    snapshot(QStringLiteral("three_loss_stop_") + tag);
+  }
+}
+
 }  // namespace idle::ui::test
