@@ -4,12 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
-#include "core/battle/BattleSystem.h"
 #include "core/challenges/DungeonSystem.h"
 #include "core/challenges/TowerSystem.h"
 #include "core/feedback/MessageBar.h"
+#include "core/feedback/Notices.h"
 #include "core/growth/PetEggs.h"
 #include "core/growth/PetSystem.h"
 #include "core/growth/RebirthSystem.h"
@@ -34,27 +33,15 @@ bool is_scroll(const ItemRecord& item) { return item.name() == DungeonSystem::SC
 }  // namespace
 
 Tips::Tips(const Sources& sources) : s_(sources) {
-  refused_ = s_.warehouse.item_refused.connect([this] {
-    // A save holding more entries than slots is not a lost drop.
-    if (_live_item()) reach(TipId::warehouse_full);
-  });
+  // The first line about a full warehouse: a drop or its stones were lost.
+  full_ = s_.notices.warehouse_full_reported.connect([this] { reach(TipId::warehouse_full); });
   added_ = s_.warehouse.item_added.connect([this](const ItemRecord& item) {
     if (!_live_item()) return;
     if (PetEggs::is_egg(item)) reach(TipId::first_egg);
     if (is_scroll(item)) reach(TipId::first_scroll);
   });
-  // The challenge switches itself off in two places: after the third lost boss (the fight
-  // still counts the losses then) and when the countdown below VIP 1 runs out (the
-  // countdown has stopped at zero; a click stops the challenge while it still runs).
-  stopped_ = s_.auto_battle.auto_battle_stopped.connect([this] {
-    if (s_.save.applying()) return;
-    if (s_.battle.boss_fail_count >= BattleSystem::MAX_BOSS_FAIL_COUNT) {
-      reach(TipId::boss_losses);
-    } else if (s_.hero.get_vip_level() < 1 && !s_.automation.countdown_running() &&
-               s_.automation.countdown_remaining() <= 0) {
-      reach(TipId::countdown_end);
-    }
-  });
+  losses_ = s_.automation.stopped_after_losses.connect([this] { reach(TipId::boss_losses); });
+  countdown_ = s_.automation.countdown_ended.connect([this] { reach(TipId::countdown_end); });
   level_up_ = s_.hero.level_up.connect([this](std::int64_t level) {
     if (!s_.save.applying() && level >= s_.rebirth.get_required_level())
       reach(TipId::rebirth_ready);

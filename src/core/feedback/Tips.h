@@ -19,10 +19,9 @@
 namespace idle {
 
 class Automation;
-class AutoBattle;
-class BattleSystem;
 class ItemRecord;
 class MessageBar;
+class Notices;
 class PetSystem;
 class PlayerData;
 class RebirthSystem;
@@ -65,9 +64,8 @@ class Tips {
   struct Sources {
     Warehouse& warehouse;
     SaveSystem& save;
-    AutoBattle& auto_battle;
-    BattleSystem& battle;
     Automation& automation;
+    Notices& notices;
     PlayerData& hero;
     RebirthSystem& rebirth;
     PetSystem& pets;
@@ -121,7 +119,7 @@ class Tips {
   std::set<std::string, std::less<>> seen_;
   std::deque<TipId> waiting_;
   std::optional<Tip> current_;
-  ScopedConnection refused_, added_, stopped_, level_up_, rebirth_;
+  ScopedConnection full_, added_, losses_, countdown_, level_up_, rebirth_;
 };
 
 }  // namespace idle

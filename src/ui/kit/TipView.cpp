@@ -16,11 +16,6 @@ namespace idle::ui {
 namespace {
 const QColor FRAME_GOLD(255, 214, 0);
 
-std::int64_t overlap(const QRect& a, const QRect& b) {
-  const QRect i = a & b;
-  return i.isEmpty() ? 0 : std::int64_t(i.width()) * i.height();
-}
-
 // Whether another screen lies over the control's middle (the warehouse covers the status
 // bar's toggles). Asked of the screen the control belongs to, so the tip's own card,
 // which may still stand where the frame will be, does not count.
@@ -209,18 +204,7 @@ void TipView::place() {
                                     QRect(x, at(ABOVE_FUNCTIONS) - h, w, h),
                                     QRect(x, at(CANVAS_TOP), w, h)};
   // The first place that hides none of the framed controls; failing that, the least.
-  const std::vector<QRect> frames = frames_in_parent();
-  QRect best = places[0];
-  std::int64_t best_cover = -1;
-  for (const QRect& r : places) {
-    std::int64_t cover = 0;
-    for (const QRect& f : frames) cover += overlap(r, f);
-    if (best_cover < 0 || cover < best_cover) {
-      best = r;
-      best_cover = cover;
-    }
-    if (cover == 0) break;
-  }
+  const QRect best = least_covering(places, frames_in_parent());
   setFixedHeight(h);
   setGeometry(best);
 }

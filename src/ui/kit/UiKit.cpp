@@ -9,6 +9,24 @@
 
 namespace idle::ui {
 
+QRect least_covering(std::span<const QRect> places, std::span<const QRect> avoid) {
+  QRect best;
+  std::int64_t best_cover = -1;
+  for (const QRect& r : places) {
+    std::int64_t cover = 0;
+    for (const QRect& a : avoid) {
+      const QRect i = r & a;
+      if (!i.isEmpty()) cover += std::int64_t(i.width()) * i.height();
+    }
+    if (best_cover < 0 || cover < best_cover) {
+      best = r;
+      best_cover = cover;
+    }
+    if (cover == 0) break;
+  }
+  return best;
+}
+
 QString css_rgb(const Color& c) {
   return QStringLiteral("rgb(%1,%2,%3)")
       .arg(std::lround(c.r * 255))
@@ -54,6 +72,11 @@ void Scaler::fixed(QWidget* w, int logical_w, int logical_h) {
 void Scaler::on_scale(std::function<void(double)> fn) {
   fn(scale_);
   others_.push_back(std::move(fn));
+}
+
+void Scaler::place(QWidget* w, int x, int y, int width, int height) {
+  on_scale(
+      [=](double s) { w->setGeometry(int(x * s), int(y * s), int(width * s), int(height * s)); });
 }
 
 void Scaler::apply(double scale) {
