@@ -198,19 +198,6 @@ TEST(Tips, ASecondTipWaitsForTheFirstToBeDismissed) {
   EXPECT_EQ(log.shown, (std::vector<TipId>{TipId::first_scroll, TipId::first_egg}));
 }
 
-TEST(Tips, AWaitingRebirthTipIsDroppedOnceTheHeroHasRebirthed) {
-  TipGame tg;
-  tg->warehouse.add_item(stacks::dungeon_scrolls(1));  // on screen first
-  HeroSetup(tg->player).level = tg->rebirth.get_required_level() - 1;
-  tg->player.gain_exp(tg->player.get_exp_needed() * 2);
-  tg->rebirth.perform_rebirth();
-  tg.run_frames(3);
-  ASSERT_EQ(tg->player.rebirth_count(), 1);
-  tg->tips.dismiss();
-  EXPECT_EQ(tg->tips.current(), nullptr);
-  EXPECT_FALSE(tg->tips.seen(TipId::rebirth_ready));
-}
-
 TEST(Tips, SwitchedOffNoneShowsAndNoneIsUsedUp) {
   TempDir dir;
   SaveRun fresh(dir.path.string());

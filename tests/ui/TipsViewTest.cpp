@@ -104,7 +104,6 @@ TEST_F(TipsViewTest, TheFullWarehouseTipFramesTheTogglesThenTheDecomposeButtonUn
 
 TEST_F(TipsViewTest, EveryTipsCardFitsBothSizesAndHidesNoneOfItsFrames) {
   HeroSetup(game->player).vip_level = 1;  // the boss tip's longest text
-  HeroSetup(game->player).level = game->rebirth.get_required_level();  // the rebirth tip holds
   for (QSize size : {QSize(1080, 2340), QSize(540, 1170)}) {
     window->resize(size);
     frames(1);

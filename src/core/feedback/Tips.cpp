@@ -107,10 +107,12 @@ Tip Tips::make(TipId id) const {
       break;
     case TipId::rebirth_ready:
       t.title = "💡 可以转生了";
+      // Worded to stay true when shown later (after the replay of the time away, the hero
+      // may have rebirthed by itself).
       t.text = fmt::format(
-          "已达到{}级。打开「转生」：从1级重新开始，获得转生点永久提升属性，之后升级更快。",
+          "达到{}级即可转生。打开「转生」：从1级重新开始，获得转生点永久提升属性，之后升级更快。",
           s_.rebirth.get_required_level());
-      t.line = "💡 已可转生：打开「转生」查看";
+      t.line = "💡 达到转生等级：打开「转生」查看";
       t.targets = {"Btn_Rebirth"};
       break;
     case TipId::first_egg:
@@ -161,13 +163,7 @@ void Tips::reach(TipId id) {
 }
 
 void Tips::_show_next() {
-  if (quiet_ || current_) return;
-  // A tip that waited (through the replay of the time away, say) may no longer be true:
-  // the hero may have rebirthed meanwhile. It stays unseen for the next time.
-  while (!waiting_.empty() && waiting_.front() == TipId::rebirth_ready &&
-         s_.hero.level() < s_.rebirth.get_required_level())
-    waiting_.pop_front();
-  if (waiting_.empty()) return;
+  if (quiet_ || current_ || waiting_.empty()) return;
   const TipId id = waiting_.front();
   waiting_.pop_front();
   // Seen once shown: a save taken while it is open keeps it from coming back.
