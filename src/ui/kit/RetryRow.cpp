@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "core/Game.h"
 #include "core/Palette.h"
+#include "core/automation/Automation.h"
 #include "ui/kit/AutoToggles.h"
 
 namespace idle::ui {
@@ -13,7 +13,8 @@ constexpr Color NOTE_GREY = palette::GREY;
 constexpr Color LOCKED_GREY = palette::DIM_GREY;
 }  // namespace
 
-RetryRow::RetryRow(Game& game, Scaler& scaler, QWidget* parent) : QWidget(parent), game_(game) {
+RetryRow::RetryRow(Automation& automation, Scaler& scaler, QWidget* parent)
+    : QWidget(parent), automation_(automation) {
   setObjectName(QStringLiteral("RetryRow"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -35,15 +36,15 @@ RetryRow::RetryRow(Game& game, Scaler& scaler, QWidget* parent) : QWidget(parent
 
   // A click on the chosen toggle would switch it off: the row always shows the setting.
   connect(on_, &QPushButton::clicked, this, [this] {
-    game_.automation.set_auto_retry(true);
+    automation_.set_auto_retry(true);
     refresh();
   });
   connect(off_, &QPushButton::clicked, this, [this] {
-    game_.automation.set_auto_retry(false);
+    automation_.set_auto_retry(false);
     refresh();
   });
-  changed_ = game_.automation.changed.connect([this] { refresh(); });
-  restored_ = game_.save_manager.game_restored.connect([this] { refresh(); });
+  // Also a restored or imported game: its start-up restores the toggles and says so here.
+  changed_ = automation_.changed.connect([this] { refresh(); });
 
   scaler.on_scale([row](double s) { row->setSpacing(int(14 * s)); });
   refresh();
@@ -55,8 +56,8 @@ void RetryRow::showEvent(QShowEvent* e) {
 }
 
 void RetryRow::refresh() {
-  const bool open = game_.automation.auto_retry_available();
-  const bool on = game_.automation.auto_retry_on();
+  const bool open = automation_.auto_retry_available();
+  const bool on = automation_.auto_retry_on();
   on_->setEnabled(open);
   off_->setEnabled(open);
   on_->set_on(on);

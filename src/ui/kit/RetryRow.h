@@ -9,7 +9,7 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
+class Automation;
 }
 
 namespace idle::ui {
@@ -19,7 +19,7 @@ class ToggleButton;
 class RetryRow : public QWidget {
   Q_OBJECT
  public:
-  RetryRow(Game& game, Scaler& scaler, QWidget* parent);
+  RetryRow(Automation& automation, Scaler& scaler, QWidget* parent);
 
   ToggleButton* on_button() const { return on_; }
   ToggleButton* off_button() const { return off_; }
@@ -31,11 +31,11 @@ class RetryRow : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
-  Game& game_;
+  Automation& automation_;
   ToggleButton* on_;
   ToggleButton* off_;
   QLabel* note_;
-  ScopedConnection changed_, restored_;
+  ScopedConnection changed_;
 };
 
 }  // namespace idle::ui

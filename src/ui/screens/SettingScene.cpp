@@ -67,7 +67,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   v->addWidget(vip_);
 
   v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
-  v->addWidget(new RetryRow(game_, scaler, panel));
+  v->addWidget(new RetryRow(game_.automation, scaler, panel));
   v->addWidget(new MessageTipsRow(game_.messages, game_.tips, game_.save, scaler, panel));
   if (SoundBoard* sound = SoundBoard::of(this)) v->addWidget(new SoundRow(*sound, scaler, panel));
   // The display choice and the statistics share one row.
