@@ -184,7 +184,7 @@ TEST_F(DrawnOnceTest, TheToastShowsItsNewWordsAndItsNewSize) {
     seconds(0.5);
     return banner();
   }();
-  EXPECT_EQ(difference(updated, fresh).worst, 0);
+  EXPECT_EQ(difference(updated, fresh).pixels, 0);
 
   toast = window->toast_view();
   const QSize big = toast->size();
