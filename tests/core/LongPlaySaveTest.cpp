@@ -101,18 +101,18 @@ class LongPlay {
     Game& game = g();
     game.automation.set_auto_challenge(true);
     // The dungeon, fought and swept.
-    Shop(game).purchase("scroll", 2);
+    game.shop.purchase("scroll", 2);
     if (game.dungeon.enter_dungeon())
       play_until([&] { return !game.dungeon.is_in_dungeon(); }, 300);
     game.dungeon.perform_scan();
     // The tower once it is open: a climb, the sweeps, a reset and one more sweep.
     if (hero().rebirth_count() >= 10) {
       if (game.tower.enter_tower()) play_until([&] { return !game.tower.is_in_tower(); }, 120);
-      if (game.tower.is_in_tower()) game.tower._exit_tower();
+      if (game.tower.is_in_tower()) game.tower.leave_tower();
       if (n % 3 == 0) {
         while (game.tower.scan_tower().success) {
         }
-        Shop(game).purchase("tower_reset", 1);
+        game.shop.purchase("tower_reset", 1);
         game.tower.reset_scan_count();
       }
     }
@@ -124,12 +124,12 @@ class LongPlay {
     if (n % 5 == 1 && game.warehouse.get_free_slots() > 2) {
       game.warehouse.add_item(test::divine(n % 4, hero().level(), hero().rebirth_count()));
       const std::int64_t at = game.warehouse.get_item_count() - 1;
-      ItemActions(game).toggle_equip(at);
-      Shop(game).purchase("god_stone", 20);
-      ItemActions(game).enhance(at);
+      game.item_actions.toggle_equip(at);
+      game.shop.purchase("god_stone", 20);
+      game.item_actions.enhance(at);
     }
     // Growth: tempering, recycling, every rebirth point spent, now and then a reset.
-    Shop(game).purchase("temper_stone", 50);
+    game.shop.purchase("temper_stone", 50);
     game.temper.one_press();
     game.recycle.press_row("recycle_atk", "1");
     game.recycle.press_row("recycle_aspd", "1");
@@ -139,7 +139,7 @@ class LongPlay {
     if (n % 7 == 6)
       if (auto popup = game.rebirth.press_reset()) game.rebirth.confirm_reset(*popup);
     game.achievements.claim_all();
-    ItemActions(game).decompose_all();
+    game.item_actions.decompose_all();
     play(300);
   }
 
@@ -162,7 +162,6 @@ class LongPlay {
     Game& game = run_->g();
     if (loaded) *loaded = state_of_game(game);
     game.save_manager.start();
-    game.save.apply_pending_warehouse_items();
     game.start();
     if (seed_ == 2) {
       // The first start: an engaged player's choices.
