@@ -123,38 +123,64 @@ TEST(Backups, TheFolderListsOnlyItsOwnSnapshotsAndKeepsTwoOfOneSecond) {
   TempDir dir;
   Backups b(dir.path.string());
   const std::int64_t t = 1'800'000'000;
-  const auto first = b.write(SnapshotKind::rebirth, t, "{}");
-  const auto second = b.write(SnapshotKind::rebirth, t, "{\"a\":1}");
+  const auto first = b.write(SnapshotKind::rebirth, t, 100, "{}");
+  const auto second = b.write(SnapshotKind::rebirth, t, 100, "{\"a\":1}");
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second);
   const std::string folder = b.folder();
-  for (const char* stray : {"notes.txt", "auto-bad.json", "auto-20270115-080000-x.json",
-                            "rebirth-20270115-080000.json.tmp"})
+  for (const char* stray :
+       {"notes.txt", "auto-bad.json", "auto-20270115-080000-x.json", "auto-20270115-080000-p.json",
+        "auto-20270115-080000-p12-.json", "rebirth-20270115-080000.json.tmp"})
     write_text(folder + "/" + stray, "x");
 
   const auto list = b.list();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].path, *second);  // the later write first
   EXPECT_EQ(list[1].time, t);
+  EXPECT_EQ(list[1].play_seconds, 100);
   b.clean_stale_temp();
   EXPECT_FALSE(fs::exists(folder + "/rebirth-20270115-080000.json.tmp"));
   EXPECT_TRUE(fs::exists(folder + "/notes.txt"));  // not ours to remove
 
-  // Snapshots dated ahead (a clock that was set back since) never push out the new one.
-  for (int i = 0; i < 30; ++i) b.write(SnapshotKind::automatic, t + 365 * DAY + i * HOUR, "{}");
-  const auto now_written = b.write(SnapshotKind::automatic, t, "{}");
-  ASSERT_TRUE(now_written);
-  EXPECT_TRUE(fs::exists(*now_written));
-
-  // Five more hours of play: each hour's snapshot stays, however many are dated later.
-  for (int h = 1; h <= 5; ++h) ASSERT_TRUE(b.write(SnapshotKind::automatic, t + h * HOUR, "{}"));
-  std::size_t this_run = 0;
-  for (const SnapshotInfo& s : b.list())
-    this_run += s.kind == SnapshotKind::automatic && s.time >= t && s.time <= t + 5 * HOUR;
-  EXPECT_EQ(this_run, 6u);
-
   // Without a save folder there is no snapshot folder and nothing is written.
-  EXPECT_FALSE(Backups("").write(SnapshotKind::automatic, t, "{}").has_value());
+  EXPECT_FALSE(Backups("").write(SnapshotKind::automatic, t, 0, "{}").has_value());
+}
+
+// The list and the keeping rules go by the play time of the state a snapshot holds: a clock
+// that once ran ahead, or a restore of an earlier state, never puts an older state above the
+// running game's newest nor pushes the running game's snapshots out.
+TEST(Backups, TheListAndThePruningFollowThePlayTimeNotTheClock) {
+  UtcZone utc;
+  TempDir dir;
+  Backups b(dir.path.string());
+  const std::int64_t t = 1'800'000'000;
+  // A day and a half played while the clock stood a year ahead; then the clock is right.
+  for (int i = 0; i < 36; ++i)
+    ASSERT_TRUE(b.write(SnapshotKind::automatic, t + 365 * DAY + i * HOUR, i * HOUR, "{}"));
+  std::vector<std::string> now_written;
+  for (int h = 0; h < 6; ++h)
+    now_written.push_back(*b.write(SnapshotKind::automatic, t + h * HOUR, (36 + h) * HOUR, "{}"));
+  // A snapshot of an older game, without a play time in its name: below all of them.
+  write_text(b.folder() + "/auto-20270101-000000.json", "{}");
+
+  std::vector<SnapshotInfo> list = b.list();
+  ASSERT_GE(list.size(), 7u);
+  for (int h = 0; h < 6; ++h) EXPECT_EQ(list[h].path, now_written[5 - h]) << h;
+  EXPECT_EQ(list[6].play_seconds, 35 * HOUR);
+  EXPECT_EQ(list.back().play_seconds, -1);
+
+  // A restore of the state at 10 hours of play: the next day of play keeps its own hours,
+  // however much more the states it left behind hold.
+  b.prune(t + 6 * HOUR, 10 * HOUR);
+  std::vector<std::string> after_restore;
+  for (int h = 1; h <= 24; ++h)
+    after_restore.push_back(
+        *b.write(SnapshotKind::automatic, t + (6 + h) * HOUR, (10 + h) * HOUR, "{}"));
+  for (const std::string& path : after_restore) EXPECT_TRUE(fs::exists(path)) << path;
+  // The list still shows the most progress on top.
+  list = b.list();
+  for (std::size_t i = 1; i < list.size(); ++i)
+    EXPECT_GE(list[i - 1].play_seconds, list[i].play_seconds) << i;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
 #include "core/Game.h"
 #include "core/offline/OfflineProgress.h"
@@ -329,6 +330,50 @@ TEST(OfflineProgress, SummaryTexts) {
             (std::vector<std::string>{"⚠️ 仓库已满，丢失装备: 白4 紫1",
                                       "⚠️ 仓库已满，丢失强化石: 35",
                                       "⚠️ 仓库已满，丢失材料: 副本卷轴×2"}));
+}
+
+// The replay keeps one restore point of the game as loaded and writes nothing for the hours
+// it replays; the hourly rule starts again from its end, so the list's top entry is always
+// the most progress (a rebirth within the replay leaves no restore point either).
+TEST(OfflineProgress, TheReplayLeavesOneRestorePointAndNoSnapshotOfReplayedHours) {
+  TempDir dir;
+  save_at_t0(dir, [](Game& g) {
+    g.automation.set_auto_challenge(true);
+    g.automation.set_auto_rebirth(true);
+    HeroSetup(g.player).level = g.rebirth.get_required_level();
+  });
+  const std::string loaded_text = read_text(dir.file("save_data.json"));
+  const double away = 6 * 3600.0;
+  SaveRun r(dir.path.string(), 3, T0 + away);
+  r.load();
+  Game& g = r.g();
+  g.save_manager.start();
+  const std::int64_t play_before = g.statistics.play_seconds;
+  ASSERT_EQ(g.offline.start_game(), Outcome::replay);
+  g.offline.run_to_end();
+  EXPECT_GE(g.player.rebirth_count(), 1);
+
+  auto list = g.save_manager.backups().list();
+  ASSERT_EQ(list.size(), 2u);
+  // The day's snapshot, of what the replay earned, on top; below it the restore point.
+  EXPECT_EQ(list[0].kind, SnapshotKind::automatic);
+  EXPECT_EQ(list[0].time, static_cast<std::int64_t>(T0 + away));
+  EXPECT_GT(list[0].play_seconds, play_before + 5 * 3600);
+  EXPECT_EQ(list[1].kind, SnapshotKind::offline);
+  EXPECT_EQ(list[1].play_seconds, play_before);
+  EXPECT_EQ(Backups::label(list[1].kind), "离线前");
+  ParsedSave point = parse_save_text(read_text(list[1].path));
+  ParsedSave before = parse_save_text(loaded_text);
+  ASSERT_TRUE(point.ok && before.ok);
+  EXPECT_EQ(point.value["level"], before.value["level"]);
+  EXPECT_EQ(point.value["statistics"]["play_seconds"], before.value["statistics"]["play_seconds"]);
+
+  // An hour of live play later, the next hourly snapshot comes, again on top.
+  r.run_seconds(3600);
+  list = g.save_manager.backups().list();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].kind, SnapshotKind::automatic);
+  EXPECT_NEAR(static_cast<double>(list[0].time), T0 + away + 3600, 1.0);
 }
 
 }  // namespace

@@ -239,12 +239,12 @@ TEST_F(SaveGuardTest, LoopDrivingNumbersAreBoundedWhenLoaded) {
        [](Game& g) { return g.tower.highest_floor(); }, 1000},
       {"tower level", R"({"tower_level":1e15})", [](Game& g) { return g.player.tower_level(); },
        10'000'000},
-      {"stack above its max_stack",
-       R"({"warehouse_items":[{"name":"锻体石","quality":"紫","count":5000761,"max_stack":999999}]})",
-       [](Game& g) { return g.warehouse.items.at(0).count(); }, 999999},
+      {"stack above what a whole warehouse holds",
+       R"({"warehouse_items":[{"name":"锻体石","quality":"紫","count":5000000761,"max_stack":999999}]})",
+       [](Game& g) { return g.warehouse.items.at(0).count(); }, 999999 * 60},
       {"max_stack beyond the warehouse's",
        R"({"warehouse_items":[{"name":"强化石","quality":"蓝","count":9e15,"max_stack":9e15,"stackable":true}]})",
-       [](Game& g) { return g.warehouse.items.at(0).count(); }, 999999},
+       [](Game& g) { return g.warehouse.items.at(0).count(); }, 999999 * 60},
       {"negative diamonds", R"({"diamond":-5})", [](Game& g) { return g.player.get_diamond(); }, 0},
       {"negative recharge total", R"({"vip_total_recharge":-100})",
        [](Game& g) { return g.player.get_vip_total_recharge(); }, 0},
@@ -276,7 +276,7 @@ TEST_F(SaveGuardTest, LoopDrivingNumbersAreBoundedWhenLoaded) {
     a.g().start();
     a.run_seconds(5);
     a.g().tower.scan_tower();
-    EXPECT_LE(a.g().warehouse.get_item_count_by_name("锻体石"), 999999 * 60) << c.name;
+    EXPECT_LE(a.g().warehouse.get_item_count_by_name("锻体石"), 999999 * 61) << c.name;
   }
   // A file the game wrote itself needs no repair.
   saved_game(40);

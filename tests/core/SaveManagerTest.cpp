@@ -430,6 +430,35 @@ TEST(SaveManager, DamagedSnapshotsAreListedAsDamaged) {
   EXPECT_EQ(state_of(t.game()), before);
 }
 
+// What the save file set aside next to itself (an old backup kept, a damaged file moved
+// away) is listed after the snapshots, newest first, and a kept backup can be restored.
+TEST(SaveManager, CopiesSetAsideAreListedAfterTheSnapshotsAndCanBeRestored) {
+  TestGame t(RngKind::seeded);
+  start_like_the_app(t);
+  make_progress(t, 40, "旧的我", 0);
+  ASSERT_TRUE(t->save.save_game());
+  const std::string main = t.data_dir + "/save_data.json";
+  fs::copy_file(main, main + ".bak-1700000000");
+  write_text(main + ".corrupt-1700000100", "{\"level\":");
+  make_progress(t, 80, "新的我", 0);
+  ASSERT_TRUE(t->save_manager.take_snapshot(SnapshotKind::automatic));
+
+  const auto entries = t->save_manager.list_snapshots();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].info.kind, SnapshotKind::automatic);
+  EXPECT_EQ(entries[1].info.kind, SnapshotKind::set_aside);
+  EXPECT_FALSE(entries[1].check.ok);
+  EXPECT_EQ(entries[2].info.kind, SnapshotKind::kept_backup);
+  EXPECT_EQ(entries[2].info.time, 1'700'000'000);
+  ASSERT_TRUE(entries[2].check.ok);
+  EXPECT_EQ(entries[2].check.summary.name, "旧的我");
+  EXPECT_EQ(Backups::label(entries[2].info.kind), "旧备份");
+
+  ASSERT_TRUE(t->save_manager.restore_snapshot(entries[2].info.path).ok);
+  EXPECT_EQ(t->player.level(), 40);
+  EXPECT_EQ(t->player.player_name(), "旧的我");
+}
+
 TEST(SaveManager, AFailedSnapshotNeverBlocksTheGameButHoldsBackARestore) {
   TestGame t(RngKind::seeded);
   start_like_the_app(t);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,6 +296,36 @@ TEST_F(SaveStoreTest, StaleTempFilesAreRemovedAtStartUp) {
   EXPECT_FALSE(fs::exists(store.backup_path() + ".tmp"));
   EXPECT_TRUE(fs::exists(dir / "other.tmp"));
   EXPECT_TRUE(fs::is_directory(dir / "save_data.json.dir.tmp"));
+}
+
+// Copies set aside pile up over months (a backup kept at every repaired load, a damaged
+// file at every bad start): start-up keeps the newest few of each kind and nothing else.
+TEST_F(SaveStoreTest, StartUpKeepsOnlyTheNewestCopiesSetAside) {
+  spit(store.path(), R"({"n":1})");
+  std::vector<std::string> kept, corrupt;
+  for (int i = 0; i < 9; ++i) {
+    kept.push_back(store.backup_path() + "-" + std::to_string(1'700'000'000 + i * 100));
+    corrupt.push_back(store.path() + ".corrupt-" + std::to_string(1'700'000'000 + i * 100));
+  }
+  // A second copy of one second sorts after the first of it.
+  kept.push_back(kept.back() + "-1");
+  for (const auto& f : kept) spit(f, "{}");
+  for (const auto& f : corrupt) spit(f, "x");
+  const std::vector<std::string> not_ours = {(dir / "save_data.json.bak-notes").string(),
+                                             (dir / "notes.corrupt-1").string()};
+  for (const auto& f : not_ours) spit(f, "x");
+
+  const auto listed = SaveStore::set_aside_files(dir.string());
+  ASSERT_EQ(listed.size(), kept.size() + corrupt.size());
+  for (std::size_t i = 1; i < listed.size(); ++i) EXPECT_GE(listed[i - 1].time, listed[i].time);
+  store.load(2'000'000'000);
+  std::set<std::string> left;
+  for (const auto& s : SaveStore::set_aside_files(dir.string())) left.insert(s.path);
+  const std::set<std::string> want = {kept[9],    kept[8],    kept[7],    kept[6],    kept[5],
+                                      corrupt[8], corrupt[7], corrupt[6], corrupt[5], corrupt[4]};
+  EXPECT_EQ(left, want);
+  for (const auto& f : not_ours) EXPECT_TRUE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::exists(store.path()));
 }
 
 TEST_F(SaveStoreTest, ATextTheLoaderWouldRefuseIsNeverWritten) {

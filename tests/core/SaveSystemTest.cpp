@@ -196,10 +196,10 @@ TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {
 // records rise to what the hero's state proves) and the achievements (reached again from
 // what the counters prove).
 TEST_F(SaveSystemTest, EveryWrittenKeyIsReadBack) {
-  const std::set<std::string> recomputed = {"atk",      "def",      "max_hp",        "crit",
-                                            "crit_dmg", "hit",      "dodge",         "reduce",
-                                            "aspd",     "exp_rate", "vampire",       "drop_atk",
-                                            "drop_def", "drop_hp",  "monster_level", "statistics", "achievements"};
+  const std::set<std::string> recomputed = {
+      "atk",      "def",     "max_hp",        "crit",       "crit_dmg",    "hit",
+      "dodge",    "reduce",  "aspd",          "exp_rate",   "vampire",     "drop_atk",
+      "drop_def", "drop_hp", "monster_level", "statistics", "achievements"};
   // Stamped by the writer itself: the version, and the time of writing.
   const std::set<std::string> stamped = {"save_version", "save_time"};
   SaveRun a(dir.path.string());
@@ -758,6 +758,8 @@ TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
 
 // Keys the game does not know inside a warehouse record are kept up to a budget; beyond it
 // they are dropped at load, with a log line, and the file shrinks back.
+// A newer game's keys inside a warehouse entry or a pet are written back, up to a budget per
+// record; beyond it they are dropped, and the log says so.
 TEST_F(SaveSystemTest, UnknownKeysInARecordAreKeptWithinTheirBudget) {
   ordered_json save = ordered_json::object();
   save["save_version"] = 7;
@@ -767,18 +769,42 @@ TEST_F(SaveSystemTest, UnknownKeysInARecordAreKeptWithinTheirBudget) {
   big["a_small_note"] = "kept too";
   big["huge_blob"] = std::string(64 * 1024, 'x');
   save["warehouse_items"] = ordered_json::array({small, big});
+  ordered_json pet = {{"id", "pet_1"}, {"quality", "红"}, {"level", 4}, {"equipped", true}};
+  ordered_json big_pet = {{"id", "pet_2"}, {"quality", "紫"}, {"level", 2}};
+  pet["newer_game_mood"] = {{"happy", true}};
+  big_pet["a_small_note"] = "kept too";
+  big_pet["huge_blob"] = std::string(64 * 1024, 'x');
+  big_pet["then_more"] = 1;
+  save["pet_data"] = {{"pets", {{"pet_1", pet}, {"pet_2", big_pet}}},
+                      {"equipped_pet_id", "pet_1"},
+                      {"pet_id_counter", 2}};
   write_save(dump_sorted(save));
 
   SaveRun a(dir.path.string());
   a.load();
   EXPECT_TRUE(a.logged("[SaveSystem] 仓库条目中丢弃 1 个未知的键（每条最多保留 1024 字节）"));
+  EXPECT_TRUE(a.logged("[SaveSystem] 宠物记录中丢弃 2 个未知的键（每只最多保留 1024 字节）"));
   ASSERT_TRUE(a.g().save.save_game());
-  const ordered_json back = read_save()["warehouse_items"];
+  const ordered_json file = read_save();
+  const ordered_json& back = file["warehouse_items"];
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0]["newer_game_note"], "kept");
   EXPECT_EQ(back[1]["a_small_note"], "kept too");
   EXPECT_FALSE(back[1].contains("huge_blob"));
+  const ordered_json& pets = file["pet_data"]["pets"];
+  EXPECT_EQ(pets["pet_1"]["newer_game_mood"], pet["newer_game_mood"]);
+  EXPECT_EQ(pets["pet_1"]["level"], 4);
+  EXPECT_EQ(pets["pet_2"]["a_small_note"], "kept too");
+  EXPECT_FALSE(pets["pet_2"].contains("huge_blob"));
+  EXPECT_FALSE(pets["pet_2"].contains("then_more"));
   EXPECT_LT(read_text(save_file()).size(), 8u * 1024u);
+
+  // What was kept loads back as it was: the next start needs no repair.
+  SaveRun b(dir.path.string());
+  b.load();
+  EXPECT_TRUE(b.g().save.load_repairs().empty());
+  const ordered_json kept = {{"newer_game_mood", pet["newer_game_mood"]}};
+  EXPECT_EQ(b.g().pets.get_pet("pet_1")->extra, kept);
 }
 
 }  // namespace

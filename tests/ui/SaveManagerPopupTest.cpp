@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -112,7 +114,8 @@ TEST_F(SaveManagerPopupTest, ListsSnapshotsNewestFirstAndRestoresOneAfterConfirm
 }
 
 // A folder of hundreds of snapshots (a pruning that never ran): the popup opens at once and
-// its rows fill in over the next frames, newest first, each with what its file holds.
+// its rows fill in over the next frames, a page at a time, newest first, each with what its
+// file holds.
 TEST_F(SaveManagerPopupTest, AFullFolderFillsTheListOverSeveralFrames) {
   HeroSetup(game->player).level = 33;
   ASSERT_TRUE(game->save_manager.take_snapshot(SnapshotKind::automatic));
@@ -134,9 +137,22 @@ TEST_F(SaveManagerPopupTest, AFullFolderFillsTheListOverSeveralFrames) {
   SaveManagerPopup* p = s->save_manager();
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->list_complete());
-  EXPECT_LT(p->rows().size(), static_cast<std::size_t>(COUNT));
+  EXPECT_LT(p->rows().size(), SaveManagerPopup::PAGE_ROWS);
   EXPECT_GE(p->rows().size(), 1u);
   settle(p);
+  // A page at a time: the next comes with "显示更多".
+  ASSERT_EQ(p->rows().size(), SaveManagerPopup::PAGE_ROWS);
+  ASSERT_NE(p->more_button(), nullptr);
+  frames(2);
+  p->findChild<QScrollArea*>()->verticalScrollBar()->setValue(1 << 30);
+  frames(1);
+  snapshot(QStringLiteral("save_manager_more"));
+  EXPECT_EQ(p->more_button()->text(),
+            QStringLiteral("显示更多（还有 %1 个）").arg(COUNT - SaveManagerPopup::PAGE_ROWS));
+  while (p->more_button() && p->more_button()->isVisible()) {
+    p->more_button()->click();
+    settle(p);
+  }
   ASSERT_EQ(p->rows().size(), static_cast<std::size_t>(COUNT));
   EXPECT_TRUE(p->rows()[0].text->text().contains(QStringLiteral("Lv.33")));
   EXPECT_TRUE(p->rows()[COUNT - 1].text->text().contains(QStringLiteral("Lv.33")));

@@ -70,7 +70,15 @@ Json PetRecord::to_json() const {
   j["atk"] = atk;
   j["def"] = def;
   j["hp"] = hp;
+  if (extra.is_object())
+    for (const auto& [key, value] : extra.items())
+      if (!j.contains(key)) j[key] = value;
   return j;
+}
+
+bool PetRecord::is_own_key(std::string_view key) {
+  static const std::unordered_set<std::string_view> own(KEYS.begin(), KEYS.end());
+  return own.contains(key);
 }
 
 PetRecord PetRecord::from_json(const Json& j) {
@@ -96,6 +104,11 @@ PetRecord PetRecord::from_json(const Json& j) {
   p.exp_rate = read_int(j, "exp_rate", 0);
   auto eq = j.find("equipped");
   p.equipped = eq != j.end() && eq->is_boolean() && eq->get<bool>();
+  for (const auto& [key, value] : j.items()) {
+    if (is_own_key(key)) continue;
+    if (!p.extra.is_object()) p.extra = Json::object();
+    p.extra[key] = value;
+  }
   p.recompute();
   return p;
 }

@@ -47,6 +47,17 @@ struct PetRecord {
   std::int64_t hit = 0, dodge = 0, reduce = 0, crit = 0, crit_dmg = 0, aspd = 0, exp_rate = 0;
   bool equipped = false;
   std::int64_t atk = 50, def = 10, hp = 300;
+  // Keys of the saved record the game does not know (a newer game's), written back as
+  // they came; the loader keeps them within a budget (SaveLimits). Null when none.
+  nlohmann::ordered_json extra;
+
+  // The record's own keys in the save file.
+  static constexpr std::array<std::string_view, 22> KEYS = {
+      "aspd",  "atk",      "atk_growth", "base_atk",   "base_def",  "base_hp",
+      "crit",  "crit_dmg", "def",        "def_growth", "dodge",     "equipped",
+      "exp",   "exp_rate", "hit",        "hp",         "hp_growth", "id",
+      "level", "name",     "quality",    "reduce"};
+  static bool is_own_key(std::string_view key);
 
   bool empty() const { return id.empty(); }
   // atk/def/hp from the level: base + (level - 1) x growth.

@@ -151,7 +151,8 @@ SaveTable<PlayerData> PlayerData::save_fields() {
       F::flag(toggles, "tower_today_scan_used", &P::tower_today_scan_used_, false),
       F::whole(toggles, "tower_today_scan_used_count", &P::tower_today_scan_used_count_, 0, 0),
       F::text(toggles, "tower_last_scan_date", &P::tower_last_scan_date_, ""),
-      F::whole(toggles, "tower_total_scan_used_count", &P::tower_total_scan_used_count_, 0, 0),
+      // Every tenth rebirth leaves −1 here: one sweep more than the allowance.
+      F::whole(toggles, "tower_total_scan_used_count", &P::tower_total_scan_used_count_, 0, -1),
       F::whole(toggles, "tower_reset_count", &P::tower_reset_count_, 0, 0),
       F::whole(toggles, "tower_level", &P::tower_level_, 1, 1, MonsterData::MAX_LEVEL),
 

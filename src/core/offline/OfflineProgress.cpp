@@ -83,6 +83,8 @@ void OfflineProgress::_begin_replay(double save_time, double away) {
   game_.log(fmt::format("[OfflineProgress] 离线 {:.0f} 秒，重放 {:.0f} 秒", away,
                         summary_.granted_seconds));
 
+  // The game as loaded is kept first, for a player who would rather not have the replay.
+  game_.save_manager.begin_offline_replay();
   // The game runs as if it had stayed open from the save's moment on: the clock follows
   // the replay, nobody watches, and the file on disk stays the loaded one until the end.
   replay_clock_.set(save_time);
@@ -147,6 +149,7 @@ void OfflineProgress::_finish() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
   game_.save.hold_writes(false);
   game_.save.save_game();
+  game_.save_manager.end_offline_replay();
   game_.log(fmt::format("[OfflineProgress] 重放了 {:.0f} 秒，用时 {:.3f} 秒",
                         summary_.replayed_seconds, wall_seconds_));
 }

@@ -2,7 +2,8 @@
 // own rules, frame by frame, on a clock that follows the replay, up to a cap the player
 // chooses. The screens are not fed meanwhile (toasts, the info line and the message bar's
 // notifications are quiet), the save file stays the one that was loaded until the replay's
-// single save at its end, and the summary counts what the replay did.
+// single save at its end (a restore point of it is taken before, and no snapshot for the
+// replayed hours), and the summary counts what the replay did.
 #pragma once
 
 #include <array>

@@ -19,14 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<SnapshotKind, 4> KINDS{SnapshotKind::automatic, SnapshotKind::rebirth,
-                                            SnapshotKind::import, SnapshotKind::restore};
+// The kinds of the snapshot folder.
+constexpr std::array<SnapshotKind, 5> KINDS{SnapshotKind::automatic, SnapshotKind::rebirth,
+                                            SnapshotKind::import, SnapshotKind::restore,
+                                            SnapshotKind::offline};
 // In the order of SnapshotKind: the word in the file name and the word the player reads.
 struct KindNames {
   std::string_view word, label;
 };
-constexpr KindNames NAMES[] = {
-    {"auto", "自动"}, {"rebirth", "转生前"}, {"import", "导入前"}, {"restore", "恢复前"}};
+constexpr KindNames NAMES[] = {{"auto", "自动"},       {"rebirth", "转生前"}, {"import", "导入前"},
+                               {"restore", "恢复前"},  {"offline", "离线前"}, {"bak", "旧备份"},
+                               {"corrupt", "损坏存档"}};
+static_assert(std::size(NAMES) == static_cast<std::size_t>(SnapshotKind::set_aside) + 1);
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 constexpr std::string_view SUFFIX = ".json";
 // A snapshot's temp file: "{name}.json.{pid}.tmp" (or "{name}.json.tmp" of older games).
 constexpr std::string_view TEMP_SUFFIX = ".tmp";
@@ -45,10 +53,18 @@ std::optional<SnapshotInfo> parse_name(const fs::path& p) {
     if (std::sscanf(rest.c_str(), "%4d%2d%2d-%2d%2d%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 ||
         used != 15)
       return std::nullopt;
-    const std::string tail = rest.substr(15, rest.size() - 15 - SUFFIX.size());
-    if (!tail.empty() && (tail[0] != '-' || tail.size() < 2 ||
-                          !std::all_of(tail.begin() + 1, tail.end(), ::isdigit)))
-      return std::nullopt;
+    // "-p{play seconds}" (absent in older games' names), then "-{n}" for a second one of
+    // the same second.
+    std::string_view tail = std::string_view(rest).substr(15, rest.size() - 15 - SUFFIX.size());
+    std::int64_t play = -1;
+    if (tail.starts_with("-p")) {
+      const std::size_t end = std::min(tail.find('-', 2), tail.size());
+      const std::string_view digits = tail.substr(2, end - 2);
+      if (!all_digits(digits) || digits.size() > 15) return std::nullopt;
+      play = std::stoll(std::string(digits));
+      tail.remove_prefix(end);
+    }
+    if (!tail.empty() && (tail[0] != '-' || !all_digits(tail.substr(1)))) return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -60,6 +76,7 @@ std::optional<SnapshotInfo> parse_name(const fs::path& p) {
     info.path = p.string();
     info.kind = kind;
     info.time = static_cast<std::int64_t>(timegm(&tm));
+    info.play_seconds = play;
     return info;
   }
   return std::nullopt;
@@ -94,25 +111,51 @@ std::int64_t Backups::local_day(std::int64_t unix_time) {
   return (tm.tm_year + 1900) * 10000LL + (tm.tm_mon + 1) * 100LL + tm.tm_mday;
 }
 
+namespace {
+
+// A free name for a snapshot: two within one second (a rebirth right after an import)
+// keep both.
+std::string free_name(const std::string& dir, SnapshotKind kind, std::int64_t time,
+                      std::int64_t play_seconds) {
+  std::string base =
+      (fs::path(dir) / fmt::format("{}-{}", Backups::file_word(kind), utc_stamp(time))).string();
+  if (play_seconds >= 0) base += fmt::format("-p{}", play_seconds);
+  std::string path = base + std::string(SUFFIX);
+  for (int n = 1; file_exists(path) && n < 1000; ++n)
+    path = fmt::format("{}-{}{}", base, n, SUFFIX);
+  return path;
+}
+
+}  // namespace
+
 std::optional<std::string> Backups::write(SnapshotKind kind, std::int64_t now,
-                                          std::string_view text) {
+                                          std::int64_t play_seconds, std::string_view text) {
   const std::string dir = folder();
   if (dir.empty() || text.empty()) return std::nullopt;
   std::error_code ec;
   fs::create_directories(dir, ec);
-  const std::string base =
-      (fs::path(dir) / fmt::format("{}-{}", file_word(kind), utc_stamp(now))).string();
-  // Two snapshots within one second (a rebirth right after an import) keep both.
-  std::string path = base + std::string(SUFFIX);
-  for (int n = 1; file_exists(path) && n < 1000; ++n)
-    path = fmt::format("{}-{}{}", base, n, SUFFIX);
+  play_seconds = std::max<std::int64_t>(play_seconds, 0);
+  const std::string path = free_name(dir, kind, now, play_seconds);
   std::string error;
   if (!write_file_atomic(path, text, &error)) {
     log(fmt::format("[SaveManager] 备份失败: {}", error));
     return std::nullopt;
   }
-  prune_keeping(path, now);
+  prune_keeping(path, now, play_seconds);
   return path;
+}
+
+std::optional<std::string> Backups::change_kind(const std::string& path, SnapshotKind kind) {
+  const auto info = parse_name(fs::path(path));
+  if (!info) return std::nullopt;
+  const std::string target = free_name(folder(), kind, info->time, info->play_seconds);
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) {
+    log(fmt::format("[SaveManager] 无法改名备份 {}: {}", path, ec.message()));
+    return std::nullopt;
+  }
+  return target;
 }
 
 std::vector<SnapshotInfo> Backups::list() const {
@@ -124,8 +167,10 @@ std::vector<SnapshotInfo> Backups::list() const {
     if (!it->is_regular_file(ec)) continue;
     if (auto info = parse_name(it->path())) out.push_back(std::move(*info));
   }
-  // Newest first; within one second the later write (higher counter) first.
+  // The most play first, then the older games' ones newest first; within one second the
+  // later write (higher counter) first.
   std::sort(out.begin(), out.end(), [](const SnapshotInfo& a, const SnapshotInfo& b) {
+    if (a.play_seconds != b.play_seconds) return a.play_seconds > b.play_seconds;
     if (a.time != b.time) return a.time > b.time;
     if (a.path.size() != b.path.size()) return a.path.size() > b.path.size();
     return a.path > b.path;
@@ -133,13 +178,24 @@ std::vector<SnapshotInfo> Backups::list() const {
   return out;
 }
 
-void Backups::prune(std::int64_t now) { prune_keeping({}, now); }
+void Backups::prune(std::int64_t now, std::int64_t play_seconds) {
+  prune_keeping({}, now, play_seconds);
+}
 
-void Backups::prune_keeping(const std::string& just_written, std::int64_t now) {
+void Backups::prune_keeping(const std::string& just_written, std::int64_t now,
+                            std::int64_t play_seconds) {
   std::vector<SnapshotInfo> all = list();
-  // Newest first, the future-dated ones after all others (still newest first among them).
-  std::stable_partition(all.begin(), all.end(),
-                        [now](const SnapshotInfo& s) { return s.time <= now; });
+  // The order of keeping: the running game's states (no more play than it has, dated no
+  // later than now), the most play first; then the older games' ones, newest first; last
+  // the others (dated ahead of the clock, or of more play than the running game's).
+  const auto rank = [now, play_seconds](const SnapshotInfo& s) {
+    if (s.time > now) return 2;
+    if (s.play_seconds < 0) return 1;
+    return s.play_seconds <= play_seconds ? 0 : 2;
+  };
+  std::stable_sort(all.begin(), all.end(), [&rank](const SnapshotInfo& a, const SnapshotInfo& b) {
+    return rank(a) < rank(b);
+  });
   // A file dated after a clock that was set back would otherwise push the new one out at
   // once, and a restore point reported as taken must exist.
   std::set<std::string> keep{just_written};

@@ -1,7 +1,9 @@
 // The snapshot folder next to the save: timestamped copies of the whole game taken every
-// hour of play, one kept per day, and restore points before a rebirth, an import or a
-// restore. Each snapshot is written like the save itself (temp file, flush, rename, folder
-// flush), and the folder is pruned by kind after every write.
+// hour of play, one kept per day, and restore points before a rebirth, an import, a
+// restore or the replay of the time away. Each snapshot is written like the save itself
+// (temp file, flush, rename, folder flush), and the folder is pruned by kind after every
+// write. A snapshot's name carries the play time of the state it holds, so that the folder
+// is ordered by progress, whatever the clock said when each was taken.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +15,18 @@
 
 namespace idle {
 
-// In this order in the name table of Backups.cpp.
-enum class SnapshotKind { automatic, rebirth, import, restore };
+// In this order in the name table of Backups.cpp. The last two are no snapshots but the
+// copies the save file sets aside next to itself (SaveStore), listed with them.
+enum class SnapshotKind { automatic, rebirth, import, restore, offline, kept_backup, set_aside };
 
 struct SnapshotInfo {
-  std::string path;  // FOLDER/backups/{kind}-{YYYYMMDD-HHMMSS}[-n].json
+  // FOLDER/backups/{kind}-{YYYYMMDD-HHMMSS}-p{play seconds}[-n].json (older games wrote
+  // no play time).
+  std::string path;
   SnapshotKind kind = SnapshotKind::automatic;
   std::int64_t time = 0;  // Unix seconds when it was taken (from its name, in UTC)
+  // The play time of the state it holds; -1 when the name does not say.
+  std::int64_t play_seconds = -1;
 };
 
 class Backups {
@@ -39,18 +46,29 @@ class Backups {
 
   std::string folder() const;
 
-  // Writes `text` as a new snapshot of `kind` taken at `now`, then prunes. Returns the new
-  // file's path, or nothing (the reason logged) when it could not be written.
-  std::optional<std::string> write(SnapshotKind kind, std::int64_t now, std::string_view text);
+  // Writes `text`, a state of `play_seconds` of play, as a new snapshot of `kind` taken at
+  // `now`, then prunes. Returns the new file's path, or nothing (the reason logged) when
+  // it could not be written.
+  std::optional<std::string> write(SnapshotKind kind, std::int64_t now, std::int64_t play_seconds,
+                                   std::string_view text);
+  // Gives a snapshot another kind (the same state, another reason to keep it); its new
+  // path, or nothing when it could not be renamed.
+  std::optional<std::string> change_kind(const std::string& path, SnapshotKind kind);
 
-  // Every snapshot in the folder, newest first; files of other names are left out.
+  // Every snapshot in the folder, the most play first (a state reached later before one
+  // reached earlier, whatever their dates), then those of older games, newest first;
+  // files of other names are left out.
   std::vector<SnapshotInfo> list() const;
 
-  // Removes the snapshots the keeping rules no longer hold, as of `now`: a snapshot dated
-  // after it (taken while the clock ran ahead) counts as older than every one dated before,
-  // so it never pushes out the snapshots of the game now running. The game prunes after
-  // every write and at start-up (a write or a pruning may have been killed half-way).
-  void prune(std::int64_t now);
+  // Removes the snapshots the keeping rules no longer hold, for a game now at `now` with
+  // `play_seconds` of play. The snapshots of the game now running come first, the most
+  // play first; a snapshot of more play than that (a game left by a restore or an
+  // import) counts as older than all of them, and so does one dated after `now` (taken
+  // while the clock ran ahead), so neither ever pushes out the running game's. The
+  // snapshots of older games, without a play time, come between, newest first. The game
+  // prunes after every write and at start-up (a write or a pruning may have been killed
+  // half-way).
+  void prune(std::int64_t now, std::int64_t play_seconds);
 
   // Removes temp files a write killed half-way left behind.
   void clean_stale_temp() const;
@@ -66,7 +84,7 @@ class Backups {
 
  private:
   void log(std::string_view line) const;
-  void prune_keeping(const std::string& just_written, std::int64_t now);
+  void prune_keeping(const std::string& just_written, std::int64_t now, std::int64_t play_seconds);
 
   std::string save_folder_;
   LogFn log_;

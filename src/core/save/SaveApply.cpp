@@ -76,6 +76,7 @@ void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   // between them.
   _read_stage(r, d, LoadStage::header);
   _read_stage(r, d, LoadStage::hero);
+  const std::int64_t saved_hp = p.hp();
   _read_stage(r, d, LoadStage::auto_battle);
   _read_stage(r, d, LoadStage::toggles);
   // A loaded game never resumes inside the tower or a dungeon run.
@@ -96,6 +97,9 @@ void SaveSystem::_apply_state(const ordered_json& d, ordered_json* taken_pets) {
   _apply_warehouse_entries();
   // The derived attributes.
   p.recalc_stats();
+  // Refilling the warehouse took the worn pieces' life away for a moment, and a recompute
+  // never gives back life it cut: the hero keeps the life of the file, within the maximum.
+  if (p.hp() < saved_hp) p.heal(saved_hp - p.hp());
   _read_stage(r, d, LoadStage::closing);
 
   load_repairs_ = r.repaired();
@@ -175,7 +179,9 @@ void SaveSystem::_read_warehouse(SaveReader& r, const ordered_json* list) {
       ++skipped;  // an empty or negative stack holds nothing
       continue;
     }
-    // A stack holds at most its max_stack, which is at most the warehouse's own.
+    // A stack's max_stack is at most the warehouse's own. Its count may pass it: an entry
+    // appended with what a full stack could not take keeps all of it, and a rebirth brings
+    // back the white temper stones of a whole warehouse as one purple entry.
     const ordered_json* name = find_key(rec, "name");
     const ordered_json* marked = find_key(rec, "stackable");
     const bool stackable =
@@ -183,7 +189,8 @@ void SaveSystem::_read_warehouse(SaveReader& r, const ordered_json* list) {
         (marked && marked->is_boolean() && marked->get<bool>());
     if (stackable) {
       r.make_whole(rec, {"max_stack"}, 1, Warehouse::DEFAULT_MAX_STACK);
-      r.bound(rec, "count", 1, rec.value("max_stack", Warehouse::DEFAULT_MAX_STACK));
+      const std::int64_t max_stack = rec.value("max_stack", Warehouse::DEFAULT_MAX_STACK);
+      r.bound(rec, "count", 1, max_stack * Warehouse::max_slots);
     }
     pending_warehouse_items.emplace_back(std::move(rec));
   }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/growth/PetSystem.h"
+
 namespace idle::SaveLimits {
 
 namespace {
@@ -67,11 +69,6 @@ constexpr std::string_view ITEM_KEYS[] = {"affixes",
                                           "sub_attr_display",
                                           "type",
                                           "vampire"};
-constexpr std::string_view PET_KEYS[] = {
-    "aspd",      "atk",        "atk_growth", "base_atk", "base_def", "base_hp",  "crit", "crit_dmg",
-    "def",       "def_growth", "dodge",      "equipped", "exp",      "exp_rate", "hit",  "hp",
-    "hp_growth", "id",         "level",      "name",     "quality",  "reduce"};
-
 template <std::size_t N>
 bool known(const std::string_view (&keys)[N], std::string_view key) {
   for (std::string_view k : keys)
@@ -79,56 +76,77 @@ bool known(const std::string_view (&keys)[N], std::string_view key) {
   return false;
 }
 
+bool item_key(std::string_view key) { return known(ITEM_KEYS, key); }
+
 std::size_t entry_bytes(const std::string& key, const ordered_json& value) {
   return key.size() + dump_sorted(value).size() + 4;
 }
 
 // The unknown keys of `record` past the budget, in file order.
-std::vector<std::string> over_budget(const ordered_json& record) {
+template <class Own>
+std::vector<std::string> over_budget(const ordered_json& record, Own own) {
   std::vector<std::string> out;
   std::size_t used = 0;
   for (const auto& [key, value] : record.items()) {
-    if (known(ITEM_KEYS, key)) continue;
+    if (own(key)) continue;
     used += entry_bytes(key, value);
     if (used > RECORD_UNKNOWN_BYTES) out.push_back(key);
   }
   return out;
 }
 
+// The pet records of a save, when it has them.
+template <class Json>
+Json* pet_records(Json& save) {
+  const auto pd = save.find("pet_data");
+  if (pd == save.end() || !pd->is_object()) return nullptr;
+  const auto pets = pd->find("pets");
+  return pets != pd->end() && pets->is_object() ? &*pets : nullptr;
+}
+
+// Drops the unknown keys past the budget from every object record of `records`.
+template <class Records, class Own>
+std::size_t trim(Records& records, Own own) {
+  std::size_t dropped = 0;
+  for (auto& record : records) {
+    if (!record.is_object()) continue;
+    for (const std::string& key : over_budget(record, own)) {
+      record.erase(key);
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
 }  // namespace
 
 std::size_t trim_unknown_keys(ordered_json& save,
                               const std::function<void(std::string_view)>& log) {
-  std::size_t dropped = 0;
-  if (const auto list = save.find("warehouse_items"); list != save.end() && list->is_array()) {
-    for (auto& record : *list) {
-      if (!record.is_object()) continue;
-      for (const std::string& key : over_budget(record)) {
-        record.erase(key);
-        ++dropped;
-      }
-    }
-  }
-  if (dropped && log)
-    log(fmt::format("[SaveSystem] 仓库条目中丢弃 {} 个未知的键（每条最多保留 {} 字节）", dropped,
+  std::size_t items = 0;
+  if (const auto list = save.find("warehouse_items"); list != save.end() && list->is_array())
+    items = trim(*list, item_key);
+  if (items && log)
+    log(fmt::format("[SaveSystem] 仓库条目中丢弃 {} 个未知的键（每条最多保留 {} 字节）", items,
                     RECORD_UNKNOWN_BYTES));
-  std::size_t pet_keys = 0;
-  if (const auto pd = save.find("pet_data"); pd != save.end() && pd->is_object())
-    if (const auto pets = pd->find("pets"); pets != pd->end() && pets->is_object())
-      for (const auto& [id, pet] : pets->items())
-        if (pet.is_object())
-          for (const auto& [key, value] : pet.items()) pet_keys += !known(PET_KEYS, key);
-  if (pet_keys && log)
-    log(fmt::format("[SaveSystem] 宠物记录中有 {} 个未知的键，不会保留", pet_keys));
-  return dropped;
+  std::size_t pets = 0;
+  if (ordered_json* records = pet_records(save)) pets = trim(*records, PetRecord::is_own_key);
+  if (pets && log)
+    log(fmt::format("[SaveSystem] 宠物记录中丢弃 {} 个未知的键（每只最多保留 {} 字节）", pets,
+                    RECORD_UNKNOWN_BYTES));
+  return items + pets;
 }
 
 std::string unknown_keys_over_budget(const ordered_json& save) {
-  const auto list = save.find("warehouse_items");
-  if (list == save.end() || !list->is_array()) return {};
-  for (std::size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].is_object() && !over_budget((*list)[i]).empty())
-      return fmt::format("warehouse_items[{}]", i);
+  if (const auto list = save.find("warehouse_items"); list != save.end() && list->is_array()) {
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i].is_object() && !over_budget((*list)[i], item_key).empty())
+        return fmt::format("warehouse_items[{}]", i);
+  }
+  if (const ordered_json* records = pet_records(save)) {
+    for (const auto& [id, pet] : records->items())
+      if (pet.is_object() && !over_budget(pet, PetRecord::is_own_key).empty())
+        return fmt::format("pet_data.pets.{}", id);
+  }
   return {};
 }
 

@@ -51,13 +51,13 @@ std::string refusal_reason(const Overrun& o);
 std::vector<Overrun> cut_to_bounds(ordered_json& save,
                                    const std::function<void(std::string_view)>& log);
 
-// Loading: in each warehouse record, drops the unknown keys beyond RECORD_UNKNOWN_BYTES;
-// in each pet record, counts the unknown keys (a pet keeps only the game's own). Both are
-// logged. Returns the number of keys dropped from warehouse records.
+// Loading: in each warehouse and pet record, drops the unknown keys beyond
+// RECORD_UNKNOWN_BYTES (the first ones up to it stay), with a log line for each kind of
+// record. Returns the number of keys dropped.
 std::size_t trim_unknown_keys(ordered_json& save, const std::function<void(std::string_view)>& log);
 
-// Importing: the first warehouse record whose unknown keys pass RECORD_UNKNOWN_BYTES, as
-// "warehouse_items[3]", or empty.
+// Importing: the first warehouse or pet record whose unknown keys pass
+// RECORD_UNKNOWN_BYTES, as "warehouse_items[3]" or "pet_data.pets.pet_7", or empty.
 std::string unknown_keys_over_budget(const ordered_json& save);
 
 }  // namespace SaveLimits

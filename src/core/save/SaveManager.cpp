@@ -23,8 +23,9 @@ Backups SaveManager::backups() const {
 void SaveManager::start() {
   if (started_) return;
   started_ = true;
-  rebirth_conn_ =
-      game_.rebirth.rebirth_started.connect([this] { take_snapshot(SnapshotKind::rebirth); });
+  rebirth_conn_ = game_.rebirth.rebirth_started.connect([this] {
+    if (!replaying_) take_snapshot(SnapshotKind::rebirth);
+  });
   if (game_.save.archive_loaded) {
     _on_loaded();
   } else {
@@ -38,17 +39,29 @@ void SaveManager::_on_loaded() {
   Backups b = backups();
   b.clean_stale_temp();
   // A kill during a pruning leaves what it had not removed yet.
-  b.prune(game_.clock().now_seconds());
+  b.prune(game_.clock().now_seconds(), game_.statistics.play_seconds);
   // A game read from a file gets the day's first snapshot now, so that a player who plays
   // less than an hour a day still has one per day; a new game has nothing to keep yet.
-  if (game_.save.loaded_from() != SaveStore::Source::none) {
-    const std::int64_t now = game_.clock().now_seconds();
-    const auto newest = b.newest_automatic();
-    if (!newest || Backups::local_day(*newest) != Backups::local_day(now))
-      take_snapshot(SnapshotKind::automatic);
+  if (game_.save.loaded_from() != SaveStore::Source::none) _day_snapshot_if_due();
+  _start_hourly();
+}
+
+void SaveManager::_start_hourly() {
+  if (hourly_timer_) game_.scheduler.cancel(hourly_timer_);
+  hourly_timer_ = game_.scheduler.start_repeating(SNAPSHOT_INTERVAL, [this] {
+    if (!replaying_) take_snapshot(SnapshotKind::automatic);
+  });
+}
+
+void SaveManager::_day_snapshot_if_due() {
+  const std::int64_t now = game_.clock().now_seconds();
+  const auto newest = backups().newest_automatic();
+  if (newest && Backups::local_day(*newest) == Backups::local_day(now)) return;
+  load_snapshot_.clear();
+  if (take_snapshot(SnapshotKind::automatic)) {
+    load_snapshot_ = last_written_;
+    load_snapshot_frame_ = game_.scheduler.frame_count();
   }
-  hourly_timer_ = game_.scheduler.start_repeating(
-      SNAPSHOT_INTERVAL, [this] { take_snapshot(SnapshotKind::automatic); });
 }
 
 bool SaveManager::take_snapshot(SnapshotKind kind) {
@@ -60,7 +73,32 @@ bool SaveManager::take_snapshot(SnapshotKind kind) {
     game_.log(fmt::format("[SaveManager] 备份失败: {}", e.what()));
     return false;
   }
-  return backups().write(kind, game_.clock().now_seconds(), text).has_value();
+  const auto path =
+      backups().write(kind, game_.clock().now_seconds(), game_.statistics.play_seconds, text);
+  if (!path) return false;
+  last_written_ = *path;
+  return true;
+}
+
+void SaveManager::begin_offline_replay() {
+  if (!started_ || replaying_) return;
+  replaying_ = true;
+  // The day's snapshot loading took a moment ago holds this very state: it becomes the
+  // restore point, and the day gets its snapshot after the replay, of what it earned.
+  if (!load_snapshot_.empty() && load_snapshot_frame_ == game_.scheduler.frame_count() &&
+      backups().change_kind(load_snapshot_, SnapshotKind::offline)) {
+    load_snapshot_.clear();
+    return;
+  }
+  take_snapshot(SnapshotKind::offline);
+}
+
+void SaveManager::end_offline_replay() {
+  if (!started_ || !replaying_) return;
+  replaying_ = false;
+  load_snapshot_.clear();
+  _day_snapshot_if_due();
+  _start_hourly();
 }
 
 namespace {
@@ -79,7 +117,12 @@ bool stamp_of(const std::string& path, std::uintmax_t& size, std::int64_t& mtime
 std::vector<SaveManager::Entry> SaveManager::snapshot_entries() const {
   std::vector<Entry> out;
   std::map<std::string, Checked> seen;
-  for (SnapshotInfo& info : backups().list()) {
+  std::vector<SnapshotInfo> all = backups().list();
+  // The copies the save file set aside, after the snapshots: a player may still want one.
+  for (const SaveStore::SetAside& s : SaveStore::set_aside_files(game_.save.data_dir()))
+    all.push_back(
+        {s.path, s.damaged ? SnapshotKind::set_aside : SnapshotKind::kept_backup, s.time, -1});
+  for (SnapshotInfo& info : all) {
     Entry e;
     if (const auto it = checked_.find(info.path); it != checked_.end()) {
       // Trusted while the file stays as it was; read_snapshot() checks the stamp again.

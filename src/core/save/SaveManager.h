@@ -46,14 +46,23 @@ class SaveManager {
   // written. Never stops the game.
   bool take_snapshot(SnapshotKind kind);
 
+  // The replay of the time away (OfflineProgress calls them): one restore point of the
+  // game as loaded before it begins, no snapshot for the replayed hours (nor a rebirth's
+  // restore point within them), and at its end the hourly rule starts again, with the
+  // day's first snapshot if the day has none.
+  void begin_offline_replay();
+  void end_offline_replay();
+
   struct Entry {
     SnapshotInfo info;
     ImportCheck check;  // check.ok false: damaged, cannot be chosen (once read)
     bool read = false;  // the file has been looked at
   };
-  // Every snapshot, newest first, without reading any file: those read before (a snapshot
-  // is never rewritten, so the same size and time is the same content) come with what they
-  // hold, the others unread. A directory listing: quick even for thousands.
+  // Every snapshot, the most play first (see Backups::list), then the copies the save
+  // file set aside (an old backup kept, a damaged file moved away), newest first, without
+  // reading any file: those read before (a snapshot is never rewritten, so the same size
+  // and time is the same content) come with what they hold, the others unread. A
+  // directory listing: quick even for thousands.
   std::vector<Entry> snapshot_entries() const;
   // Reads one unread entry (see SaveTransfer::peek_file) and remembers what it holds.
   void read_snapshot(Entry& entry) const;
@@ -90,6 +99,9 @@ class SaveManager {
 
  private:
   void _on_loaded();
+  void _start_hourly();
+  // The day's first snapshot, when the day has none yet.
+  void _day_snapshot_if_due();
   SaveOutcome _replace_game(const ImportCheck& check, SnapshotKind point, const char* done);
   void _load_into_running_game(const ordered_json& data);
 
@@ -104,6 +116,12 @@ class SaveManager {
   bool started_ = false;
   bool loaded_seen_ = false;
   TimerId hourly_timer_ = 0;
+  bool replaying_ = false;
+  // The day's first snapshot when loading took it, and the frame it was taken in: a
+  // replay that begins in that frame makes it its restore point.
+  std::string load_snapshot_;
+  std::uint64_t load_snapshot_frame_ = 0;
+  std::string last_written_;
   ScopedConnection loaded_conn_;
   ScopedConnection rebirth_conn_;
 };

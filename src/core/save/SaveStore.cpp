@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -105,7 +106,64 @@ void SaveStore::remove_stale_temp_files() {
   }
 }
 
+std::vector<SaveStore::SetAside> SaveStore::set_aside_files(const std::string& folder) {
+  std::vector<SetAside> out;
+  if (folder.empty()) return out;
+  const std::string kept = fmt::format("{}{}{}", FILE_NAME, BACKUP_SUFFIX, KEPT_BACKUP_INFIX);
+  const std::string corrupt = fmt::format("{}{}", FILE_NAME, CORRUPT_SUFFIX);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    SetAside s;
+    std::string_view rest;
+    if (name.starts_with(kept)) {
+      rest = std::string_view(name).substr(kept.size());
+    } else if (name.starts_with(corrupt)) {
+      rest = std::string_view(name).substr(corrupt.size());
+      s.damaged = true;
+    } else {
+      continue;
+    }
+    // {time}, then "-{n}" for a second one of the same second.
+    const std::size_t digits = std::min(rest.find('-'), rest.size());
+    const std::string_view time = rest.substr(0, digits);
+    const std::string_view counter = rest.substr(digits);
+    const auto is_digits = [](std::string_view d) {
+      return !d.empty() && d.size() <= 15 &&
+             std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!is_digits(time) || (!counter.empty() && !is_digits(counter.substr(1)))) continue;
+    std::error_code kind_ec;
+    if (!it->is_regular_file(kind_ec)) continue;
+    s.path = it->path().string();
+    s.time = std::stoll(std::string(time));
+    out.push_back(std::move(s));
+  }
+  std::sort(out.begin(), out.end(), [](const SetAside& a, const SetAside& b) {
+    if (a.time != b.time) return a.time > b.time;
+    if (a.path.size() != b.path.size()) return a.path.size() > b.path.size();
+    return a.path > b.path;
+  });
+  return out;
+}
+
+void SaveStore::prune_set_aside() {
+  std::size_t kept[2] = {0, 0};
+  for (const SetAside& s : set_aside_files(folder_)) {
+    if (kept[s.damaged]++ < KEEP_SET_ASIDE) continue;
+    if (::unlink(s.path.c_str()) == 0)
+      log(fmt::format("[SaveSystem] 已删除较早的存档副本 {}", s.path));
+  }
+}
+
 SaveStore::Loaded SaveStore::load(std::int64_t now_unix) {
+  Loaded out = read_save(now_unix);
+  if (!folder_.empty()) prune_set_aside();
+  return out;
+}
+
+SaveStore::Loaded SaveStore::read_save(std::int64_t now_unix) {
   Loaded out;
   main_is_good_ = false;
   keep_backup_aside_ = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/save/SaveJson.h"
 
@@ -18,6 +19,19 @@ class SaveStore {
   static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
   static constexpr std::string_view KEPT_BACKUP_INFIX = "-";  // save_data.json.bak-{time}
   static constexpr std::string_view TEMP_SUFFIX = ".tmp";
+  // Of each kind of copy set aside next to the save, start-up keeps the newest this many.
+  static constexpr std::size_t KEEP_SET_ASIDE = 5;
+
+  // A copy set aside next to the save: an old backup kept under its time
+  // (save_data.json.bak-{time}[-n]) or a damaged file moved away
+  // (save_data.json.corrupt-{time}[-n]).
+  struct SetAside {
+    std::string path;
+    bool damaged = false;   // moved away as damaged; else a backup kept
+    std::int64_t time = 0;  // Unix seconds from its name
+  };
+  // Every such copy in `folder`, newest first.
+  static std::vector<SetAside> set_aside_files(const std::string& folder);
 
   using LogFn = std::function<void(std::string_view)>;
 
@@ -42,7 +56,8 @@ class SaveStore {
   // checksum does not match, is never left to be overwritten: it is renamed to
   // save_data.json.corrupt-{now_unix} (logged with both paths) and the backup is tried;
   // a missing main file falls back on the backup too. No file, or nothing readable:
-  // source none. Stale temp files of interrupted writes are removed first.
+  // source none. Stale temp files of interrupted writes are removed first, and the copies
+  // set aside beyond the newest KEEP_SET_ASIDE of each kind last.
   Loaded load(std::int64_t now_unix);
 
   // The game had to repair what it loaded (a number out of bounds, a value of the wrong
@@ -71,6 +86,8 @@ class SaveStore {
   std::string rename_aside(const std::string& file, const std::string& target_base);
   std::string set_aside(const std::string& file, std::int64_t now_unix);
   void remove_stale_temp_files();
+  Loaded read_save(std::int64_t now_unix);
+  void prune_set_aside();
 
   std::string folder_;
   LogFn log_;

@@ -133,7 +133,7 @@ void SaveSystem::load_game() {
     apply_state(std::move(loaded.data));
     applying_ = false;
     for (const SaveLimits::Overrun& o : cut) load_repairs_.push_back(o.where);
-    if (dropped_keys) load_repairs_.push_back("warehouse_items: unknown keys");
+    if (dropped_keys) load_repairs_.push_back("records: unknown keys");
     if (!load_repairs_.empty()) {
       // Kept as the game, but never as the backup.
       store_.mark_repaired();

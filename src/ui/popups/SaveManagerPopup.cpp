@@ -121,9 +121,16 @@ void SaveManagerPopup::rebuild_list() {
   const double s = scaler().scale();
   entries_ = game_.save_manager.snapshot_entries();
   next_row_ = 0;
+  shown_ = PAGE_ROWS;
   rows_.clear();
   empty_ = nullptr;
+  more_ = nullptr;
   auto* list = new QWidget;
+  // One sheet for every row: a sheet of each row's own would be parsed once per row.
+  list->setStyleSheet(QStringLiteral("#SnapshotRow { background: rgb(40,44,64); "
+                                     "border-radius: %1px; } %2")
+                          .arg(int(12 * s))
+                          .arg(button_css(s, palette::OK_GREEN)));
   list_layout_ = new QVBoxLayout(list);
   list_layout_->setContentsMargins(0, 0, 0, 0);
   list_layout_->setSpacing(int(12 * s));
@@ -137,7 +144,12 @@ void SaveManagerPopup::rebuild_list() {
   list_layout_->addStretch(1);
   scroll_->setWidget(list);  // deletes the previous list
   list_ = list;
+  _start_filling();
+}
+
+void SaveManagerPopup::_start_filling() {
   _fill_rows(FILL_BUDGET_SECONDS);
+  _update_more_button();
   if (!list_complete() && !fill_timer_) {
     // Once per frame, on the game's frames (a long frame fires a repeating timer more than
     // once: the budget is the frame's, not the timer's).
@@ -148,9 +160,37 @@ void SaveManagerPopup::rebuild_list() {
       if (list_complete() && fill_timer_) {
         game_.scheduler.cancel(fill_timer_);
         fill_timer_ = 0;
+        _update_more_button();
       }
     });
   }
+}
+
+void SaveManagerPopup::_update_more_button() {
+  const std::size_t waiting = entries_.size() > shown_ ? entries_.size() - shown_ : 0;
+  if (waiting == 0 || !list_complete()) {
+    if (more_) more_->hide();
+    return;
+  }
+  if (!more_) {
+    more_ = new QPushButton(list_);
+    more_->setObjectName(QStringLiteral("Btn_MoreSnapshots"));
+    more_->setFocusPolicy(Qt::NoFocus);
+    set_px(more_, scaler().scale(), 34, true);
+    connect(more_, &QPushButton::clicked, this, [this] { _on_more_pressed(); });
+  }
+  // Below the last row, before the closing stretch.
+  list_layout_->removeWidget(more_);
+  list_layout_->insertWidget(list_layout_->count() - 1, more_);
+  more_->setText(QStringLiteral("显示更多（还有 %1 个）").arg(waiting));
+  more_->show();
+}
+
+void SaveManagerPopup::_on_more_pressed() {
+  if (entries_.size() <= shown_) return;
+  shown_ += PAGE_ROWS;
+  if (more_) more_->hide();
+  _start_filling();
 }
 
 void SaveManagerPopup::_fill_rows(double budget_seconds) {
@@ -170,9 +210,6 @@ void SaveManagerPopup::_add_row(std::size_t i) {
   auto* frame = new QFrame(list_);
   frame->setObjectName(QStringLiteral("SnapshotRow"));
   frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#SnapshotRow { background: rgb(40,44,64); "
-                                      "border-radius: %1px; }")
-                           .arg(int(12 * s)));
   auto* h = new QHBoxLayout(frame);
   h->setContentsMargins(int(20 * s), int(12 * s), int(20 * s), int(12 * s));
   const std::string head = fmt::format("{}  【{}】", SaveManager::local_time_text(e.info.time),
@@ -187,12 +224,11 @@ void SaveManagerPopup::_add_row(std::size_t i) {
   restore->setFocusPolicy(Qt::NoFocus);
   restore->setEnabled(e.check.ok);
   set_px(restore, s, 34, true);
-  restore->setStyleSheet(button_css(s, palette::OK_GREEN));
   h->addWidget(text, 1);
   h->addWidget(restore);
   connect(restore, &QPushButton::clicked, this, [this, i] { _on_restore_pressed(i); });
-  // Before the closing stretch.
-  list_layout_->insertWidget(list_layout_->count() - 1, frame);
+  // After the rows before it, above the "more" button and the closing stretch.
+  list_layout_->insertWidget(static_cast<int>(i), frame);
   rows_.push_back({text, restore});
 }
 

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -51,12 +52,17 @@ class SaveManagerPopup : public DimmingPopup {
   ~SaveManagerPopup() override;
 
   // Lists the snapshot folder again. The rows fill in a few at a time, each file read as
-  // its row is made, within FILL_BUDGET_SECONDS per frame: thousands of snapshots never
-  // hold up a frame.
+  // its row is made, within FILL_BUDGET_SECONDS per frame, and a page of PAGE_ROWS at a
+  // time: "显示更多" below the last one adds the next page. Thousands of snapshots never
+  // hold up a frame, nor make a list whose every frame lays out thousands of rows.
   void rebuild_list();
-  static constexpr double FILL_BUDGET_SECONDS = 0.004;
-  // True once every snapshot has its row.
-  bool list_complete() const { return next_row_ >= entries_.size(); }
+  static constexpr double FILL_BUDGET_SECONDS = 0.002;
+  static constexpr std::size_t PAGE_ROWS = 50;
+  // True once every row of the pages shown is in.
+  bool list_complete() const { return next_row_ >= std::min(shown_, entries_.size()); }
+  // "显示更多（还有 N 个）" below the rows while more entries wait; null when none do.
+  QPushButton* more_button() const { return more_; }
+  void _on_more_pressed();
 
   // The buttons.
   void _on_export_pressed();
@@ -74,6 +80,8 @@ class SaveManagerPopup : public DimmingPopup {
   // Reads and adds rows until the budget is spent; the frame timer stops once all are in.
   void _fill_rows(double budget_seconds);
   void _add_row(std::size_t i);
+  void _start_filling();
+  void _update_more_button();
 
   Game& game_;
   QLabel* title_;
@@ -90,6 +98,8 @@ class SaveManagerPopup : public DimmingPopup {
   std::vector<Row> rows_;
   QVBoxLayout* list_layout_ = nullptr;
   std::size_t next_row_ = 0;
+  std::size_t shown_ = PAGE_ROWS;
+  QPushButton* more_ = nullptr;
   TimerId fill_timer_ = 0;
   std::uint64_t filled_frame_ = ~std::uint64_t{0};
   QPointer<ConfirmOverlay> confirm_;
