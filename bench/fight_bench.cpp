@@ -2,10 +2,12 @@
 // wall-clock second, from a new game to a hero with thousands of pets, a full warehouse
 // and a long-play save. Counters: sim_x_realtime (simulated seconds per wall second),
 // allocs_per_frame (heap allocations in the frame path) and, for the kill cases, what one
-// kill costs with the collection at that size.
+// kill costs with the collection at that size. BM_BareLoop is the yardstick: a fight with
+// nothing but its arithmetic, the floor any frame of the game's own fight is compared with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "../tests/core/HeroSetup.h"
@@ -60,6 +62,48 @@ void run(benchmark::State& state, idle::Game& g) {
   state.counters["hero_level"] = static_cast<double>(g.player.level());
   state.counters["stage"] = static_cast<double>(g.monster.level());
 }
+
+// A bare fixed-step loop: a hero and a foe advanced 1/60 s per step, each striking when its
+// timer is due with one mt19937 draw and a few float operations, a new foe when one falls.
+// Nothing of the game: no scheduler, no signals, no rewards.
+void BM_BareLoop(benchmark::State& state) {
+  struct Side {
+    double hp, max_hp, atk, interval, timer;
+  };
+  Side hero{1000.0, 1000.0, 12.0, 1.0, 0.0};
+  Side foe{60.0, 60.0, 5.0, 1.0, 0.0};
+  std::mt19937 rng(12345);
+  constexpr double STEP = 1.0 / 60.0;
+  std::uint64_t frames = 0, kills = 0;
+  auto strike = [&rng](const Side& from, Side& to) {
+    const double roll = static_cast<double>(rng()) * (1.0 / 4294967296.0);
+    to.hp -= from.atk * (0.9 + 0.2 * roll);
+  };
+  for (auto _ : state) {
+    hero.timer += STEP;
+    if (hero.timer >= hero.interval) {
+      hero.timer -= hero.interval;
+      strike(hero, foe);
+      if (foe.hp <= 0.0) {
+        ++kills;
+        foe.hp = foe.max_hp;
+        hero.hp = hero.max_hp;
+        hero.timer = foe.timer = 0.0;
+      }
+    }
+    foe.timer += STEP;
+    if (foe.timer >= foe.interval) {
+      foe.timer -= foe.interval;
+      strike(foe, hero);
+      if (hero.hp <= 0.0) hero.hp = hero.max_hp;
+    }
+    ++frames;
+  }
+  state.counters["sim_x_realtime"] =
+      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["kills"] = static_cast<double>(kills);
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kNanosecond);
 
 // A new game: hero and foe at level 1, automatic challenges off.
 void BM_FightNewGame(benchmark::State& state) {

@@ -54,7 +54,7 @@ void* sequence_frame_alloc(std::size_t size) {
     free_frames[c] = f->next;
     return f;
   }
-  return ::operator new(c * FRAME_GRANULE);
+  return ::operator new(c* FRAME_GRANULE);
 }
 
 void sequence_frame_free(void* frame, std::size_t size) noexcept {
@@ -152,10 +152,14 @@ void Scheduler::tick(double real_dt) {
   // Two lists take turns, so the batch is neither copied nor moved.
   std::vector<std::coroutine_handle<>>& batch = frame_waiters_[waiting_];
   waiting_ ^= 1;
-  if (!batch.empty()) {
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].resume();
-    batch.clear();
+  // A sleeper without a marker is the first of this frame's waiters.
+  if (sleeper_ && !sleeper_marked_) {
+    if (sleeper_due())
+      resume_sleeper();
+    else
+      ++sleeper_watch_->slept_;
   }
+  if (!batch.empty()) resume_batch(batch);
   if (real_dt != last_dt_) {
     last_dt_ = real_dt;
     last_dt_units_ = to_units(real_dt);
@@ -163,6 +167,61 @@ void Scheduler::tick(double real_dt) {
   const std::int64_t target = now_ + last_dt_units_;
   if (!timers_.empty() && timers_.top().due <= target) fire_due(target);
   now_ = target;
+}
+
+void Scheduler::resume_batch(std::vector<std::coroutine_handle<>>& batch) {
+  const std::coroutine_handle<> mark = marker();
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (batch[i] == mark)
+      sleeper_turn();
+    else
+      batch[i].resume();
+  }
+  batch.clear();
+}
+
+void Scheduler::park(std::coroutine_handle<> h, std::uint64_t frames, FrameWatch& watch) {
+  if (sleeper_) unpark();
+  sleeper_ = h;
+  sleeper_due_ = frames_ + std::max<std::uint64_t>(frames, 1);
+  sleeper_watch_ = &watch;
+  watch.slept_ = 0;
+  std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+  sleeper_marked_ = !waiting.empty();
+  if (sleeper_marked_) waiting.push_back(marker());
+}
+
+void Scheduler::sleeper_turn() {
+  if (sleeper_due()) {
+    resume_sleeper();
+    return;
+  }
+  ++sleeper_watch_->slept_;
+  // It waits once more, behind whatever has begun waiting for the next frame before it.
+  std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+  sleeper_marked_ = !waiting.empty();
+  if (sleeper_marked_) waiting.push_back(marker());
+}
+
+void Scheduler::resume_sleeper() {
+  const std::coroutine_handle<> h = sleeper_;
+  sleeper_ = {};
+  sleeper_marked_ = false;
+  h.resume();
+}
+
+void Scheduler::unpark() {
+  const std::coroutine_handle<> h = sleeper_;
+  sleeper_ = {};
+  if (!sleeper_marked_) {
+    std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+    waiting.insert(waiting.begin(), h);
+    return;
+  }
+  sleeper_marked_ = false;
+  for (auto& list : frame_waiters_)
+    for (auto& w : list)
+      if (w == marker()) w = h;
 }
 
 void Scheduler::fire_due(std::int64_t target) {
@@ -194,10 +253,17 @@ void Scheduler::fire_due(std::int64_t target) {
 void Scheduler::clear() {
   // Destroying a frame may run destructors that start new waits; loop until quiet.
   while (pending_frame_waiters() != 0 || !timers_.empty() || live_slots_ != 0) {
+    if (sleeper_) {
+      const std::coroutine_handle<> h = sleeper_;
+      sleeper_ = {};
+      sleeper_marked_ = false;
+      h.destroy();
+    }
     for (auto& list : frame_waiters_) {
       auto frames = std::move(list);
       list.clear();
-      for (auto h : frames) h.destroy();
+      for (auto h : frames)
+        if (h != marker()) h.destroy();
     }
     while (!timers_.empty()) {
       Entry e = timers_.top();

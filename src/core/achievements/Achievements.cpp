@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/feedback/MessageBar.h"
 #include "core/feedback/ToastSystem.h"
@@ -127,9 +128,22 @@ void Achievements::check() {
     toasts_.show(fmt::format("已达成 {} 项成就", catch_up_), "点击「成就」领取奖励", GOLD, 3.0);
     catch_up_ = 0;
   }
+  const auto rows = achievement_catalogue::all();
+  if (targets_stale_) {
+    next_target_.fill(std::numeric_limits<std::int64_t>::max());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto m = static_cast<std::size_t>(rows[i].metric);
+      if (!states_[i].reached()) next_target_[m] = std::min(next_target_[m], rows[i].target);
+    }
+    targets_stale_ = false;
+  }
+  bool due = false;
+  for (std::size_t m = 0; m < ACHIEVEMENT_METRIC_COUNT && !due; ++m)
+    due = next_target_[m] != std::numeric_limits<std::int64_t>::max() &&
+          value(static_cast<AchievementMetric>(m)) >= next_target_[m];
+  if (!due) return;
   std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> values{};
   std::array<bool, ACHIEVEMENT_METRIC_COUNT> known{};
-  const auto rows = achievement_catalogue::all();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (states_[i].reached()) continue;
     const auto m = static_cast<std::size_t>(rows[i].metric);
@@ -144,6 +158,7 @@ void Achievements::check() {
 void Achievements::_unlock(std::size_t index, bool announce) {
   const AchievementDef& def = achievement_catalogue::all()[index];
   states_[index].reached_at = std::max<std::int64_t>(1, static_cast<std::int64_t>(now_()));
+  targets_stale_ = true;
   if (announce) {
     _queue_toast(def.name);
     messages_.add(fmt::format("🏆 成就达成：{}（{}）", def.name, def.goal), GOLD);
@@ -273,6 +288,7 @@ AchievementClaim Achievements::claim_all() {
 bool Achievements::load(const ordered_json* saved) {
   const auto rows = achievement_catalogue::all();
   states_.assign(rows.size(), {});
+  targets_stale_ = true;
   foreign_ = ordered_json::object();
   std::vector<bool> damaged(rows.size(), saved != nullptr);
   if (saved && saved->is_object()) {

@@ -95,6 +95,11 @@ class Achievements {
   MessageBar& messages_;
   std::function<double()> now_;
   std::vector<AchievementState> states_;
+  // The lowest target not reached yet of each counter (none: the largest number), worked
+  // out again after every change of what is reached: check() looks at the rows only when
+  // a counter has come up to one of them, and the counters move far more often than that.
+  std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> next_target_{};
+  bool targets_stale_ = true;
   // Saved rows of ids this table does not have (a newer game's): written back as read.
   ordered_json foreign_ = ordered_json::object();
   bool paused_ = false;
