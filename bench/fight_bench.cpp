@@ -1,9 +1,12 @@
 // The main-stage fight, headless: what one frame costs and how many game seconds pass per
 // wall-clock second, from a new game to a hero with thousands of pets, a full warehouse
-// and a long-play save. Counters: sim_x_realtime (simulated seconds per wall second),
-// allocs_per_frame (heap allocations in the frame path) and, for the kill cases, what one
-// kill costs with the collection at that size. BM_BareLoop is the yardstick: a fight with
-// nothing but its arithmetic, the floor any frame of the game's own fight is compared with.
+// and a long-play save. Each case runs twice: skip:0 ticks every frame as the window does,
+// skip:1 lets the scheduler run the frames with nothing to do at once, as idle-sim and the
+// replay of the time away do. Counters: sim_x_realtime (simulated seconds per wall second),
+// ns_per_frame, allocs_per_frame (heap allocations in the frame path) and, for the kill
+// cases, what one kill costs with the collection at that size. BM_BareLoop is the yardstick: a
+// fight with nothing but its arithmetic, the floor any frame of the game's own fight is compared
+// with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,33 +35,35 @@ std::unique_ptr<idle::Game> make_game() {
   return std::make_unique<idle::Game>(std::move(o));
 }
 
-void run(benchmark::State& state, idle::Game& g) {
+void run(benchmark::State& state, idle::Game& g, bool skip) {
+  constexpr double FRAME = 1.0 / 60.0;
   g.start();
   // Warm up past the first allocations of queues and timers.
-  for (int i = 0; i < 6000; ++i) g.scheduler.tick(1.0 / 60.0);
+  for (int i = 0; i < 6000; ++i) g.scheduler.tick(FRAME);
   bool killed = false;
   idle::ScopedConnection kills = g.battle.monster_died.connect([&killed] { killed = true; });
   const std::uint64_t allocs_before = g_allocs.load();
-  std::uint64_t frames = 0, quiet_frames = 0, quiet_allocs = 0;
+  std::uint64_t frames = 0, kill_frames = 0, quiet_allocs = 0;
   for (auto _ : state) {
     const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
     killed = false;
-    g.scheduler.tick(1.0 / 60.0);
-    if (!killed) {
-      ++quiet_frames;
+    if (skip) frames += g.scheduler.skip_quiet_frames(600, FRAME);
+    g.scheduler.tick(FRAME);
+    if (killed)
+      ++kill_frames;
+    else
       quiet_allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    }
     ++frames;
   }
   const double allocs = static_cast<double>(g_allocs.load() - allocs_before);
-  state.counters["sim_x_realtime"] =
-      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
-  state.counters["allocs_per_frame"] = frames ? allocs / static_cast<double>(frames) : 0.0;
+  const auto n = static_cast<double>(frames);
+  state.counters["sim_x_realtime"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(n * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = frames ? allocs / n : 0.0;
   // Allocations in the frames without a kill: none is the goal.
   state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);
-  state.counters["kill_frames_pct"] =
-      frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
-             : 0.0;
+  state.counters["kill_frames_pct"] = frames ? 100.0 * static_cast<double>(kill_frames) / n : 0.0;
   state.counters["hero_level"] = static_cast<double>(g.player.level());
   state.counters["stage"] = static_cast<double>(g.monster.level());
 }
@@ -108,9 +113,9 @@ BENCHMARK(BM_BareLoop)->Unit(benchmark::kNanosecond);
 // A new game: hero and foe at level 1, automatic challenges off.
 void BM_FightNewGame(benchmark::State& state) {
   auto g = make_game();
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightNewGame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightNewGame)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // Mid-game: hero level 300 with attack speed 3, stage 150, automatic boss challenges on.
 void mid_game(idle::Game& g) {
@@ -126,9 +131,9 @@ void mid_game(idle::Game& g) {
 void BM_FightMidGame(benchmark::State& state) {
   auto g = make_game();
   mid_game(*g);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightMidGame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightMidGame)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // N pets of mixed qualities; the last one is worn, so finding it is the worst case.
 void add_pets(idle::Game& g, std::int64_t n) {
@@ -142,10 +147,13 @@ void BM_FightPets(benchmark::State& state) {
   auto g = make_game();
   mid_game(*g);
   add_pets(*g, state.range(0));
-  run(state, *g);
+  run(state, *g, state.range(1) != 0);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
-BENCHMARK(BM_FightPets)->Arg(1)->Arg(60)->Arg(600)->Arg(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightPets)
+    ->ArgNames({"pets", "skip"})
+    ->ArgsProduct({{1, 60, 600, 2000}, {0, 1}})
+    ->Unit(benchmark::kNanosecond);
 
 // The mid-game hero with a warehouse that is full from the start: every drop is refused.
 void BM_FightFullWarehouse(benchmark::State& state) {
@@ -160,9 +168,9 @@ void BM_FightFullWarehouse(benchmark::State& state) {
     g->warehouse.add_item(
         idle::EquipmentData::generate_equipment(types[i % 4], qualities[i % 6], 100, rng, clock));
   add_pets(*g, 1);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightFullWarehouse)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightFullWarehouse)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // A save of long play made by idle-sim (bench/long_play_save.json, see
 // bench/make_long_play_save), loaded as the game loads it.
@@ -176,10 +184,10 @@ void BM_FightLongPlay(benchmark::State& state) {
   }
   auto g = make_game();
   g->save.apply_state(parsed.value);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
-BENCHMARK(BM_FightLongPlay)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightLongPlay)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // One ordinary kill's rewards (experience with the pet's share, kill progress, the drop,
 // the message lines) with N pets held and the last one worn.

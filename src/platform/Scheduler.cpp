@@ -127,7 +127,9 @@ TimerId Scheduler::push_timer(double delay, double period, std::function<void()>
     ++live_slots_;
     id = make_id(index, slot.generation);
   }
-  timers_.push(Entry{now_ + to_units(delay), next_order_++, id, h});
+  const std::int64_t due = now_ + to_units(delay);
+  timers_.push(Entry{due, next_order_++, id, h});
+  next_due_ = std::min(next_due_, due);
   return id;
 }
 
@@ -146,7 +148,7 @@ bool Scheduler::cancel(TimerId id) {
   return true;
 }
 
-void Scheduler::tick(double real_dt) {
+void Scheduler::tick_slow(double real_dt) {
   ++frames_;
   // Waiters that start waiting while this batch resumes belong to the next frame.
   // Two lists take turns, so the batch is neither copied nor moved.
@@ -167,6 +169,26 @@ void Scheduler::tick(double real_dt) {
   const std::int64_t target = now_ + last_dt_units_;
   if (!timers_.empty() && timers_.top().due <= target) fire_due(target);
   now_ = target;
+}
+
+std::uint64_t Scheduler::skip_quiet_frames(std::uint64_t most, double frame_dt) {
+  if (most == 0 || !frame_waiters_[waiting_].empty() || frame_dt != last_dt_ || last_dt_units_ <= 0)
+    return 0;
+  std::uint64_t n = most;
+  if (sleeper_) {
+    // Nothing runs in the frames skipped, so what the watch sees now it would see in each.
+    if (frames_ + 1 >= sleeper_due_ || sleeper_watch_->woken()) return 0;
+    n = std::min(n, sleeper_due_ - frames_ - 1);
+  }
+  if (!timers_.empty()) {
+    const std::int64_t due = timers_.top().due;
+    if (due <= now_ + last_dt_units_) return 0;
+    n = std::min(n, static_cast<std::uint64_t>((due - now_ - 1) / last_dt_units_));
+  }
+  frames_ += n;
+  now_ += static_cast<std::int64_t>(n) * last_dt_units_;
+  if (sleeper_) sleeper_watch_->slept_ += n;
+  return n;
 }
 
 void Scheduler::resume_batch(std::vector<std::coroutine_handle<>>& batch) {
@@ -240,6 +262,7 @@ void Scheduler::fire_due(std::int64_t target) {
     std::function<void()> fn = std::move(slot->fn);
     if (slot->period > 0) {
       timers_.push(Entry{e.due + slot->period, next_order_++, e.id, {}});
+      next_due_ = std::min(next_due_, e.due + slot->period);
       fn();
       // Still the same timer unless the callback cancelled it: hand the callback back.
       if (Slot* again = find_slot(e.id)) again->fn = std::move(fn);
@@ -248,6 +271,7 @@ void Scheduler::fire_due(std::int64_t target) {
       fn();
     }
   }
+  next_due_ = timers_.empty() ? INT64_MAX : timers_.top().due;
 }
 
 void Scheduler::clear() {
@@ -273,6 +297,7 @@ void Scheduler::clear() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].live) free_slot(i);
   }
+  next_due_ = INT64_MAX;
 }
 
 }  // namespace idle

@@ -86,8 +86,23 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
 
-  // Runs one frame.
-  void tick(double real_dt);
+  // Runs one frame. The usual frame of a fight, in which nothing waits for the frame but a
+  // sequence that sleeps on and no timer falls due, is only the clock's advance.
+  void tick(double real_dt) {
+    if (frame_waiters_[waiting_].empty() && real_dt == last_dt_ &&
+        now_ + last_dt_units_ < next_due_ && (!sleeper_ || sleeps_on())) {
+      ++frames_;
+      now_ += last_dt_units_;
+      return;
+    }
+    tick_slow(real_dt);
+  }
+  // Runs, at once, as many of the next `most` frames of `frame_dt` seconds as would have
+  // nothing to do (nothing waits for them but a sleeper that sleeps on through them, no
+  // timer falls due), exactly as ticking them one by one would; returns how many. Those
+  // who step the time themselves (idle-sim, the replay of the time away) call it between
+  // frames and tick the frame that follows; their own clocks advance by as many frames.
+  std::uint64_t skip_quiet_frames(std::uint64_t most, double frame_dt);
 
   // Time units per second: 1/60 s and every wait of the game are whole numbers of units.
   static constexpr std::int64_t UNITS_PER_SECOND = 60'000'000;
@@ -188,6 +203,13 @@ class Scheduler {
   // Resumes the frame's waiters; `batch` is the list of this frame.
   void resume_batch(std::vector<std::coroutine_handle<>>& batch);
 
+  void tick_slow(double real_dt);
+  // In a frame of its own: the sleeper sleeps on through the next frame, and it is counted.
+  bool sleeps_on() {
+    if (frames_ + 1 >= sleeper_due_ || sleeper_watch_->woken()) return false;
+    ++sleeper_watch_->slept_;
+    return true;
+  }
   void park(std::coroutine_handle<> h, std::uint64_t frames, FrameWatch& watch);
   // The sleeper's turn in this frame: resumed when due or woken, else it takes its place
   // among the next frame's waiters.
@@ -219,6 +241,8 @@ class Scheduler {
   FrameWatch* sleeper_watch_ = nullptr;
   bool sleeper_marked_ = false;
   std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
+  // No timer falls due before this (in units); a cancelled one may still stand for it.
+  std::int64_t next_due_ = INT64_MAX;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::size_t live_slots_ = 0;

@@ -12,7 +12,8 @@
 
 namespace idle {
 
-BattleManager::BattleManager(const Services& services) : s_(services) {}
+BattleManager::BattleManager(const Services& services)
+    : s_(services), watch_(*this, services.hero, services.foe, services.progress) {}
 
 FightPhase BattleManager::mode() const { return mode_of(s_.fight.phase()); }
 
@@ -89,9 +90,8 @@ bool BattleManager::_boss_hand_over_due() const {
 }
 
 bool BattleManager::LoopWatch::woken() const {
-  const BattleManager& bm = bm_;
-  return bm._replaced(loop_id) || bm.s_.hero.is_dead() || bm.s_.foe.is_dead() ||
-         bm.s_.hero.aspd() != aspd || bm._boss_hand_over_due();
+  return bm_->_replaced(loop_id) || hero_->is_dead() || foe_->is_dead() || hero_->aspd() != aspd ||
+         (progress_->is_boss_available && bm_->_boss_hand_over_due());
 }
 
 std::uint64_t BattleManager::_frames_to_sleep(double interval) {

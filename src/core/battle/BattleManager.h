@@ -110,16 +110,22 @@ class BattleManager {
   void _hand_monster_death();
   void _hand_player_death();
 
-  // What a sleeping loop would notice in a frame it sleeps through.
+  // What a sleeping loop would notice in a frame it sleeps through. It is looked at in
+  // every such frame, so it holds what it reads one step away.
   class LoopWatch final : public FrameWatch {
    public:
-    explicit LoopWatch(const BattleManager& bm) : bm_(bm) {}
+    LoopWatch(const BattleManager& bm, const PlayerData& hero, const MonsterData& foe,
+              const ProgressSystem& progress)
+        : bm_(&bm), hero_(&hero), foe_(&foe), progress_(&progress) {}
     bool woken() const override;
     std::int64_t loop_id = 0;
     double aspd = 0.0;
 
    private:
-    const BattleManager& bm_;
+    const BattleManager* bm_;
+    const PlayerData* hero_;
+    const MonsterData* foe_;
+    const ProgressSystem* progress_;
   };
 
   bool _replaced(std::int64_t loop_id) const { return !is_fighting || _battle_loop_id != loop_id; }
@@ -143,7 +149,7 @@ class BattleManager {
   }
 
   Services s_;
-  LoopWatch watch_{*this};
+  LoopWatch watch_;
   bool asleep_ = false;
   // Where the planned sleep ends: the timers before the iteration it wakes for.
   std::uint64_t planned_frames_ = 0;
