@@ -3,7 +3,7 @@
 // and a long-play save. Each case runs twice: skip:0 ticks every frame as the window does,
 // skip:1 lets the scheduler run the frames with nothing to do at once, as idle-sim and the
 // replay of the time away do. Counters: sim_x_realtime (simulated seconds per wall second),
-// ns_per_frame, allocs_per_frame (heap allocations in the frame path) and, for the kill
+// time_per_frame, allocs_per_frame (heap allocations in the frame path) and, for the kill
 // cases, what one kill costs with the collection at that size. BM_BareLoop is the yardstick: a
 // fight with nothing but its arithmetic, the floor any frame of the game's own fight is compared
 // with.
@@ -58,8 +58,8 @@ void run(benchmark::State& state, idle::Game& g, bool skip) {
   const double allocs = static_cast<double>(g_allocs.load() - allocs_before);
   const auto n = static_cast<double>(frames);
   state.counters["sim_x_realtime"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(n * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_frame"] =
+      benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = frames ? allocs / n : 0.0;
   // Allocations in the frames without a kill: none is the goal.
   state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);

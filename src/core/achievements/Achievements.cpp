@@ -107,9 +107,13 @@ std::int64_t Achievements::value(AchievementMetric metric) const {
     case AchievementMetric::diamonds_spent:
       return s.diamonds_spent;
     case AchievementMetric::temper_levels:
-      return level_sum(player_.temper_attrs());
     case AchievementMetric::recycle_levels:
-      return level_sum(player_.recycle_attrs());
+      if (level_sums_revision_ != player_.levels_revision()) {
+        level_sums_revision_ = player_.levels_revision();
+        temper_sum_ = level_sum(player_.temper_attrs());
+        recycle_sum_ = level_sum(player_.recycle_attrs());
+      }
+      return metric == AchievementMetric::temper_levels ? temper_sum_ : recycle_sum_;
     case AchievementMetric::vip_level:
       return player_.get_vip_level();
     case AchievementMetric::play_days:

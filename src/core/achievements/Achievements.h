@@ -100,6 +100,9 @@ class Achievements {
   // a counter has come up to one of them, and the counters move far more often than that.
   std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> next_target_{};
   bool targets_stale_ = true;
+  // The sums of the temper and the recycle levels, as of the hero's levels_revision().
+  mutable std::uint64_t level_sums_revision_ = ~std::uint64_t{0};
+  mutable std::int64_t temper_sum_ = 0, recycle_sum_ = 0;
   // Saved rows of ids this table does not have (a newer game's): written back as read.
   ordered_json foreign_ = ordered_json::object();
   bool paused_ = false;
