@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "../tests/core/BattleProbe.h"
 #include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
@@ -196,7 +197,7 @@ void BM_KillWithPets(benchmark::State& state) {
   mid_game(*g);
   add_pets(*g, state.range(0));
   g->start();
-  for (auto _ : state) g->battle._on_monster_died();
+  for (auto _ : state) idle::BattleProbe::monster_died(g->battle);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
 BENCHMARK(BM_KillWithPets)->Arg(1)->Arg(2000)->Unit(benchmark::kNanosecond);

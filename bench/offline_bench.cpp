@@ -23,13 +23,18 @@ namespace fs = std::filesystem;
 constexpr double T0 = 1'800'000'000.0;
 constexpr double AWAY = 12 * 3600.0;
 
-std::unique_ptr<idle::Game> make_game(const std::string& dir, double now) {
+// A game opened on the folder as the game opens it, with the file read at once. No
+// auto-save: its writes would count in the quiet frames.
+std::unique_ptr<idle::Game> open_game(const std::string& dir, double now) {
   idle::GameOptions o;
   o.seed = 77;
   o.clock = std::make_unique<idle::FakeClock>(now);
   o.echo_log = false;
   auto g = std::make_unique<idle::Game>(std::move(o));
-  g->save.set_data_dir(dir);
+  idle::OpenOptions open;
+  open.load_now = true;
+  open.auto_save = false;
+  g->open(dir, std::move(open));
   return g;
 }
 
@@ -40,7 +45,7 @@ struct Folder {
         (fs::temp_directory_path() / ("idle_offline_bench_" + std::to_string(::getpid()))).string();
     fs::remove_all(path);
     fs::create_directories(path);
-    auto g = make_game(path, T0);
+    auto g = open_game(path, T0);
     g->start();
     setup(*g);
     g->save.save_game();
@@ -75,8 +80,7 @@ void long_play(idle::Game& g) {
 // Allocations per uneventful frame over the first hour, in the replay's state.
 double quiet_frame_allocs(const Folder& f) {
   f.restore();
-  auto g = make_game(f.path, T0 + AWAY);
-  g->save.load_game();
+  auto g = open_game(f.path, T0 + AWAY);
   g->offline.start_game();
   // Events: a death, or a fight that stops or starts (each new fight is a new sequence).
   std::uint64_t events = 0;
@@ -106,8 +110,7 @@ void run(benchmark::State& state, const std::function<void(idle::Game&)>& setup)
     f.restore();
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
-    auto g = make_game(f.path, T0 + AWAY);
-    g->save.load_game();
+    auto g = open_game(f.path, T0 + AWAY);
     g->offline.start_game();
     g->offline.run_to_end();
     total_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();

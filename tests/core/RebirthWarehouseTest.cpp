@@ -10,7 +10,7 @@
 namespace idle::test {
 namespace {
 
-void rebirth_now(TestGame& t) {
+void rebirth_and_settle(TestGame& t) {
   HeroSetup(t->player).level = t->rebirth.get_required_level();
   t->rebirth.perform_rebirth();
   t.run_frames(2);
@@ -22,7 +22,7 @@ TEST(RebirthWarehouse, WhiteTemperStonesComeBackPurple) {
   wh.add_item(stacks::make_stack("锻体石", "材料", "白", "用于锻体强化", 30));
   wh.add_item(stacks::dungeon_scrolls(2));
   wh.add_item(stacks::temper_stones(50));
-  rebirth_now(t);
+  rebirth_and_settle(t);
   ASSERT_EQ(wh.get_item_count(), 2);
   EXPECT_EQ(wh.items[0].name(), "副本卷轴");
   EXPECT_EQ(wh.items[1].quality(), "紫");
@@ -35,7 +35,7 @@ TEST(RebirthWarehouse, EnhancementStonesBecomeRecyclePointsWithOneLineAndToast) 
   wh.add_item(stones(100, "蓝"));
   wh.add_item(stones(200, "紫"));
   wh.add_item(stones(5, "白"));
-  rebirth_now(t);
+  rebirth_and_settle(t);
   EXPECT_EQ(t->player.recycle_points(), 305);
   EXPECT_EQ(wh.get_item_count(), 0);
   int lines = 0, toasts = 0;
@@ -55,7 +55,7 @@ TEST(RebirthWarehouse, OrdinaryPiecesGoDivinePiecesStayWorn) {
   ASSERT_TRUE(wh.equip_item(0));
   ASSERT_TRUE(wh.equip_item(1));
   EXPECT_GE(t->player.atk(), 1000);
-  rebirth_now(t);
+  rebirth_and_settle(t);
   ASSERT_EQ(wh.get_item_count(), 1);
   EXPECT_TRUE(wh.items[0].is_divine());
   EXPECT_TRUE(wh.items[0].equipped());
@@ -70,7 +70,7 @@ TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {
   wh.add_item(PetEggs::make_egg(PetEggs::DIVINE, 2));
   EXPECT_EQ(wh.items[0].quality(), "神器");
   EXPECT_EQ(wh.items[0].type(), "消耗品");
-  ItemActions actions{t.game()};
+  ItemActions& actions = t->item_actions;
   EXPECT_TRUE(actions.check_use(0).ok);
   ASSERT_TRUE(actions.use(0).ok);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n烈焰神龙");
@@ -83,10 +83,10 @@ TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {
 
 TEST(PetEggs, GrantsPostALineAndTowerFloorsPickTheirEgg) {
   TestGame t;
-  ASSERT_TRUE(PetEggs::grant(t.game(), PetEggs::PURPLE, 3));
+  ASSERT_TRUE(PetEggs::grant(t->warehouse, t->messages, PetEggs::PURPLE, 3));
   EXPECT_EQ(t.posted_texts().back(), "获得 紫色宠物蛋 x3");
   EXPECT_EQ(t->messages.lines().back().color, (Color{1, 0.4, 0.8}));
-  EXPECT_FALSE(PetEggs::grant(t.game(), PetEggs::PURPLE, 0));
+  EXPECT_FALSE(PetEggs::grant(t->warehouse, t->messages, PetEggs::PURPLE, 0));
   struct Case {
     std::int64_t floor;
     const char* egg;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/items/ItemRecord.h"
 #include "core/hero/PlayerData.h"
+#include "core/items/EquipmentData.h"
+#include "core/items/ItemRecord.h"
 #include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
@@ -84,7 +84,7 @@ void PlayerData::_refresh_equipment_stats() {
     wh.notify_item_updated(i);
   }
   apply_equipment_attributes(wh.items);  // only the worn entries count
-  wh._refresh();
+  wh.entries_changed();
 }
 
 void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t player_level) {
