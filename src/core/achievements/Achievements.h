@@ -48,6 +48,8 @@ class Achievements {
 
   // The current value of what a row measures.
   std::int64_t value(AchievementMetric metric) const;
+  // Every counter at once.
+  std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> values() const;
   // Unlocks every row whose target the counters reach now (toast and message-bar line each).
   void check();
 
