@@ -13,7 +13,8 @@
 namespace idle {
 
 BattleManager::BattleManager(const Services& services)
-    : s_(services), watch_(*this, services.hero, services.foe, services.progress) {}
+    : s_(services),
+      watch_(*this, services.hero, services.foe, services.progress, services.auto_battle) {}
 
 FightPhase BattleManager::mode() const { return mode_of(s_.fight.phase()); }
 

@@ -115,8 +115,8 @@ class BattleManager {
   class LoopWatch final : public FrameWatch {
    public:
     LoopWatch(const BattleManager& bm, const PlayerData& hero, const MonsterData& foe,
-              const ProgressSystem& progress)
-        : bm_(&bm), hero_(&hero), foe_(&foe), progress_(&progress) {}
+              const ProgressSystem& progress, const AutoBattle& auto_battle)
+        : bm_(&bm), hero_(&hero), foe_(&foe), progress_(&progress), auto_(&auto_battle) {}
     bool woken() const override;
     std::int64_t loop_id = 0;
     double aspd = 0.0;
@@ -126,6 +126,7 @@ class BattleManager {
     const PlayerData* hero_;
     const MonsterData* foe_;
     const ProgressSystem* progress_;
+    const AutoBattle* auto_;
   };
 
   bool _replaced(std::int64_t loop_id) const { return !is_fighting || _battle_loop_id != loop_id; }
