@@ -77,7 +77,8 @@ struct HeroSetup {
         diamond(p.diamond_),
         btn_auto_pressed(p.btn_auto_pressed_),
         btn_auto_decompose_pressed(p.btn_auto_decompose_pressed_),
-        btn_auto_rebirth_pressed(p.btn_auto_rebirth_pressed_) {}
+        btn_auto_rebirth_pressed(p.btn_auto_rebirth_pressed_),
+        auto_retry_enabled(p.auto_retry_enabled_) {}
   // The levels may have been written through it.
   ~HeroSetup() { ++player_.levels_revision_; }
   HeroSetup(const HeroSetup&) = delete;
@@ -154,6 +155,7 @@ struct HeroSetup {
   bool& btn_auto_pressed;
   bool& btn_auto_decompose_pressed;
   bool& btn_auto_rebirth_pressed;
+  bool& auto_retry_enabled;
 };
 
 struct FoeSetup {
