@@ -1,11 +1,16 @@
 // The main-stage fight, headless: what one frame costs and how many game seconds pass per
 // wall-clock second, from a new game to a hero with thousands of pets, a full warehouse
-// and a long-play save. Counters: sim_x_realtime (simulated seconds per wall second),
-// allocs_per_frame (heap allocations in the frame path) and, for the kill cases, what one
-// kill costs with the collection at that size.
+// and a long-play save. Each case runs twice: skip:0 ticks every frame as the window does,
+// skip:1 lets the scheduler run the frames with nothing to do at once, as idle-sim and the
+// replay of the time away do. Counters: sim_x_realtime (simulated seconds per wall second),
+// time_per_frame, allocs_per_frame (heap allocations in the frame path) and, for the kill
+// cases, what one kill costs with the collection at that size. BM_BareLoop is the yardstick: a
+// fight with nothing but its arithmetic, the floor any frame of the game's own fight is compared
+// with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "../tests/core/BattleProbe.h"
@@ -31,43 +36,87 @@ std::unique_ptr<idle::Game> make_game() {
   return std::make_unique<idle::Game>(std::move(o));
 }
 
-void run(benchmark::State& state, idle::Game& g) {
+void run(benchmark::State& state, idle::Game& g, bool skip) {
+  constexpr double FRAME = 1.0 / 60.0;
   g.start();
   // Warm up past the first allocations of queues and timers.
-  for (int i = 0; i < 6000; ++i) g.scheduler.tick(1.0 / 60.0);
+  for (int i = 0; i < 6000; ++i) g.scheduler.tick(FRAME);
   bool killed = false;
   idle::ScopedConnection kills = g.battle.monster_died.connect([&killed] { killed = true; });
   const std::uint64_t allocs_before = g_allocs.load();
-  std::uint64_t frames = 0, quiet_frames = 0, quiet_allocs = 0;
+  std::uint64_t frames = 0, kill_frames = 0, quiet_allocs = 0;
   for (auto _ : state) {
     const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
     killed = false;
-    g.scheduler.tick(1.0 / 60.0);
-    if (!killed) {
-      ++quiet_frames;
+    if (skip) frames += g.scheduler.skip_quiet_frames(600, FRAME);
+    g.scheduler.tick(FRAME);
+    if (killed)
+      ++kill_frames;
+    else
       quiet_allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    }
     ++frames;
   }
   const double allocs = static_cast<double>(g_allocs.load() - allocs_before);
-  state.counters["sim_x_realtime"] =
-      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
-  state.counters["allocs_per_frame"] = frames ? allocs / static_cast<double>(frames) : 0.0;
+  const auto n = static_cast<double>(frames);
+  state.counters["sim_x_realtime"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
+  state.counters["time_per_frame"] =
+      benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = frames ? allocs / n : 0.0;
   // Allocations in the frames without a kill: none is the goal.
   state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);
-  state.counters["kill_frames_pct"] =
-      frames ? 100.0 * static_cast<double>(frames - quiet_frames) / static_cast<double>(frames)
-             : 0.0;
+  state.counters["kill_frames_pct"] = frames ? 100.0 * static_cast<double>(kill_frames) / n : 0.0;
   state.counters["hero_level"] = static_cast<double>(g.player.level());
   state.counters["stage"] = static_cast<double>(g.monster.level());
 }
 
+// A bare fixed-step loop: a hero and a foe advanced 1/60 s per step, each striking when its
+// timer is due with one mt19937 draw and a few float operations, a new foe when one falls.
+// Nothing of the game: no scheduler, no signals, no rewards.
+void BM_BareLoop(benchmark::State& state) {
+  struct Side {
+    double hp, max_hp, atk, interval, timer;
+  };
+  Side hero{1000.0, 1000.0, 12.0, 1.0, 0.0};
+  Side foe{60.0, 60.0, 5.0, 1.0, 0.0};
+  std::mt19937 rng(12345);
+  constexpr double STEP = 1.0 / 60.0;
+  std::uint64_t frames = 0, kills = 0;
+  auto strike = [&rng](const Side& from, Side& to) {
+    const double roll = static_cast<double>(rng()) * (1.0 / 4294967296.0);
+    to.hp -= from.atk * (0.9 + 0.2 * roll);
+  };
+  for (auto _ : state) {
+    hero.timer += STEP;
+    if (hero.timer >= hero.interval) {
+      hero.timer -= hero.interval;
+      strike(hero, foe);
+      if (foe.hp <= 0.0) {
+        ++kills;
+        foe.hp = foe.max_hp;
+        hero.hp = hero.max_hp;
+        hero.timer = foe.timer = 0.0;
+      }
+    }
+    foe.timer += STEP;
+    if (foe.timer >= foe.interval) {
+      foe.timer -= foe.interval;
+      strike(foe, hero);
+      if (hero.hp <= 0.0) hero.hp = hero.max_hp;
+    }
+    ++frames;
+  }
+  state.counters["sim_x_realtime"] =
+      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["kills"] = static_cast<double>(kills);
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kNanosecond);
+
 // A new game: hero and foe at level 1, automatic challenges off.
 void BM_FightNewGame(benchmark::State& state) {
   auto g = make_game();
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightNewGame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightNewGame)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // Mid-game: hero level 300 with attack speed 3, stage 150, automatic boss challenges on.
 void mid_game(idle::Game& g) {
@@ -83,9 +132,9 @@ void mid_game(idle::Game& g) {
 void BM_FightMidGame(benchmark::State& state) {
   auto g = make_game();
   mid_game(*g);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightMidGame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightMidGame)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // N pets of mixed qualities; the last one is worn, so finding it is the worst case.
 void add_pets(idle::Game& g, std::int64_t n) {
@@ -99,10 +148,13 @@ void BM_FightPets(benchmark::State& state) {
   auto g = make_game();
   mid_game(*g);
   add_pets(*g, state.range(0));
-  run(state, *g);
+  run(state, *g, state.range(1) != 0);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
-BENCHMARK(BM_FightPets)->Arg(1)->Arg(60)->Arg(600)->Arg(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightPets)
+    ->ArgNames({"pets", "skip"})
+    ->ArgsProduct({{1, 60, 600, 2000}, {0, 1}})
+    ->Unit(benchmark::kNanosecond);
 
 // The mid-game hero with a warehouse that is full from the start: every drop is refused.
 void BM_FightFullWarehouse(benchmark::State& state) {
@@ -117,9 +169,9 @@ void BM_FightFullWarehouse(benchmark::State& state) {
     g->warehouse.add_item(
         idle::EquipmentData::generate_equipment(types[i % 4], qualities[i % 6], 100, rng, clock));
   add_pets(*g, 1);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
 }
-BENCHMARK(BM_FightFullWarehouse)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightFullWarehouse)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // A save of long play made by idle-sim (bench/long_play_save.json, see
 // bench/make_long_play_save), loaded as the game loads it.
@@ -133,10 +185,10 @@ void BM_FightLongPlay(benchmark::State& state) {
   }
   auto g = make_game();
   g->save.apply_state(parsed.value);
-  run(state, *g);
+  run(state, *g, state.range(0) != 0);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
-BENCHMARK(BM_FightLongPlay)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FightLongPlay)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // One ordinary kill's rewards (experience with the pet's share, kill progress, the drop,
 // the message lines) with N pets held and the last one worn.

@@ -54,7 +54,7 @@ void* sequence_frame_alloc(std::size_t size) {
     free_frames[c] = f->next;
     return f;
   }
-  return ::operator new(c * FRAME_GRANULE);
+  return ::operator new(c* FRAME_GRANULE);
 }
 
 void sequence_frame_free(void* frame, std::size_t size) noexcept {
@@ -127,7 +127,9 @@ TimerId Scheduler::push_timer(double delay, double period, std::function<void()>
     ++live_slots_;
     id = make_id(index, slot.generation);
   }
-  timers_.push(Entry{now_ + to_units(delay), next_order_++, id, h});
+  const std::int64_t due = now_ + to_units(delay);
+  timers_.push(Entry{due, next_order_++, id, h});
+  next_due_ = std::min(next_due_, due);
   return id;
 }
 
@@ -146,16 +148,20 @@ bool Scheduler::cancel(TimerId id) {
   return true;
 }
 
-void Scheduler::tick(double real_dt) {
+void Scheduler::tick_slow(double real_dt) {
   ++frames_;
   // Waiters that start waiting while this batch resumes belong to the next frame.
   // Two lists take turns, so the batch is neither copied nor moved.
   std::vector<std::coroutine_handle<>>& batch = frame_waiters_[waiting_];
   waiting_ ^= 1;
-  if (!batch.empty()) {
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].resume();
-    batch.clear();
+  // A sleeper without a marker is the first of this frame's waiters.
+  if (sleeper_ && !sleeper_marked_) {
+    if (sleeper_due())
+      resume_sleeper();
+    else
+      ++sleeper_watch_->slept_;
   }
+  if (!batch.empty()) resume_batch(batch);
   if (real_dt != last_dt_) {
     last_dt_ = real_dt;
     last_dt_units_ = to_units(real_dt);
@@ -163,6 +169,81 @@ void Scheduler::tick(double real_dt) {
   const std::int64_t target = now_ + last_dt_units_;
   if (!timers_.empty() && timers_.top().due <= target) fire_due(target);
   now_ = target;
+}
+
+std::uint64_t Scheduler::skip_quiet_frames(std::uint64_t most, double frame_dt) {
+  if (most == 0 || !frame_waiters_[waiting_].empty() || frame_dt != last_dt_ || last_dt_units_ <= 0)
+    return 0;
+  std::uint64_t n = most;
+  if (sleeper_) {
+    // Nothing runs in the frames skipped, so what the watch sees now it would see in each.
+    if (frames_ + 1 >= sleeper_due_ || sleeper_watch_->woken()) return 0;
+    n = std::min(n, sleeper_due_ - frames_ - 1);
+  }
+  if (!timers_.empty()) {
+    const std::int64_t due = timers_.top().due;
+    if (due <= now_ + last_dt_units_) return 0;
+    n = std::min(n, static_cast<std::uint64_t>((due - now_ - 1) / last_dt_units_));
+  }
+  frames_ += n;
+  now_ += static_cast<std::int64_t>(n) * last_dt_units_;
+  if (sleeper_) sleeper_watch_->slept_ += n;
+  return n;
+}
+
+void Scheduler::resume_batch(std::vector<std::coroutine_handle<>>& batch) {
+  const std::coroutine_handle<> mark = marker();
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (batch[i] == mark)
+      sleeper_turn();
+    else
+      batch[i].resume();
+  }
+  batch.clear();
+}
+
+void Scheduler::park(std::coroutine_handle<> h, std::uint64_t frames, FrameWatch& watch) {
+  if (sleeper_) unpark();
+  sleeper_ = h;
+  sleeper_due_ = frames_ + std::max<std::uint64_t>(frames, 1);
+  sleeper_watch_ = &watch;
+  watch.slept_ = 0;
+  std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+  sleeper_marked_ = !waiting.empty();
+  if (sleeper_marked_) waiting.push_back(marker());
+}
+
+void Scheduler::sleeper_turn() {
+  if (sleeper_due()) {
+    resume_sleeper();
+    return;
+  }
+  ++sleeper_watch_->slept_;
+  // It waits once more, behind whatever has begun waiting for the next frame before it.
+  std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+  sleeper_marked_ = !waiting.empty();
+  if (sleeper_marked_) waiting.push_back(marker());
+}
+
+void Scheduler::resume_sleeper() {
+  const std::coroutine_handle<> h = sleeper_;
+  sleeper_ = {};
+  sleeper_marked_ = false;
+  h.resume();
+}
+
+void Scheduler::unpark() {
+  const std::coroutine_handle<> h = sleeper_;
+  sleeper_ = {};
+  if (!sleeper_marked_) {
+    std::vector<std::coroutine_handle<>>& waiting = frame_waiters_[waiting_];
+    waiting.insert(waiting.begin(), h);
+    return;
+  }
+  sleeper_marked_ = false;
+  for (auto& list : frame_waiters_)
+    for (auto& w : list)
+      if (w == marker()) w = h;
 }
 
 void Scheduler::fire_due(std::int64_t target) {
@@ -181,6 +262,7 @@ void Scheduler::fire_due(std::int64_t target) {
     std::function<void()> fn = std::move(slot->fn);
     if (slot->period > 0) {
       timers_.push(Entry{e.due + slot->period, next_order_++, e.id, {}});
+      next_due_ = std::min(next_due_, e.due + slot->period);
       fn();
       // Still the same timer unless the callback cancelled it: hand the callback back.
       if (Slot* again = find_slot(e.id)) again->fn = std::move(fn);
@@ -189,15 +271,23 @@ void Scheduler::fire_due(std::int64_t target) {
       fn();
     }
   }
+  next_due_ = timers_.empty() ? INT64_MAX : timers_.top().due;
 }
 
 void Scheduler::clear() {
   // Destroying a frame may run destructors that start new waits; loop until quiet.
   while (pending_frame_waiters() != 0 || !timers_.empty() || live_slots_ != 0) {
+    if (sleeper_) {
+      const std::coroutine_handle<> h = sleeper_;
+      sleeper_ = {};
+      sleeper_marked_ = false;
+      h.destroy();
+    }
     for (auto& list : frame_waiters_) {
       auto frames = std::move(list);
       list.clear();
-      for (auto h : frames) h.destroy();
+      for (auto h : frames)
+        if (h != marker()) h.destroy();
     }
     while (!timers_.empty()) {
       Entry e = timers_.top();
@@ -207,6 +297,7 @@ void Scheduler::clear() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].live) free_slot(i);
   }
+  next_due_ = INT64_MAX;
 }
 
 }  // namespace idle

@@ -18,6 +18,12 @@
 // service dies, which destroys every suspended sequence without resuming it, so no
 // sequence can outlive the service whose `this` it holds.
 //
+// A sequence that would wait frame after frame with nothing to do in most of them sleeps
+// instead (sleep_frames): it keeps the place among each frame's waiters that it would have
+// taken by waiting one frame at a time, and it is resumed only at the frame it names or at
+// the first frame at which its watch says that something it depends on has changed. Such
+// a frame costs the clock's advance and the watch's look, not a resumption.
+//
 // Nothing here reaches the heap once the game has warmed up: a finished sequence's frame
 // and a fired timer's slot are kept for the next, so starting a fight, a revival or a
 // toast's timeline on the frame path allocates nothing.
@@ -57,6 +63,22 @@ struct Sequence {
 
 using TimerId = std::uint64_t;
 
+// What a sleeping sequence looks at, every frame it sleeps through, at its place among the
+// frame's waiters: true when it must run in this frame after all.
+class FrameWatch {
+ public:
+  virtual bool woken() const = 0;
+  // The frames slept through since the sleep began (those in which woken() was false).
+  std::uint64_t frames_slept() const { return slept_; }
+
+ protected:
+  ~FrameWatch() = default;
+
+ private:
+  friend class Scheduler;
+  std::uint64_t slept_ = 0;
+};
+
 class Scheduler {
  public:
   Scheduler() = default;
@@ -64,8 +86,23 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
 
-  // Runs one frame.
-  void tick(double real_dt);
+  // Runs one frame. The usual frame of a fight, in which nothing waits for the frame but a
+  // sequence that sleeps on and no timer falls due, is only the clock's advance.
+  void tick(double real_dt) {
+    if (frame_waiters_[waiting_].empty() && real_dt == last_dt_ &&
+        now_ + last_dt_units_ < next_due_ && (!sleeper_ || sleeps_on())) {
+      ++frames_;
+      now_ += last_dt_units_;
+      return;
+    }
+    tick_slow(real_dt);
+  }
+  // Runs, at once, as many of the next `most` frames of `frame_dt` seconds as would have
+  // nothing to do (nothing waits for them but a sleeper that sleeps on through them, no
+  // timer falls due), exactly as ticking them one by one would; returns how many. Those
+  // who step the time themselves (idle-sim, the replay of the time away) call it between
+  // frames and tick the frame that follows; their own clocks advance by as many frames.
+  std::uint64_t skip_quiet_frames(std::uint64_t most, double frame_dt);
 
   // Time units per second: 1/60 s and every wait of the game are whole numbers of units.
   static constexpr std::int64_t UNITS_PER_SECOND = 60'000'000;
@@ -94,8 +131,25 @@ class Scheduler {
     void await_resume() const noexcept {}
   };
 
+  struct SleepAwaiter {
+    Scheduler& scheduler;
+    std::uint64_t frames;
+    FrameWatch& watch;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { scheduler.park(h, frames, watch); }
+    void await_resume() const noexcept {}
+  };
+
   // co_await scheduler.next_frame(): resume at the start of the next tick.
   FrameAwaiter next_frame() { return {*this}; }
+  // co_await scheduler.sleep_frames(n, watch): n waits for the next frame in a row, each
+  // taking its place among the frame's waiters as next_frame() would, but resumed only in
+  // the n-th frame (n >= 1) or in the first one at whose place watch.woken() is true. One
+  // sequence sleeps at a time: another one's sleep turns the first into an ordinary waiter
+  // for the next frame, at its place. The watch must outlive the sleep.
+  SleepAwaiter sleep_frames(std::uint64_t n, FrameWatch& watch) { return {*this, n, watch}; }
+  // True while a sequence sleeps.
+  bool has_sleeper() const { return static_cast<bool>(sleeper_); }
   // co_await scheduler.seconds(t): resume once timer time has advanced by t.
   TimeAwaiter seconds(double t) { return {*this, t}; }
 
@@ -111,8 +165,9 @@ class Scheduler {
   // Destroys every suspended sequence without resuming it and drops every timer.
   void clear();
 
+  // Sequences waiting for a frame, a sleeping one included.
   std::size_t pending_frame_waiters() const {
-    return frame_waiters_[0].size() + frame_waiters_[1].size();
+    return frame_waiters_[0].size() + frame_waiters_[1].size() + (sleeper_ && !sleeper_marked_);
   }
   std::size_t pending_timers() const { return timers_.size(); }
 
@@ -145,6 +200,28 @@ class Scheduler {
   void free_slot(std::uint32_t index);
   // Fires the timers and seconds() waits that fall due by `target`, in due order.
   void fire_due(std::int64_t target);
+  // Resumes the frame's waiters; `batch` is the list of this frame.
+  void resume_batch(std::vector<std::coroutine_handle<>>& batch);
+
+  void tick_slow(double real_dt);
+  // In a frame of its own: the sleeper sleeps on through the next frame, and it is counted.
+  bool sleeps_on() {
+    if (frames_ + 1 >= sleeper_due_ || sleeper_watch_->woken()) return false;
+    ++sleeper_watch_->slept_;
+    return true;
+  }
+  void park(std::coroutine_handle<> h, std::uint64_t frames, FrameWatch& watch);
+  // The sleeper's turn in this frame: resumed when due or woken, else it takes its place
+  // among the next frame's waiters.
+  void sleeper_turn();
+  bool sleeper_due() const { return frames_ >= sleeper_due_ || sleeper_watch_->woken(); }
+  void resume_sleeper();
+  // Makes the sleeper an ordinary waiter for the next frame, at its place.
+  void unpark();
+  // Stands for the sleeper in a list of waiters; never resumed.
+  std::coroutine_handle<> marker() const {
+    return std::coroutine_handle<>::from_address(const_cast<Scheduler*>(this));
+  }
 
   std::int64_t now_ = 0;  // in units
   std::uint64_t frames_ = 0;
@@ -157,7 +234,15 @@ class Scheduler {
   // the other list is the batch being resumed.
   std::vector<std::coroutine_handle<>> frame_waiters_[2];
   int waiting_ = 0;
+  // The sleeping sequence (null when none), the frame at which it is due and its watch.
+  // Its place: a marker in the waiting list, or, with no marker, the first of that list.
+  std::coroutine_handle<> sleeper_;
+  std::uint64_t sleeper_due_ = 0;
+  FrameWatch* sleeper_watch_ = nullptr;
+  bool sleeper_marked_ = false;
   std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
+  // No timer falls due before this (in units); a cancelled one may still stand for it.
+  std::int64_t next_due_ = INT64_MAX;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::size_t live_slots_ = 0;

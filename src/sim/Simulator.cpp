@@ -3,6 +3,7 @@
 #include "sim/SimGrowthActions.h"
 #include "sim/SimOffline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -119,9 +120,27 @@ class Run {
 
     const std::int64_t frames = static_cast<std::int64_t>(std::llround(o_.seconds * 60.0));
     std::size_t next = 0;
+    // The frame at which the action `due_for` runs.
+    std::size_t due_for = o_.actions.size() + 1;
+    std::int64_t due_frame = frames;
     for (std::int64_t f = 0; f < frames; ++f) {
       now_ = static_cast<double>(f) * FRAME;
       next = run_due(next, now_);
+      if (!o_.observe) {
+        // The frames with nothing to do pass at once, up to the next action's frame; the
+        // clock still moves frame by frame.
+        if (next != due_for) {
+          due_for = next;
+          due_frame = action_frame(next, f + 1, frames);
+        }
+        const std::int64_t until = std::min(frames, due_frame);
+        const auto quiet = static_cast<std::int64_t>(
+            g.scheduler.skip_quiet_frames(static_cast<std::uint64_t>(until - f - 1), FRAME));
+        for (std::int64_t q = 0; q < quiet; ++q) clock_->advance(FRAME);
+        frames_done_ += quiet;
+        f += quiet;
+        now_ = static_cast<double>(f) * FRAME;
+      }
       g.scheduler.tick(FRAME);
       clock_->advance(FRAME);
       ++frames_done_;
@@ -187,6 +206,22 @@ class Run {
     j["t"] = now_;
     for (auto& [k, v] : line.items()) j[k] = v;
     out_ << line_of(j) << '\n';
+  }
+
+  // The first frame from `from` on (before `frames`) at whose start action `next` runs;
+  // `frames` when none does.
+  std::int64_t action_frame(std::size_t next, std::int64_t from, std::int64_t frames) const {
+    if (next >= o_.actions.size()) return frames;
+    const double at = o_.actions[next].at;
+    std::int64_t lo = from, hi = frames;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (at <= static_cast<double>(mid) * FRAME + 1e-9)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return lo;
   }
 
   std::size_t run_due(std::size_t next, double t) {

@@ -10,7 +10,8 @@ namespace idle {
 
 struct HeroSetup {
   explicit HeroSetup(PlayerData& p)
-      : level(p.level_),
+      : player_(p),
+        level(p.level_),
         exp(p.exp_),
         max_hp(p.stats_.max_hp),
         hp(p.stats_.hp),
@@ -78,7 +79,15 @@ struct HeroSetup {
         btn_auto_decompose_pressed(p.btn_auto_decompose_pressed_),
         btn_auto_rebirth_pressed(p.btn_auto_rebirth_pressed_),
         auto_retry_enabled(p.auto_retry_enabled_) {}
+  // The levels may have been written through it.
+  ~HeroSetup() { ++player_.levels_revision_; }
+  HeroSetup(const HeroSetup&) = delete;
+  HeroSetup& operator=(const HeroSetup&) = delete;
 
+ private:
+  PlayerData& player_;
+
+ public:
   std::int64_t& level;
   std::int64_t& exp;
   std::int64_t& max_hp;

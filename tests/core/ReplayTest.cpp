@@ -8,6 +8,7 @@
 // which rewrites tests/core/replays/*.save.json and *.events.txt; review the diff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,8 +217,10 @@ struct Outcome {
 };
 
 // Plays the scenario as the game would: the starting save (if any) is written by one game
-// and loaded by a fresh one, which starts the main-stage fight and plays an hour.
-Outcome play(const Scenario& s) {
+// and loaded by a fresh one, which starts the main-stage fight and plays an hour, frame by
+// frame as the window does or, with `skip`, passing the frames with nothing to do at once
+// as idle-sim does.
+Outcome play(const Scenario& s, bool skip = false) {
   TestGame t(RngKind::seeded, s.seed);
   if (s.make_start) {
     TestGame maker(RngKind::seeded, s.seed + 1);
@@ -235,6 +238,16 @@ Outcome play(const Scenario& s) {
   std::size_t next = 0;
   for (int f = 0; f < FRAMES_PER_HOUR; ++f) {
     while (next < s.actions.size() && s.actions[next].frame == f) s.actions[next++].act(g);
+    if (skip) {
+      // Never past the next collection nor into the next action's frame.
+      const int collect = f + (COLLECT_EVERY - 1 - f % COLLECT_EVERY);
+      const int act = next < s.actions.size() ? s.actions[next].frame : FRAMES_PER_HOUR;
+      const int most = std::min(collect - f, act - f - 1);
+      const auto quiet = static_cast<int>(
+          g.scheduler.skip_quiet_frames(static_cast<std::uint64_t>(most), TestGame::FRAME));
+      for (int i = 0; i < quiet; ++i) t.clock->advance(TestGame::FRAME);
+      f += quiet;
+    }
     t.run_frames(1);
     if (f % COLLECT_EVERY == COLLECT_EVERY - 1) (void)g.save.collect_state();
   }
@@ -266,6 +279,14 @@ TEST_P(Replay, AnHourOfPlayMatchesTheRecordingByteForByte) {
     ADD_FAILURE() << "save differs at byte " << i << "\n got: " << o.save.substr(from, 200)
                   << "\nwant: " << want_save.substr(from, 200);
   }
+}
+
+TEST_P(Replay, PassingQuietFramesAtOncePlaysTheSameHour) {
+  const Scenario& s = GetParam();
+  const fs::path dir(IDLE_REPLAY_DIR);
+  const Outcome o = play(s, true);
+  EXPECT_EQ(o.events, read_text(dir / (std::string(s.name) + ".events.txt")));
+  EXPECT_TRUE(o.save == read_text(dir / (std::string(s.name) + ".save.json")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Replay, ::testing::ValuesIn(scenarios()),

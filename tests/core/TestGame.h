@@ -26,8 +26,16 @@ class BattleManagerInsides {
  public:
   explicit BattleManagerInsides(const BattleManager& bm) : bm_(bm) {}
   std::int64_t loop_id() const { return bm_._battle_loop_id; }
-  double player_timer() const { return bm_._player_timer; }
-  double monster_timer() const { return bm_._monster_timer; }
+  double player_timer() const {
+    double p = 0.0, m = 0.0;
+    bm_._timers_now(p, m);
+    return p;
+  }
+  double monster_timer() const {
+    double p = 0.0, m = 0.0;
+    bm_._timers_now(p, m);
+    return m;
+  }
 
  private:
   const BattleManager& bm_;

@@ -298,5 +298,150 @@ TEST(Scheduler, TimeIsExactAfterADayOfFrames) {
   EXPECT_EQ(fired, 24 * 3600);
 }
 
+// Two runs of the same little world, one whose worker waits frame after frame and one
+// whose worker sleeps until its next piece of work or until the flag it watches goes up:
+// everything logged, in order and by frame, must be the same.
+struct SleepWorld {
+  explicit SleepWorld(bool sleeps) : sleeping(sleeps) {}
+  Scheduler s;
+  bool sleeping;
+  bool flag = false;
+  int resumes = 0;
+  std::vector<std::string> log;
+  struct Watch final : FrameWatch {
+    const bool* flag = nullptr;
+    bool woken() const override { return *flag; }
+  } watch;
+
+  void note(const std::string& what) {
+    log.push_back(what + "@" + std::to_string(s.frame_count()));
+  }
+
+  // Works every `period` frames, and in any frame at whose start it finds the flag up.
+  Sequence worker(std::uint64_t period) {
+    watch.flag = &flag;
+    for (;;) {
+      ++resumes;
+      if (flag) {
+        flag = false;
+        note("worker:flag");
+      } else if (s.frame_count() % period == 0) {
+        note("worker");
+      }
+      const std::uint64_t left = period - s.frame_count() % period;
+      if (sleeping && left > 1)
+        co_await s.sleep_frames(left, watch);
+      else
+        co_await s.next_frame();
+    }
+  }
+  // Logs each of `frames` frames and raises the flag in frame `raise_at`.
+  Sequence other(std::string name, int frames, std::uint64_t raise_at) {
+    for (int i = 0; i < frames; ++i) {
+      co_await s.next_frame();
+      note(name);
+      if (s.frame_count() == raise_at) flag = true;
+    }
+  }
+};
+
+struct SleepCase {
+  const char* what;
+  void (*setup)(SleepWorld&);
+  int frames;
+};
+
+const SleepCase kSleepCases[] = {
+    {"a waiter ahead of the worker raises the flag: seen in that frame",
+     [](SleepWorld& w) {
+       w.other("ahead", 30, 13);
+       w.worker(10);
+     },
+     40},
+    {"a waiter behind the worker raises the flag: seen in the next frame",
+     [](SleepWorld& w) {
+       w.worker(10);
+       w.other("behind", 30, 13);
+     },
+     40},
+    {"waiters before and after it come and go while it sleeps",
+     [](SleepWorld& w) {
+       w.other("a", 3, 0);
+       w.worker(7);
+       w.other("b", 12, 0);
+       w.s.start_timer(0.25, [&w] { w.other("late", 5, 18); });
+       w.s.start_timer(0.4, [&w] { w.other("later", 2, 0); });
+     },
+     60},
+    {"a timer raises the flag",
+     [](SleepWorld& w) {
+       w.worker(20);
+       w.s.start_timer(0.3, [&w] { w.flag = true; });
+       w.s.start_repeating(0.5, [&w] { w.note("tick"); });
+     },
+     90},
+};
+
+TEST(Scheduler, ASleeperDoesWhatAWaiterFrameByFrameDoesInTheSameOrderAndFrames) {
+  for (const SleepCase& c : kSleepCases) {
+    SCOPED_TRACE(c.what);
+    SleepWorld by_frame(false), sleeping(true);
+    for (SleepWorld* w : {&by_frame, &sleeping}) {
+      c.setup(*w);
+      for (int i = 0; i < c.frames; ++i) w->s.tick(kFrame);
+    }
+    EXPECT_EQ(sleeping.log, by_frame.log);
+    EXPECT_LT(sleeping.resumes * 2, by_frame.resumes);
+  }
+}
+
+TEST(Scheduler, ARaiseBetweenFramesWakesTheSleeperAtTheNextAndFramesSleptAreCounted) {
+  SleepWorld w(true);
+  w.worker(100);
+  for (int i = 0; i < 10; ++i) w.s.tick(kFrame);
+  EXPECT_EQ(w.watch.frames_slept(), 10u);
+  EXPECT_EQ(w.s.pending_frame_waiters(), 1u);
+  w.flag = true;
+  w.s.tick(kFrame);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"worker@0", "worker:flag@11"}));
+  EXPECT_EQ(w.resumes, 2);
+}
+
+TEST(Scheduler, SkippingQuietFramesIsTickingThemOneByOne) {
+  // A sleeping worker, a repeating timer and a waiter that comes late: the skipping run
+  // passes over the frames with nothing to do and still logs the same.
+  auto setup = [](SleepWorld& w) {
+    w.worker(45);
+    w.s.start_repeating(0.7, [&w] { w.note("tick"); });
+    w.s.start_timer(2.0, [&w] { w.other("late", 3, 0); });
+  };
+  SleepWorld by_frame(true), skipping(true);
+  setup(by_frame);
+  setup(skipping);
+  for (int i = 0; i < 600; ++i) by_frame.s.tick(kFrame);
+  std::uint64_t skipped = 0;
+  for (int i = 0; i < 600; ++i) {
+    const std::uint64_t n = skipping.s.skip_quiet_frames(599 - i, kFrame);
+    skipped += n;
+    i += static_cast<int>(n);
+    skipping.s.tick(kFrame);
+  }
+  EXPECT_EQ(skipping.log, by_frame.log);
+  EXPECT_EQ(skipping.s.frame_count(), 600u);
+  EXPECT_EQ(skipping.s.now_units(), by_frame.s.now_units());
+  EXPECT_GT(skipped, 400u);
+  // Nothing is skipped while a frame waiter waits, nor past a timer's frame.
+  Scheduler s;
+  Recorder r{s};
+  s.tick(kFrame);
+  r.wait_frames("a", 1);
+  EXPECT_EQ(s.skip_quiet_frames(100, kFrame), 0u);
+  s.tick(kFrame);
+  s.start_timer(0.5, [&r] { r.events.push_back("timer"); });
+  EXPECT_EQ(s.skip_quiet_frames(100, kFrame), 29u);
+  s.tick(kFrame);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"a", "timer"}));
+}
+
 }  // namespace
 }  // namespace idle

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Palette.h"
 #include "core/feedback/MessageBar.h"
@@ -71,52 +72,42 @@ Achievements::Achievements(Scheduler& scheduler, Statistics& stats, PlayerData& 
   }));
 }
 
-std::int64_t Achievements::value(AchievementMetric metric) const {
+std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> Achievements::values() const {
   const Statistics& s = stats_;
-  switch (metric) {
-    case AchievementMetric::highest_stage:
-      return s.highest_stage;
-    case AchievementMetric::highest_level:
-      return s.highest_level;
-    case AchievementMetric::rebirths:
-      return s.rebirths;
-    case AchievementMetric::kills:
-      return s.kills;
-    case AchievementMetric::bosses:
-      return s.bosses;
-    case AchievementMetric::tower_floor:
-      return player_.tower_highest_floor();
-    case AchievementMetric::dungeon_runs:
-      return s.dungeon_runs;
-    case AchievementMetric::dungeon_sweeps:
-      return s.dungeon_sweeps;
-    // A save from before the statistics has pets that were never counted as hatched.
-    case AchievementMetric::pets_hatched:
-      return std::max(s.eggs_hatched, static_cast<std::int64_t>(pets_.get_pet_count()));
-    case AchievementMetric::drops_purple:
-      return s.drops[3];
-    case AchievementMetric::drops_red:
-      return s.drops[4];
-    case AchievementMetric::drops_gold:
-      return s.drops[5];
-    case AchievementMetric::drops_divine:
-      return s.drops[6];
-    case AchievementMetric::decomposed:
-      return s.decomposed;
-    case AchievementMetric::diamonds_spent:
-      return s.diamonds_spent;
-    case AchievementMetric::temper_levels:
-      return level_sum(player_.temper_attrs());
-    case AchievementMetric::recycle_levels:
-      return level_sum(player_.recycle_attrs());
-    case AchievementMetric::vip_level:
-      return player_.get_vip_level();
-    case AchievementMetric::play_days:
-      return s.play_seconds / DAY;
-    case AchievementMetric::offline_hours:
-      return s.offline_seconds / HOUR;
+  using M = AchievementMetric;
+  std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> v{};
+  auto at = [&v](M m) -> std::int64_t& { return v[static_cast<std::size_t>(m)]; };
+  if (level_sums_revision_ != player_.levels_revision()) {
+    level_sums_revision_ = player_.levels_revision();
+    temper_sum_ = level_sum(player_.temper_attrs());
+    recycle_sum_ = level_sum(player_.recycle_attrs());
   }
-  return 0;
+  at(M::highest_stage) = s.highest_stage;
+  at(M::highest_level) = s.highest_level;
+  at(M::rebirths) = s.rebirths;
+  at(M::kills) = s.kills;
+  at(M::bosses) = s.bosses;
+  at(M::tower_floor) = player_.tower_highest_floor();
+  at(M::dungeon_runs) = s.dungeon_runs;
+  at(M::dungeon_sweeps) = s.dungeon_sweeps;
+  // A save from before the statistics has pets that were never counted as hatched.
+  at(M::pets_hatched) = std::max(s.eggs_hatched, static_cast<std::int64_t>(pets_.get_pet_count()));
+  at(M::drops_purple) = s.drops[3];
+  at(M::drops_red) = s.drops[4];
+  at(M::drops_gold) = s.drops[5];
+  at(M::drops_divine) = s.drops[6];
+  at(M::decomposed) = s.decomposed;
+  at(M::diamonds_spent) = s.diamonds_spent;
+  at(M::temper_levels) = temper_sum_;
+  at(M::recycle_levels) = recycle_sum_;
+  at(M::vip_level) = player_.get_vip_level();
+  at(M::play_days) = s.play_seconds / DAY;
+  at(M::offline_hours) = s.offline_seconds / HOUR;
+  return v;
+}
+
+std::int64_t Achievements::value(AchievementMetric metric) const {
+  return values()[static_cast<std::size_t>(metric)];
 }
 
 void Achievements::check() {
@@ -128,9 +119,21 @@ void Achievements::check() {
                  3.0);
     catch_up_ = 0;
   }
+  const auto rows = achievement_catalogue::all();
+  if (targets_stale_) {
+    next_target_.fill(std::numeric_limits<std::int64_t>::max());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto m = static_cast<std::size_t>(rows[i].metric);
+      if (!states_[i].reached()) next_target_[m] = std::min(next_target_[m], rows[i].target);
+    }
+    targets_stale_ = false;
+  }
+  const auto now = values();
+  bool due = false;
+  for (std::size_t m = 0; m < ACHIEVEMENT_METRIC_COUNT; ++m) due |= now[m] >= next_target_[m];
+  if (!due) return;
   std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> values{};
   std::array<bool, ACHIEVEMENT_METRIC_COUNT> known{};
-  const auto rows = achievement_catalogue::all();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (states_[i].reached()) continue;
     const auto m = static_cast<std::size_t>(rows[i].metric);
@@ -145,6 +148,7 @@ void Achievements::check() {
 void Achievements::_unlock(std::size_t index, bool announce) {
   const AchievementDef& def = achievement_catalogue::all()[index];
   states_[index].reached_at = std::max<std::int64_t>(1, static_cast<std::int64_t>(now_()));
+  targets_stale_ = true;
   if (announce) {
     _queue_toast(def.name);
     messages_.add(fmt::format("🏆 成就达成：{}（{}）", def.name, def.goal), palette::GOLD);
@@ -274,6 +278,7 @@ AchievementClaim Achievements::claim_all() {
 bool Achievements::load(const ordered_json* saved) {
   const auto rows = achievement_catalogue::all();
   states_.assign(rows.size(), {});
+  targets_stale_ = true;
   foreign_ = ordered_json::object();
   std::vector<bool> damaged(rows.size(), saved != nullptr);
   if (saved && saved->is_object()) {

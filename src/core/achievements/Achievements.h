@@ -48,6 +48,8 @@ class Achievements {
 
   // The current value of what a row measures.
   std::int64_t value(AchievementMetric metric) const;
+  // Every counter at once.
+  std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> values() const;
   // Unlocks every row whose target the counters reach now (toast and message-bar line each).
   void check();
 
@@ -95,6 +97,14 @@ class Achievements {
   MessageBar& messages_;
   std::function<double()> now_;
   std::vector<AchievementState> states_;
+  // The lowest target not reached yet of each counter (none: the largest number), worked
+  // out again after every change of what is reached: check() looks at the rows only when
+  // a counter has come up to one of them, and the counters move far more often than that.
+  std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> next_target_{};
+  bool targets_stale_ = true;
+  // The sums of the temper and the recycle levels, as of the hero's levels_revision().
+  mutable std::uint64_t level_sums_revision_ = ~std::uint64_t{0};
+  mutable std::int64_t temper_sum_ = 0, recycle_sum_ = 0;
   // Saved rows of ids this table does not have (a newer game's): written back as read.
   ordered_json foreign_ = ordered_json::object();
   bool paused_ = false;

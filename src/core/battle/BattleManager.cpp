@@ -12,7 +12,9 @@
 
 namespace idle {
 
-BattleManager::BattleManager(const Services& services) : s_(services) {}
+BattleManager::BattleManager(const Services& services)
+    : s_(services),
+      watch_(*this, services.hero, services.foe, services.progress, services.auto_battle) {}
 
 FightPhase BattleManager::mode() const { return mode_of(s_.fight.phase()); }
 
@@ -57,12 +59,14 @@ void BattleManager::_begin(FightPhase mode) {
 
 void BattleManager::stop_battle() {
   if (!is_fighting) return;
+  _settle();
   is_fighting = false;
   ++_battle_loop_id;
   battle_stopped.emit();
 }
 
 void BattleManager::force_idle() {
+  _settle();
   is_fighting = false;
   ++_battle_loop_id;
 }
@@ -74,14 +78,72 @@ void BattleManager::resume_main() {
 }
 
 void BattleManager::_start_loop() {
+  _settle();
   is_fighting = true;
   ++_battle_loop_id;
   loop_serial_ = s_.fight.serial();
 }
 
+bool BattleManager::_boss_hand_over_due() const {
+  const FightState& fight = s_.fight;
+  return s_.progress.is_boss_available && fight.phase() == FightPhase::main &&
+         s_.auto_battle.is_active() && fight.allows(FightEntry::auto_challenge);
+}
+
+bool BattleManager::LoopWatch::woken() const {
+  return bm_->_replaced(loop_id) || hero_->is_dead() || foe_->is_dead() || hero_->aspd() != aspd ||
+         (progress_->is_boss_available && bm_->_boss_hand_over_due());
+}
+
+std::uint64_t BattleManager::_frames_to_sleep(double interval) {
+  // Whatever is already due for the next iteration (the foe's blow felled the hero, say).
+  if (s_.hero.is_dead() || s_.foe.is_dead() || _boss_hand_over_due()) return 1;
+  // The iterations ahead, as the loop would run them, up to the first with a strike. The
+  // foe strikes once a second, so this ends within a second's frames.
+  constexpr std::uint64_t MOST = 600;
+  const bool strikes = s_.hero.aspd() > 0.0;
+  double player = _player_timer, monster = _monster_timer;
+  for (std::uint64_t n = 1; n < MOST; ++n) {
+    const double p = player + STEP;
+    const double m = monster + STEP;
+    if ((strikes && p >= interval) || m >= 1.0) {
+      planned_frames_ = n;
+      planned_player_ = player;
+      planned_monster_ = monster;
+      return n;
+    }
+    player = p;
+    monster = m;
+  }
+  planned_frames_ = MOST;
+  planned_player_ = player;
+  planned_monster_ = monster;
+  return MOST;
+}
+
+void BattleManager::_timers_after(std::uint64_t frames, double& player, double& monster) const {
+  if (frames + 1 == planned_frames_) {
+    player = planned_player_;
+    monster = planned_monster_;
+    return;
+  }
+  player = _player_timer;
+  monster = _monster_timer;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    player += STEP;
+    monster += STEP;
+  }
+}
+
+void BattleManager::_settle() {
+  if (!asleep_) return;
+  asleep_ = false;
+  _timers_after(watch_.frames_slept(), _player_timer, _monster_timer);
+}
+
 Sequence BattleManager::_battle_loop() {
   const std::int64_t my_id = _battle_loop_id;
-  auto replaced = [this, my_id] { return !is_fighting || _battle_loop_id != my_id; };
+  auto replaced = [this, my_id] { return _replaced(my_id); };
   PlayerData& hero = s_.hero;
   MonsterData& foe = s_.foe;
   const FightState& fight = s_.fight;
@@ -91,8 +153,7 @@ Sequence BattleManager::_battle_loop() {
 
   while (!replaced()) {
     // 1. Boss hand-over: an unlocked boss with automatic challenges on, on the main stage.
-    if (s_.progress.is_boss_available && fight.phase() == FightPhase::main &&
-        s_.auto_battle.is_active() && fight.allows(FightEntry::auto_challenge)) {
+    if (_boss_hand_over_due()) {
       is_fighting = false;
       ++_battle_loop_id;
       s_.battle.auto_challenge_boss();
@@ -141,8 +202,31 @@ Sequence BattleManager::_battle_loop() {
       _monster_timer -= 1.0;
       s_.battle.monster_attack_player();
     }
-    // 7. and 8.
-    co_await s_.scheduler.next_frame();
+    // 7. and 8.: the next iteration. A replaced loop ends at it, as any other loop.
+    if (replaced()) {
+      co_await s_.scheduler.next_frame();
+      continue;
+    }
+    // Until the next strike every iteration only adds its step to both timers: sleep
+    // through them, then add those steps at once.
+    if (hero.aspd() > 0.0 && hero.aspd() != interval_aspd) {
+      interval_aspd = hero.aspd();
+      interval = 1.0 / interval_aspd;
+    }
+    const std::uint64_t frames = _frames_to_sleep(interval);
+    if (frames == 1) {
+      co_await s_.scheduler.next_frame();
+      continue;
+    }
+    watch_.loop_id = my_id;
+    watch_.aspd = hero.aspd();
+    asleep_ = true;
+    co_await s_.scheduler.sleep_frames(frames, watch_);
+    // A loop replaced meanwhile has had its iterations put into the timers already.
+    if (asleep_) {
+      asleep_ = false;
+      _timers_after(watch_.frames_slept(), _player_timer, _monster_timer);
+    }
   }
 }
 

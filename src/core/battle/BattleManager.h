@@ -1,5 +1,9 @@
 // The one fight: a loop that advances exactly 1/60 s of fight time per frame, lets the hero
 // and the foe strike when their timers are due and hands each death to the current mode.
+// Between strikes it sleeps: it works out the frame of the next strike and is resumed then,
+// or earlier when something it reads changes (a death, the attack speed, the boss with
+// automatic challenges, its own replacement); the frames in between add their 1/60 s to
+// the timers when it wakes, exactly as running through them one by one would have.
 // The mode is the fight's phase, held by FightState alone; this service keeps only whether
 // a loop runs and its generation (_battle_loop_id), which every start, stop and hand-over
 // raises, so a replaced loop ends itself.
@@ -106,7 +110,51 @@ class BattleManager {
   void _hand_monster_death();
   void _hand_player_death();
 
+  // What a sleeping loop would notice in a frame it sleeps through. It is looked at in
+  // every such frame, so it holds what it reads one step away.
+  class LoopWatch final : public FrameWatch {
+   public:
+    LoopWatch(const BattleManager& bm, const PlayerData& hero, const MonsterData& foe,
+              const ProgressSystem& progress, const AutoBattle& auto_battle)
+        : bm_(&bm), hero_(&hero), foe_(&foe), progress_(&progress), auto_(&auto_battle) {}
+    bool woken() const override;
+    std::int64_t loop_id = 0;
+    double aspd = 0.0;
+
+   private:
+    const BattleManager* bm_;
+    const PlayerData* hero_;
+    const MonsterData* foe_;
+    const ProgressSystem* progress_;
+    const AutoBattle* auto_;
+  };
+
+  bool _replaced(std::int64_t loop_id) const { return !is_fighting || _battle_loop_id != loop_id; }
+  // The boss hand-over of the loop's first step is due.
+  bool _boss_hand_over_due() const;
+  // The frames the loop may sleep after this iteration: up to the next strike of either
+  // side, 1 when the next iteration has something to do whatever happens.
+  std::uint64_t _frames_to_sleep(double interval);
+  // The timers as they stand after `frames` iterations without a strike from the ones
+  // the loop fell asleep with.
+  void _timers_after(std::uint64_t frames, double& player, double& monster) const;
+  // Puts the iterations a sleeping loop has been through into the timers, before anyone
+  // replaces the loop or reads them.
+  void _settle();
+  // The timers as they stand now, a sleeping loop's iterations included.
+  void _timers_now(double& player, double& monster) const {
+    if (asleep_)
+      _timers_after(watch_.frames_slept(), player, monster);
+    else
+      player = _player_timer, monster = _monster_timer;
+  }
+
   Services s_;
+  LoopWatch watch_;
+  bool asleep_ = false;
+  // Where the planned sleep ends: the timers before the iteration it wakes for.
+  std::uint64_t planned_frames_ = 0;
+  double planned_player_ = 0.0, planned_monster_ = 0.0;
   bool is_fighting = false;
   std::int64_t _battle_loop_id = 0;
   // The fight state's serial under which the running loop began: a loop fights the state

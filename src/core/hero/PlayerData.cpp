@@ -84,6 +84,7 @@ void PlayerData::reset() {
   rebirth_bonus_crit_dmg_ = 0;
   reset_used_count_ = 0;
   temper_attrs_ = zero_levels(TEMPER_KEYS);
+  ++levels_revision_;
   recycle_points_ = 0;
   recycle_used_count_ = 0;
   recycle_attrs_ = zero_levels(RECYCLE_KEYS);
@@ -374,6 +375,7 @@ void PlayerData::finish_point_reset(std::int64_t refunded) {
 void PlayerData::raise_temper_attr(std::string_view key, std::int64_t amount) {
   auto& level = temper_attrs_[std::string(key)];
   level = sat_add(level, amount);
+  ++levels_revision_;
 }
 
 void PlayerData::add_recycle_points(std::int64_t amount) {
@@ -385,6 +387,7 @@ void PlayerData::buy_recycle_attr(std::string_view key, std::int64_t levels, std
   if (it == recycle_attrs_.end()) return;
   recycle_points_ -= cost;
   it->second = sat_add(it->second, levels);
+  ++levels_revision_;
 }
 
 void PlayerData::add_dungeon_drops(std::int64_t gain_atk, std::int64_t gain_def,

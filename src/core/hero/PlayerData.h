@@ -110,6 +110,9 @@ class PlayerData {
   std::int64_t recycle_points() const { return recycle_points_; }
   std::int64_t recycle_used_count() const { return recycle_used_count_; }
   const LevelMap& recycle_attrs() const { return recycle_attrs_; }
+  // Moves on with every change of the temper or the recycle levels, so that what is worked
+  // out from them can be kept until they change.
+  std::uint64_t levels_revision() const { return levels_revision_; }
 
   const QualityFlags& auto_decompose_qualities() const { return auto_decompose_qualities_; }
   bool auto_decompose_enabled() const { return auto_decompose_enabled_; }
@@ -285,6 +288,8 @@ class PlayerData {
   std::int64_t reset_used_count_ = 0;
 
   LevelMap temper_attrs_;
+
+  std::uint64_t levels_revision_ = 0;
 
   std::int64_t recycle_points_ = 0;
   std::int64_t recycle_used_count_ = 0;

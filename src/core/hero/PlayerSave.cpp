@@ -113,6 +113,7 @@ SaveTable<PlayerData> PlayerData::save_fields() {
           [](P& p, SaveReader& r, const ordered_json& d, const char* k) {
             const ordered_json* t = find_key(d, k);
             if (!t || !t->is_object()) return;
+            ++p.levels_revision_;
             for (const char* key : TEMPER_KEYS) {
               if (auto n = r.whole_if_present(*t, key, 0, temper_cap(key)))
                 p.temper_attrs_[key] = *n;
@@ -124,6 +125,7 @@ SaveTable<PlayerData> PlayerData::save_fields() {
           hero, "recycle_attrs", [](const P& p) { return to_object(p.recycle_attrs_); },
           [](P& p, SaveReader& r, const ordered_json& d, const char* k) {
             p.recycle_attrs_ = read_levels(r, RECYCLE_KEYS, find_key(d, k), recycle_cap);
+            ++p.levels_revision_;
           }),
       F::custom(
           hero, "auto_decompose_qualities",

@@ -105,6 +105,11 @@ bool OfflineProgress::run_for(double wall_seconds) {
   while (frames_done_ < frames_total_) {
     const std::int64_t batch = std::min(FRAMES_PER_CHECK, frames_total_ - frames_done_);
     for (std::int64_t i = 0; i < batch; ++i) {
+      // The frames with nothing to do pass at once; the clock still moves frame by frame.
+      const auto quiet =
+          static_cast<std::int64_t>(scheduler.skip_quiet_frames(batch - i - 1, FRAME));
+      for (std::int64_t q = 0; q < quiet; ++q) replay_clock_.advance(FRAME);
+      i += quiet;
       scheduler.tick(FRAME);
       replay_clock_.advance(FRAME);
     }
