@@ -1,6 +1,8 @@
-// The replay of twelve hours away at start-up, as the game runs it: loading the save, the
-// replay itself and its one save. A new game, and a long-play save (hero level 600, stage
-// 300, automatic challenges, decomposition and rebirth on, 300 pets). Counters:
+// The replay of twelve hours away at start-up, as the game runs it: the save service and
+// the save manager started, loading the save in the first frame, the replay itself (its
+// snapshots included) and its one save. A new game, a long-play save (hero level 600, stage
+// 300, automatic challenges, decomposition and rebirth on, 300 pets) and the day-90 save of
+// bench/make_day90_save. Counters:
 // sim_x_realtime (replayed seconds per wall second of the replay's frames), load_save_ms
 // (loading and the final save), and quiet_frame_allocs (heap allocations per frame on the
 // replay's frames without a death or a fight starting or stopping, over the first hour).
@@ -16,6 +18,12 @@
 #include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
+#include "core/save/SaveJson.h"
+#include "platform/Files.h"
+
+#ifndef IDLE_BENCH_DIR
+#error "IDLE_BENCH_DIR must name the bench folder"
+#endif
 
 namespace {
 
@@ -72,12 +80,29 @@ void long_play(idle::Game& g) {
   g.automation.set_auto_rebirth(true);
 }
 
+// The game's start-up: the save service (auto-save, the load at the end of the first frame)
+// and the save manager, the first frame, then the replay begins.
+void start_like_the_game(idle::Game& g) {
+  g.save.start();
+  g.save_manager.start();
+  g.scheduler.tick(1.0 / 60.0);
+  g.offline.start_game();
+}
+
+// The day-90 save, its clock taken out so that the time away counts from the folder's save.
+void day90(idle::Game& g) {
+  const std::string path = std::string(IDLE_BENCH_DIR) + "/day90_save.json";
+  idle::ParsedSave parsed = idle::parse_save_text(idle::read_file(path, idle::MAX_SAVE_BYTES).data);
+  if (!parsed.ok) return;
+  parsed.value.erase("save_time");
+  g.save.apply_state(std::move(parsed.value));
+}
+
 // Allocations per uneventful frame over the first hour, in the replay's state.
 double quiet_frame_allocs(const Folder& f) {
   f.restore();
   auto g = make_game(f.path, T0 + AWAY);
-  g->save.load_game();
-  g->offline.start_game();
+  start_like_the_game(*g);
   // Events: a death, or a fight that stops or starts (each new fight is a new sequence).
   std::uint64_t events = 0;
   g->battle.monster_died.connect([&events] { ++events; });
@@ -107,8 +132,7 @@ void run(benchmark::State& state, const std::function<void(idle::Game&)>& setup)
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
     auto g = make_game(f.path, T0 + AWAY);
-    g->save.load_game();
-    g->offline.start_game();
+    start_like_the_game(*g);
     g->offline.run_to_end();
     total_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     replay_wall += g->offline.wall_seconds();
@@ -129,5 +153,8 @@ BENCHMARK(BM_Offline12hNewGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Offline12hLongPlay(benchmark::State& state) { run(state, long_play); }
 BENCHMARK(BM_Offline12hLongPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Offline12hDay90(benchmark::State& state) { run(state, day90); }
+BENCHMARK(BM_Offline12hDay90)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
