@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "../tests/core/BattleProbe.h"
 #include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
@@ -164,7 +165,7 @@ void BM_KillWithPets(benchmark::State& state) {
   mid_game(*g);
   add_pets(*g, state.range(0));
   g->start();
-  for (auto _ : state) g->battle._on_monster_died();
+  for (auto _ : state) idle::BattleProbe::monster_died(g->battle);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
 BENCHMARK(BM_KillWithPets)->Arg(1)->Arg(2000)->Unit(benchmark::kNanosecond);
@@ -220,7 +221,7 @@ void BM_KillWithDrop(benchmark::State& state) {
     rng.arm(0.01);                       // "紫": the first quality whose rate is above 0
     idle::HeroSetup(g->player).exp = 0;  // no level-up: that is a bench of its own
     const std::int64_t before = wh.get_item_count();
-    g->battle._on_monster_died();
+    idle::BattleProbe::monster_died(g->battle);
     stored += wh.get_item_count() - before;
     if (!refused && wh.is_full()) {
       state.PauseTiming();

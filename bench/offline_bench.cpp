@@ -1,6 +1,6 @@
-// The replay of twelve hours away at start-up, as the game runs it: the save service and
-// the save manager started, loading the save in the first frame, the replay itself (its
-// snapshots included) and its one save. A new game, a long-play save (hero level 600, stage
+// The replay of twelve hours away at start-up, as the game runs it: the game opened on its
+// folder (the save manager started, the file read), the replay itself (its snapshots
+// included) and its one save. A new game, a long-play save (hero level 600, stage
 // 300, automatic challenges, decomposition and rebirth on, 300 pets) and the day-90 save of
 // bench/make_day90_save. Counters:
 // sim_x_realtime (replayed seconds per wall second of the replay's frames), load_save_ms
@@ -31,13 +31,18 @@ namespace fs = std::filesystem;
 constexpr double T0 = 1'800'000'000.0;
 constexpr double AWAY = 12 * 3600.0;
 
-std::unique_ptr<idle::Game> make_game(const std::string& dir, double now) {
+// A game opened on the folder as the game opens it, with the file read at once. No
+// auto-save: its writes would count in the quiet frames.
+std::unique_ptr<idle::Game> open_game(const std::string& dir, double now) {
   idle::GameOptions o;
   o.seed = 77;
   o.clock = std::make_unique<idle::FakeClock>(now);
   o.echo_log = false;
   auto g = std::make_unique<idle::Game>(std::move(o));
-  g->save.set_data_dir(dir);
+  idle::OpenOptions open;
+  open.load_now = true;
+  open.auto_save = false;
+  g->open(dir, std::move(open));
   return g;
 }
 
@@ -48,7 +53,7 @@ struct Folder {
         (fs::temp_directory_path() / ("idle_offline_bench_" + std::to_string(::getpid()))).string();
     fs::remove_all(path);
     fs::create_directories(path);
-    auto g = make_game(path, T0);
+    auto g = open_game(path, T0);
     g->start();
     setup(*g);
     g->save.save_game();
@@ -80,15 +85,6 @@ void long_play(idle::Game& g) {
   g.automation.set_auto_rebirth(true);
 }
 
-// The game's start-up: the save service (auto-save, the load at the end of the first frame)
-// and the save manager, the first frame, then the replay begins.
-void start_like_the_game(idle::Game& g) {
-  g.save.start();
-  g.save_manager.start();
-  g.scheduler.tick(1.0 / 60.0);
-  g.offline.start_game();
-}
-
 // The day-90 save, its clock taken out so that the time away counts from the folder's save.
 void day90(idle::Game& g) {
   const std::string path = std::string(IDLE_BENCH_DIR) + "/day90_save.json";
@@ -101,8 +97,8 @@ void day90(idle::Game& g) {
 // Allocations per uneventful frame over the first hour, in the replay's state.
 double quiet_frame_allocs(const Folder& f) {
   f.restore();
-  auto g = make_game(f.path, T0 + AWAY);
-  start_like_the_game(*g);
+  auto g = open_game(f.path, T0 + AWAY);
+  g->offline.start_game();
   // Events: a death, or a fight that stops or starts (each new fight is a new sequence).
   std::uint64_t events = 0;
   g->battle.monster_died.connect([&events] { ++events; });
@@ -131,8 +127,8 @@ void run(benchmark::State& state, const std::function<void(idle::Game&)>& setup)
     f.restore();
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
-    auto g = make_game(f.path, T0 + AWAY);
-    start_like_the_game(*g);
+    auto g = open_game(f.path, T0 + AWAY);
+    g->offline.start_game();
     g->offline.run_to_end();
     total_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     replay_wall += g->offline.wall_seconds();

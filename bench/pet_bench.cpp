@@ -21,7 +21,7 @@ void BM_HatchAllIntoAnEmptyCollection(benchmark::State& state) {
     auto game = make_game();
     game->warehouse.add_item(idle::PetEggs::make_egg(idle::PetEggs::PURPLE, 100));
     state.ResumeTiming();
-    benchmark::DoNotOptimize(idle::PetEggs::hatch_all(*game, 0));
+    benchmark::DoNotOptimize(idle::PetEggs::hatch_all(game->hatchery, 0));
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();

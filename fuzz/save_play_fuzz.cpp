@@ -40,18 +40,18 @@ const std::vector<std::function<void(Game&)>>& actions() {
       [](Game& g) { g.battle.challenge_boss(); },
       [](Game& g) { g.automation.set_auto_challenge(true); },
       [](Game& g) { g.automation.set_decompose_quality("白", true); },
-      [](Game& g) { idle::ItemActions(g).toggle_equip(0); },
-      [](Game& g) { idle::ItemActions(g).enhance(0); },
+      [](Game& g) { g.item_actions.toggle_equip(0); },
+      [](Game& g) { g.item_actions.enhance(0); },
       [](Game& g) { growth(g, "use", {"0"}); },
       [](Game& g) {
         for (const char* key : {"scroll", "god_stone", "temper_stone", "tower_reset"})
-          idle::Shop(g).purchase(key, 2);
+          g.shop.purchase(key, 2);
       },
-      [](Game& g) { idle::ItemActions(g).decompose_all(); },
+      [](Game& g) { g.item_actions.decompose_all(); },
       [](Game& g) { g.dungeon.enter_dungeon(); },
       [](Game& g) { g.dungeon.perform_scan(); },
       [](Game& g) { g.tower.enter_tower(); },
-      [](Game& g) { g.tower._exit_tower(); },
+      [](Game& g) { g.tower.leave_tower(); },
       [](Game& g) { g.tower.scan_tower(); },
       [](Game& g) { g.tower.reset_scan_count(); },
       [](Game& g) { growth(g, "rebirth"); },

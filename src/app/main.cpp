@@ -179,9 +179,7 @@ int main(int argc, char** argv) {
   options.seed = std::random_device{}();
   idle::Game game(std::move(options));
   // The save file is read at the end of the first frame, before the main screen builds.
-  game.save.set_data_dir(QDir(data_dir).absolutePath().toStdString());
-  game.save.start();
-  game.save_manager.start();  // snapshots and restore points in backups/ next to the save
+  game.open(QDir(data_dir).absolutePath().toStdString());
   idle::ui::MainUI window(game);
   // Closing the window saves, then quits.
   window.on_close = [&game] { game.save.save_game(); };

@@ -9,7 +9,6 @@
 
 namespace idle {
 
-class Game;
 class ToastSystem;
 
 enum class ToastKind { none, success, error, info, heal };
@@ -40,6 +39,5 @@ struct ActionResult {
 
 // Shows the result's toast, if any, and hands the result back.
 ActionResult show_toast(ToastSystem& toasts, ActionResult r);
-ActionResult show_toast(Game& game, ActionResult r);
 
 }  // namespace idle

@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include "core/growth/PetEggs.h"
+#include "platform/Numbers.h"
 
 #include <cstdio>
 #include <utility>
@@ -12,9 +13,12 @@ Game::Game(GameOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       clock_switch_(*clock_),
       echo_log_(options.echo_log),
+      toasts(scheduler),
+      info(scheduler),
+      feedback{toasts, messages, [this] { force_refresh_ui(); }},
       player(*this),
       monster(*this),
-      warehouse(*this),
+      warehouse(player, feedback),
       // The fight's services get references to those built after them; none reads another
       // before the whole game stands.
       battle_manager({.scheduler = scheduler,
@@ -39,14 +43,12 @@ Game::Game(GameOptions options)
                 .messages = messages}),
       dungeon(fight_services(), log_fn()),
       tower(fight_services(), save, log_fn()),
-      pets(*this),
-      toasts(*this),
-      info(*this),
-      messages(*this),
-      rebirth(*this),
-      temper(*this),
-      recycle(*this),
-      rename(*this),
+      pets(player, log_fn()),
+      rebirth({scheduler, player, monster, warehouse, battle_manager, fight, auto_battle, progress,
+               dungeon, tower, feedback}),
+      temper(player, warehouse, toasts),
+      recycle(player, feedback),
+      rename(player, feedback, save),
       automation({.scheduler = scheduler,
                   .clock = clock_switch_,
                   .hero = player,
@@ -59,14 +61,18 @@ Game::Game(GameOptions options)
                   .info = info,
                   .toasts = toasts,
                   .messages = messages}),
-      statistics(*this),
+      statistics({scheduler, player, monster, battle, progress, dungeon, tower, rebirth, pets}),
       achievements(scheduler, statistics, player, pets, warehouse, toasts, messages,
                    [this] { return clock().now(); }),
+      hatchery{warehouse, pets, toasts},
+      item_actions(player, warehouse, statistics, feedback, hatchery),
+      refining(player, warehouse, toasts, rng()),
+      shop(player, warehouse, feedback),
       offline(*this),
       save(*this),
       save_manager(*this),
-      notices(*this) {
-  PetEggs::connect_sources(*this);
+      notices({scheduler, warehouse, battle, progress, rebirth, fight, monster, save, messages}) {
+  connect_egg_sources();
   statistics.connect_sources();
 }
 
@@ -89,6 +95,28 @@ LogFn Game::log_fn() {
   return [this](std::string_view line) { log(line); };
 }
 
+void Game::connect_egg_sources() {
+  // A completed dungeon run draws once below 0.25, after every draw of its last kill; a
+  // sweep of n runs batch-rounds 0.25 x n after the sweep's draws; the first clear of
+  // every 100th tower floor grants its egg without a draw. The connections live as long
+  // as the signals, that is as long as the game.
+  dungeon.dungeon_completed.connect([this] {
+    if (rng().probability(PetEggs::DUNGEON_EGG_CHANCE))
+      PetEggs::grant(warehouse, messages, PetEggs::PURPLE, 1);
+  });
+  dungeon.dungeon_scanned.connect([this](const DungeonScanReward& reward) {
+    const std::int64_t n =
+        batch_round(PetEggs::DUNGEON_EGG_CHANCE * static_cast<double>(reward.runs), rng());
+    PetEggs::grant(warehouse, messages, PetEggs::PURPLE, n);
+  });
+  tower.floor_cleared.connect([this](std::int64_t floor) {
+    // Every floor of a climb is a new record; the test keeps it to first clears anyway.
+    if (floor != tower.highest_floor()) return;
+    if (const char* egg = PetEggs::tower_egg_for_floor(floor))
+      PetEggs::grant(warehouse, messages, egg, 1);
+  });
+}
+
 Game::~Game() {
   // Sequences hold `this` of services; destroy them while every service still lives.
   scheduler.clear();
@@ -101,6 +129,18 @@ void Game::log(std::string_view line) {
     std::fputc('\n', stdout);
   }
   logged.emit(text);
+}
+
+void Game::open(std::string data_dir, OpenOptions options) {
+  save.set_data_dir(std::move(data_dir));
+  if (options.load_now) {
+    save.load_game();
+    if (options.after_load) options.after_load();
+    if (options.auto_save) save.start_auto_save();
+  } else {
+    save.start();  // the auto-save now, the file at the end of the next frame
+  }
+  save_manager.start();
 }
 
 void Game::start() {
@@ -132,10 +172,5 @@ void Game::force_refresh_ui() {
 }
 
 void Game::save_game() { save.save_game(); }
-
-void Game::switch_to_scene(const std::string& name) {
-  current_scene = name;
-  scene_switch_requested.emit(current_scene);
-}
 
 }  // namespace idle

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "core/achievements/Achievements.h"
 #include "core/automation/AutoBattle.h"
 #include "core/automation/Automation.h"
@@ -19,10 +21,12 @@
 #include "core/challenges/DungeonSystem.h"
 #include "core/challenges/TowerSystem.h"
 #include "core/feedback/DisplaySettings.h"
+#include "core/feedback/Feedback.h"
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
 #include "core/feedback/Notices.h"
 #include "core/feedback/ToastSystem.h"
+#include "core/growth/PetEggs.h"
 #include "core/growth/PetSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/growth/RecycleSystem.h"
@@ -30,6 +34,9 @@
 #include "core/growth/TemperSystem.h"
 #include "core/hero/MonsterData.h"
 #include "core/hero/PlayerData.h"
+#include "core/items/ItemActions.h"
+#include "core/items/Refining.h"
+#include "core/items/Shop.h"
 #include "core/items/Warehouse.h"
 #include "core/offline/OfflineProgress.h"
 #include "core/save/SaveManager.h"
@@ -41,6 +48,18 @@
 #include "platform/Signal.h"
 
 namespace idle {
+
+// How Game::open reads the save folder.
+struct OpenOptions {
+  // The window reads the file at the end of its first frame, before the main screen
+  // builds, and always saves every 10 seconds; idle-sim and the benches read it at once
+  // and choose.
+  bool load_now = false;
+  bool auto_save = true;  // with load_now: the 10-second auto-save
+  // With load_now: runs once the file is read, before the auto-save and the snapshots
+  // start (idle-sim moves its clock to the end of the time away here).
+  std::function<void()> after_load;
+};
 
 struct GameOptions {
   std::uint32_t seed = 1;
@@ -67,8 +86,14 @@ class Game {
  public:
   Scheduler scheduler;
 
-  // The services, in start-up order: the hero draws its number and resets, the foe spawns
-  // at level 1, then the fight, the progress and the rest.
+  // The services, in start-up order, each handed the few others it uses: the player's
+  // feedback first (every service may tell from its first moment), then the hero draws
+  // its number and resets, the foe spawns at level 1, then the fight, the progress and
+  // the rest.
+  ToastSystem toasts;
+  GlobalInfo info;
+  MessageBar messages;
+  Feedback feedback;  // the toasts, the message bar and the redraw request, for services
   PlayerData player;
   MonsterData monster;
   Warehouse warehouse;  // the one inventory; exists for the whole run
@@ -80,17 +105,18 @@ class Game {
   DungeonSystem dungeon;
   TowerSystem tower;
   PetSystem pets;
-  ToastSystem toasts;
-  GlobalInfo info;
-  MessageBar messages;
   RebirthSystem rebirth;
   TemperSystem temper;
   RecycleSystem recycle;
   RenameSystem rename;
   Automation automation;
-  DisplaySettings display;    // how figures are written
-  Statistics statistics;      // counts what the services above announce
-  Achievements achievements;  // goals over the statistics and the hero
+  DisplaySettings display;     // how figures are written
+  Statistics statistics;       // counts what the services above announce
+  Achievements achievements;   // goals over the statistics and the hero
+  PetEggs::Hatchery hatchery;  // what hatching an egg touches
+  ItemActions item_actions;    // equip, enhance, decompose and use warehouse entries
+  Refining refining;           // an equipment piece's affixes washed again
+  Shop shop;                   // diamonds spent on goods
   OfflineProgress offline;
   SaveSystem save;           // loading applies the file to every service above
   SaveManager save_manager;  // snapshots, restore, export and import over the save
@@ -110,6 +136,11 @@ class Game {
   void log(std::string_view line);
   Signal<const std::string&> logged;
 
+  // The start-up of every program that plays (the window, idle-sim, the benches): the
+  // save folder set, its file read, the auto-save and the snapshots and restore points in
+  // backups/ started. Then play begins: OfflineProgress::start_game(), or start().
+  void open(std::string data_dir, OpenOptions options = {});
+
   // What the main screen does for the core at start-up: restore the toggles, then start the
   // main-stage fight. Once per game; later calls do nothing.
   void start();
@@ -123,7 +154,7 @@ class Game {
   std::string num(std::int64_t n) const { return display.num(n); }
 
   // A message-bar line.
-  void add_danmaku(std::string_view text, Color color = {0, 1, 0.53});
+  void add_danmaku(std::string_view text, Color color = palette::MESSAGE_GREEN);
 
   // Asks every view to redraw what it shows; the automatic-rebirth check runs at this
   // moment too, after the views' redraw.
@@ -133,15 +164,12 @@ class Game {
   void save_game();
   Signal<> ui_refresh_requested;
 
-  // Records the screen a service asked for ("battle" closes the others) for views to follow.
-  void switch_to_scene(const std::string& name);
-  std::string current_scene = "battle";
-  Signal<const std::string&> scene_switch_requested;
-
  private:
   // What the services are built with (references to members built before or after them).
   FightServices fight_services();
   LogFn log_fn();
+  // The dungeon and the tower grant pet eggs.
+  void connect_egg_sources();
 };
 
 }  // namespace idle

@@ -125,18 +125,18 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
     const bool ok = g.pets.unequip_pet();
     g.toasts.show(ok ? "已卸下" : "卸下失败", "", ok ? ToastSystem::SUCCESS : ToastSystem::ERROR);
   } else if (n == "release_pet") {
-    PetRelease::release(g, a.args[0]);
+    PetRelease::release(g.pets, g.toasts, a.args[0]);
   } else if (n == "use" || n == "hatch_all") {
     std::int64_t i = 0;
     whole_from(a.args[0], i);
     const ItemRecord* entry = g.warehouse.get_item(i);
     if (entry == nullptr) say("no entry there");
     if (n == "use") {
-      ItemActions(g).use(i);
+      g.item_actions.use(i);
     } else if (entry && !PetEggs::is_egg(*entry)) {
       say("not an egg");
     } else {
-      PetEggs::hatch_all(g, i);
+      PetEggs::hatch_all(g.hatchery, i);
     }
   } else if (n == "rename") {
     say(g.rename.press_rename(a.args[0]).text);

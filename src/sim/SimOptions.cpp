@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include "core/items/Quality.h"
 #include "sim/SimGrowthActions.h"
 
 #include <fmt/format.h>
@@ -14,7 +15,6 @@ namespace idle {
 namespace {
 
 // The six qualities that can be decomposed on drop.
-constexpr const char* DECOMPOSE_QUALITIES[] = {"白", "绿", "蓝", "紫", "红", "金"};
 
 bool parse_real(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -61,9 +61,8 @@ std::string check_action(const SimAction& a) {
   }
   if (a.name == "decompose_quality") {
     if (auto e = want(2); !e.empty()) return e;
-    if (std::find_if(std::begin(DECOMPOSE_QUALITIES), std::end(DECOMPOSE_QUALITIES),
-                     [&](const char* q) { return a.args[0] == q; }) ==
-        std::end(DECOMPOSE_QUALITIES))
+    if (std::none_of(ORDINARY_QUALITIES.begin(), ORDINARY_QUALITIES.end(),
+                     [&](const QualityConfig& q) { return a.args[0] == q.name; }))
       return fmt::format("--do {}: quality must be one of 白 绿 蓝 紫 红 金", a.text);
     if (a.args[1] != "on" && a.args[1] != "off")
       return fmt::format("--do {}: expected on or off", a.text);

@@ -86,17 +86,18 @@ class Run {
   int run() {
     Game& g = *game_;
     auto wall_start = std::chrono::steady_clock::now();
-    // Start-up as the game does it: load (the warehouse exists, so its entries go straight
-    // in), then the main screen's part: pending entries, the main-stage fight, the toggles.
-    g.save.set_data_dir(o_.data_dir);
-    g.save.load_game();
+    // Start-up as the game does it, with the file read at once; then the main screen's
+    // part: the toggles and the main-stage fight, or the time away replayed first.
     const bool offline = o_.offline >= 0.0;
-    if (o_.start_time) clock_->set(*o_.start_time);
-    if (const auto saved = g.save.loaded_save_time(); offline && saved)
-      clock_->set(*saved + o_.offline);
-    if (o_.autosave) g.save.start_auto_save();
-    g.save_manager.start();
-    g.save.apply_pending_warehouse_items();
+    OpenOptions open;
+    open.load_now = true;
+    open.auto_save = o_.autosave;
+    open.after_load = [&] {
+      if (o_.start_time) clock_->set(*o_.start_time);
+      if (const auto saved = g.save.loaded_save_time(); offline && saved)
+        clock_->set(*saved + o_.offline);
+    };
+    g.open(o_.data_dir, std::move(open));
     if (offline) {
       // The game's own start-up: the time away replayed first, then one save.
       g.offline.start_game();
@@ -215,19 +216,19 @@ class Run {
       // The quality toggle: its flag follows the new state, then the game saves.
       g.automation.set_decompose_quality(a.args[0], a.args[1] == "on");
     } else if (a.name == "decompose_all") {
-      ItemActions(g).decompose_all();
+      g.item_actions.decompose_all();
     } else if (a.name == "equip") {
       const std::int64_t i = whole_arg(a.args[0]);
       const ItemRecord* item = g.warehouse.get_item(i);
       if (item && item->equipped()) {
         note(a, "already worn");
       } else {
-        ItemActions(g).toggle_equip(i);
+        g.item_actions.toggle_equip(i);
       }
     } else if (a.name == "enhance") {
-      ItemActions(g).enhance(whole_arg(a.args[0]));
+      g.item_actions.enhance(whole_arg(a.args[0]));
     } else if (a.name == "buy") {
-      Shop(g).purchase(a.args[0], whole_arg(a.args[1]));
+      g.shop.purchase(a.args[0], whole_arg(a.args[1]));
     } else if (a.name == "recharge") {
       g.player.add_recharge(whole_arg(a.args[0]));
       g.player.recalc_stats();  // a designer wants the new VIP bonus at once
@@ -245,7 +246,7 @@ class Run {
       g.tower.enter_tower();
     } else if (a.name == "exit_tower") {
       if (!g.tower.is_in_tower()) note(a, "not in the tower");
-      g.tower._exit_tower();
+      g.tower.leave_tower();
     } else if (a.name == "tower_scan") {
       // What the tower screen does with the result.
       const TowerScanResult r = g.tower.scan_tower();

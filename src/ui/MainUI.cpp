@@ -41,7 +41,7 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setMinimumSize(CANVAS_WIDTH / 8, CANVAS_HEIGHT / 8);
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
-  toast_ = new ToastView(game_, this);
+  toast_ = new ToastView(game_.toasts, this);
   sound_ = new SoundBoard(game_, *this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
   qApp->installEventFilter(this);

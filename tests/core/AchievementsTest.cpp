@@ -7,11 +7,12 @@
 #include <set>
 
 #include "ChallengeHelpers.h"
+#include "HeroSetup.h"
 #include "SaveTestSupport.h"
+#include "StatisticsProbe.h"
 #include "core/achievements/Achievements.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Shop.h"
-#include "HeroSetup.h"
 
 namespace idle::test {
 namespace {
@@ -147,7 +148,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
       {"spend_100", "spend_1000",
        [](TestGame& tg) {
          tg->player.add_diamond(100);
-         ASSERT_TRUE(Shop(tg.game()).purchase("scroll", 20).ok);
+         ASSERT_TRUE(tg->shop.purchase("scroll", 20).ok);
        }},
       // The VIP level has no notice of its own: the next second of play sees it.
       {"vip_1", "vip_3",
@@ -167,7 +168,7 @@ TEST(Achievements, EveryMeasureIsReachedByItsRealCounter) {
        }},
       {"days_1", "days_3",
        [](TestGame& tg) {
-         for (int i = 0; i < 86400; ++i) tg->statistics._on_play_second();
+         for (int i = 0; i < 86400; ++i) StatisticsProbe::play_second(tg->statistics);
        }},
       {"offline_1", "offline_24", [](TestGame& tg) { tg->statistics.add_offline_seconds(3600); }},
   };
@@ -216,7 +217,7 @@ TEST(Achievements, AFullWarehouseKeepsTheRewardWaiting) {
   ASSERT_TRUE(items.reward.has_items());
   fill_warehouse(tg.game());
   tg->statistics.highest_stage = 100;
-  tg->statistics._on_play_second();
+  StatisticsProbe::play_second(tg->statistics);
   ASSERT_TRUE(reached(tg.game(), "stage_100"));
   const std::int64_t diamonds = tg->player.get_diamond();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "TestGame.h"
 
@@ -176,7 +177,7 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
     t->progress.is_boss_available = true;
     t->battle.challenge_boss();
     HeroSetup(t->player).hp = 0;
-    t->battle._on_player_died();
+    BattleProbe::player_died(t->battle);
   }
   EXPECT_FALSE(t->auto_battle.is_active());
   EXPECT_FALSE(t->automation.auto_toggle_on());

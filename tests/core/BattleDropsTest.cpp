@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "TestGame.h"
@@ -29,14 +30,14 @@ struct DropsTest : ::testing::Test {
 
 TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
   HeroSetup(g->player).auto_decompose_qualities["紫"] = true;
-  g->battle._add_drop_to_warehouse(with_piece("武器", "紫"));
+  BattleProbe::add_drop_to_warehouse(g->battle, with_piece("武器", "紫"));
   ASSERT_EQ(wh.get_item_count(), 1);
   EXPECT_EQ(wh.items()[0].name(), "强化石");
   EXPECT_EQ(wh.items()[0].count(), 10);
   EXPECT_EQ(last_line().text, "自动分解 紫品 武器，获得 10个强化石");
   EXPECT_EQ(last_line().color, (Color{0.9, 0.9, 0.9}));
 
-  g->battle._add_drop_to_warehouse(with_piece("鞋子", "蓝"));
+  BattleProbe::add_drop_to_warehouse(g->battle, with_piece("鞋子", "蓝"));
   ASSERT_EQ(wh.get_item_count(), 2);
   EXPECT_EQ(wh.items()[1].type(), "鞋子");
   EXPECT_EQ(last_line().text, "获得 蓝品 鞋子");
@@ -45,7 +46,7 @@ TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
   for (auto& [q, on] : HeroSetup(g->player).auto_decompose_qualities) on = true;
   DropRecord d;
   d.equipment = test::divine(1, 1, 0);
-  g->battle._add_drop_to_warehouse(d);
+  BattleProbe::add_drop_to_warehouse(g->battle, d);
   EXPECT_EQ(wh.get_item_count(), 3);
   EXPECT_TRUE(wh.items()[2].is_divine());
 }
@@ -56,7 +57,7 @@ TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
   d.scroll = 1;
   d.temper_stone = 1;
   d.diamond = 1;
-  g->battle._add_drop_to_warehouse(d);
+  BattleProbe::add_drop_to_warehouse(g->battle, d);
   EXPECT_EQ(g.posted_texts(), (std::vector<std::string>{"获得 2个强化石", "获得 1个副本卷轴",
                                                         "获得锻体石 x1", "获得钻石 x1"}));
   EXPECT_EQ(g.toast_texts(), (std::vector<std::string>{"获得锻体石 x1", "获得钻石 x1"}));
@@ -74,8 +75,8 @@ TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays)
   d.stone = 3;
   d.temper_stone = 1;
   d.diamond = 1;
-  g->battle._add_drop_to_warehouse(d);
-  g->battle._add_drop_to_warehouse(with_piece("武器", "绿"));
+  BattleProbe::add_drop_to_warehouse(g->battle, d);
+  BattleProbe::add_drop_to_warehouse(g->battle, with_piece("武器", "绿"));
   EXPECT_EQ(wh.get_item_count(), 60);
   // The decomposition line shows whatever the outcome; refused stacks and pieces have no
   // line of their own, only one warehouse-full line for the burst.
@@ -94,8 +95,8 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   const std::vector<ItemRecord> before = full->warehouse.items();
   for (TestGame* g : {&full, &open}) HeroSetup((*g)->player).auto_decompose_qualities["绿"] = true;
   for (int kill = 0; kill < 400; ++kill) {
-    full->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
-    open->battle._roll_and_store_drop(kill % 10 == 9 ? "BOSS" : "小怪", 30);
+    BattleProbe::roll_and_store_drop(full->battle, kill % 10 == 9 ? "BOSS" : "小怪", 30);
+    BattleProbe::roll_and_store_drop(open->battle, kill % 10 == 9 ? "BOSS" : "小怪", 30);
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
   EXPECT_EQ(full->warehouse.items(), before);
@@ -120,7 +121,7 @@ TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   g.rng->push_int(1);  // "衣服"
   g->battle.player_attack_monster();
   ASSERT_TRUE(foe.is_dead());
-  g->battle._on_monster_died();
+  BattleProbe::monster_died(g->battle);
 
   ASSERT_EQ(wh.get_item_count(), 2);
   EXPECT_EQ(wh.items()[0].type(), "衣服");

@@ -2,6 +2,7 @@
 // losses with the three-failure rule, and the ordinary death with its revival.
 #include <gtest/gtest.h>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "TestGame.h"
 
@@ -105,13 +106,13 @@ TEST(BossCycle, BossExperienceIsShownWithTheRateAfterTheGain) {
   g.player.recalc_stats();
   g.monster.spawn(20, true);
   FoeSetup(g.monster).hp = 0;
-  g.battle._on_monster_died();
+  BattleProbe::monster_died(g.battle);
   EXPECT_EQ(g.player.exp(), 450 - 120 - 220);  // 300 x 1.5 gained, two levels taken out
   EXPECT_EQ(tg.toast_texts().front(), "BOSS击杀成功！\n经验 +450");  // drops may toast after
   // An ordinary kill of level 20 gives 100 raw, 150 at this rate.
   g.monster.spawn(20, false);
   HeroSetup(g.player).exp = 0;
-  g.battle._on_monster_died();
+  BattleProbe::monster_died(g.battle);
   EXPECT_EQ(g.player.exp(), 150);
   EXPECT_TRUE(tg.posted_in_order({"获得经验 +450", "获得经验 +150"}));
 }
@@ -139,7 +140,7 @@ TEST(BossCycle, StageJumps) {
     g.monster.spawn(10, true);
     FoeSetup(g.monster).hp = 0;
     tg.rng->push_real(c.roll);  // the jump roll is the kill's first draw
-    g.battle._on_monster_died();
+    BattleProbe::monster_died(g.battle);
     EXPECT_EQ(g.monster.level(), c.stage_after) << "j " << c.j << " roll " << c.roll;
     const MessageLine* jump = nullptr;
     for (const auto& l : tg.posted)
@@ -197,7 +198,7 @@ TEST(BossCycle, LossesWithAutoOffKeepCountingAndTheNextLossWithAutoOnStopsIt) {
     g.progress.is_boss_available = true;
     g.battle.challenge_boss();
     HeroSetup(g.player).hp = 0;
-    g.battle._on_player_died();
+    BattleProbe::player_died(g.battle);
   }
   EXPECT_FALSE(g.auto_battle.is_active());
   EXPECT_EQ(g.battle.boss_fail_count, 0);

@@ -72,18 +72,28 @@ TEST_F(Catalogue, WhitePieceHasNoAffixesKeyAndUnknownInputsGiveEmptyRecords) {
   EXPECT_EQ(EquipmentData::generate_equipment("衣服", "白", 0, rng, clock).get_int("def"), 1);
 }
 
+// The affix draw on its own, which no public operation reaches with more than five.
+namespace idle {
+struct EquipmentDataProbe {
+  static std::vector<AffixRecord> generate_affixes(std::int64_t count, Rng& rng) {
+    return EquipmentData::_generate_affixes(count, rng);
+  }
+};
+}  // namespace idle
+
 TEST_F(Catalogue, AffixDrawTakesEntriesOutOfTheCopiedPool) {
   ScriptedRng s;
   // index 8 (吸血) then value 4; index 0 (攻击) then value 2; index 0 again is now 防御.
   for (std::int64_t v : {8, 4, 0, 2, 0, 3}) s.push_int(v);
-  const auto a = EquipmentData::_generate_affixes(3, s);
+  const auto a = EquipmentDataProbe::generate_affixes(3, s);
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(a[0], (AffixRecord{"vampire", "吸血", 4, true, std::nullopt}));
   EXPECT_EQ(a[1].attr, "atk");
   EXPECT_EQ(a[2].attr, "def");
-  EXPECT_TRUE(EquipmentData::_generate_affixes(0, s).empty());
-  EXPECT_TRUE(EquipmentData::_generate_affixes(-2, s).empty());
-  EXPECT_EQ(EquipmentData::_generate_affixes(20, rng).size(), 9u);  // stops when the pool is empty
+  EXPECT_TRUE(EquipmentDataProbe::generate_affixes(0, s).empty());
+  EXPECT_TRUE(EquipmentDataProbe::generate_affixes(-2, s).empty());
+  // The draw stops when the pool is empty.
+  EXPECT_EQ(EquipmentDataProbe::generate_affixes(20, rng).size(), 9u);
 }
 
 TEST_F(Catalogue, IdsAreUniqueAndDivineOnesArePrefixed) {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "core/ImageManager.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
 #include "platform/Clock.h"
@@ -85,18 +84,4 @@ TEST(Drops, DungeonFoesNeverDropStonesAndBossesNeverDropLowGrades) {
       EXPECT_TRUE(q == "金" || q == "红" || q == "紫") << q;
     }
   }
-}
-
-TEST(Pictures, TableLookups) {
-  EXPECT_EQ(ImageManager::get_item_image("强化石"), "assets/images/items/strengthen_stone.png");
-  EXPECT_EQ(ImageManager::get_item_image("塔重置卷"), "assets/images/items/reset_scroll.png");
-  EXPECT_EQ(ImageManager::get_item_image("紫色宠物蛋"), "");
-  EXPECT_EQ(ImageManager::get_equipment_image("衣服", false), "assets/images/equipment/armor.png");
-  EXPECT_EQ(ImageManager::get_equipment_image("武器", true),
-            "assets/images/equipment/divine_weapon.png");
-  EXPECT_EQ(ImageManager::get_equipment_image("帽子", true), "");
-  EXPECT_EQ(ImageManager::get_pet_image("神"), "assets/images/pets/pet_divine.png");
-  EXPECT_EQ(ImageManager::get_pet_image("白"), "assets/images/pets/pet_purple.png");
-  EXPECT_EQ(ImageManager::get_egg_image("神"), "assets/images/items/egg_divine.png");
-  EXPECT_EQ(ImageManager::get_egg_image("白"), "");
 }

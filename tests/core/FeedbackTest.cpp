@@ -112,18 +112,12 @@ TEST(MessageBar, KeepsTheFiveLatestOldestFirst) {
   EXPECT_EQ(tg->messages.lines().back().color, (Color{1, 0, 0}));
 }
 
-TEST(GameShell, RefreshAndSceneRequestsReachViews) {
+TEST(GameShell, RefreshRequestsReachViews) {
   TestGame tg;
   int refreshes = 0;
   auto a = tg->ui_refresh_requested.connect([&] { ++refreshes; });
-  std::vector<std::string> scenes;
-  auto b = tg->scene_switch_requested.connect([&](const std::string& n) { scenes.push_back(n); });
   tg->force_refresh_ui();
-  tg->switch_to_scene("warehouse");
-  EXPECT_EQ(tg->current_scene, "warehouse");
-  tg->switch_to_scene("battle");
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"warehouse", "battle"}));
 }
 
 TEST(GameShell, SameSeedSameRun) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "BattleProbe.h"
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "core/items/EquipmentData.h"
@@ -72,7 +73,7 @@ void reach(TestGame& tg, P phase) {
       return tg.run_frames(2);
     case P::tower_exit:
       reach(tg, P::tower);
-      return g.tower._exit_tower();
+      return g.tower.leave_tower();
     case P::rebirth:
       main_stage(tg);
       return g.rebirth.perform_rebirth();
@@ -107,7 +108,7 @@ bool perform(Game& g, E entry) {
       return g.tower.reset_scan_count();
     case E::exit_tower: {
       const bool climbing = g.fight.phase() == P::tower;
-      g.tower._exit_tower();
+      g.tower.leave_tower();
       return climbing && g.fight.phase() == P::tower_exit;
     }
     case E::auto_rebirth: {
@@ -240,7 +241,7 @@ TEST_F(FightJoints, TheBossWaitsForTheMainStageThroughRunsAndTheirHandBacks) {
     EXPECT_TRUE(g.progress.is_boss_available);
     // The run ends; its hand-back window refuses too.
     if (tower) {
-      g.tower._exit_tower();
+      g.tower.leave_tower();
     } else {
       kill_hero(tg);
     }
@@ -334,7 +335,7 @@ TEST_F(FightJoints, ADungeonSweepInsideAHandBackSettlesAtTheMainStageLevel) {
   ASSERT_TRUE(g.tower.enter_tower());
   tg.run_frames(2);
   ASSERT_EQ(g.monster.level(), 40);
-  g.tower._exit_tower();
+  g.tower.leave_tower();
   tg.run_frames(2);
   ASSERT_EQ(g.monster.level(), 40);
   ASSERT_TRUE(g.dungeon.perform_scan());
@@ -373,7 +374,7 @@ TEST_F(FightJoints, ARunsEndIsToldOnce) {
   // A boss-mode death handed to the main stage's handler inside a run.
   ASSERT_TRUE(g.dungeon.enter_dungeon());
   tg.run_frames(2);
-  g.battle._on_player_died();
+  BattleProbe::player_died(g.battle);
   EXPECT_EQ(toasts_named("副本失败\n已退出副本"), 1);
   EXPECT_EQ(count_posted("副本失败"), 1);
   finish_exit(tg);

@@ -14,7 +14,7 @@ namespace {
 struct ActionsTest : ::testing::Test {
   TestGame g;
   Warehouse& wh = g->warehouse;
-  ItemActions actions{g.game()};
+  ItemActions& actions = g->item_actions;
 
   std::string last_toast() {
     const auto t = g.toast_texts();

@@ -135,7 +135,6 @@ TEST(WarehouseSlotView, LabelsOfPiecesAndStacks) {
   ItemRecord d = test::divine(0, 1, 0);
   d.set("enhance_level", 3);
   WarehouseSlot s = warehouse_slot(d);
-  EXPECT_EQ(s.picture, "assets/images/equipment/divine_weapon.png");
   EXPECT_EQ(s.prefix, "坎");
   EXPECT_EQ(s.enhance_text, "+3");
   EXPECT_EQ(s.level_text, "Lv.1");
@@ -153,12 +152,8 @@ TEST(WarehouseSlotView, LabelsOfPiecesAndStacks) {
   EXPECT_TRUE(warehouse_slot(stacks::dungeon_scrolls(1)).count_text.empty());
   s = warehouse_slot(stacks::dungeon_scrolls(2));
   EXPECT_EQ(s.count_text, "x2");
-  EXPECT_EQ(s.picture, "assets/images/items/scroll.png");
   EXPECT_TRUE(s.level_text.empty());
   ItemRecord odd = stacks::make_stack("紫色宠物蛋", "材料", "彩", "", 1);
   EXPECT_EQ(warehouse_slot(odd).quality_color, (Color{1, 1, 1}));
-  // An egg by its name: the egg's picture, whatever quality the record claims.
-  EXPECT_EQ(warehouse_slot(odd).picture, "assets/images/items/egg_purple.png");
-  EXPECT_EQ(warehouse_slot(stacks::make_stack("彩蛋", "材料", "彩", "", 1)).picture, "");
   EXPECT_EQ(warehouse_title(0, 60), "仓库 (0/60)");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "BattleProbe.h"
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
@@ -30,26 +31,27 @@ TEST(LostDrops, AFullWarehouseSaysSoAtMostOnceEveryFewSeconds) {
   drop.equipment = piece("武器", "紫", 3);
   drop.stone = 2;
   drop.temper_stone = 1;
-  tg->battle._add_drop_to_warehouse(drop);  // room: nothing lost, nothing said
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // room: nothing lost, nothing said
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 
   fill_warehouse(tg);
-  tg->battle._add_drop_to_warehouse(drop);  // three refusals in one drop: one line
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);  // three refusals in one drop: one line
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   EXPECT_EQ(tg.posted.back().color, Notices::WAREHOUSE_FULL_COLOR);
   tg.run_seconds(Notices::WAREHOUSE_FULL_INTERVAL - 1.0);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 1);
   tg.run_seconds(1.5);
-  tg->battle._add_drop_to_warehouse(drop);
+  BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 2);
 }
 
 TEST(LostDrops, ASaveWithMoreEntriesThanSlotsIsNotCalledALostDrop) {
   TestGame tg;
-  for (int i = 0; i < 65; ++i)
-    tg->save.pending_warehouse_items.push_back(piece("武器", "白", 1 + i));
-  tg->save.apply_pending_warehouse_items();
+  ordered_json save = tg->save.collect_state();
+  save["warehouse_items"] = ordered_json::array();
+  for (int i = 0; i < 65; ++i) save["warehouse_items"].push_back(piece("武器", "白", 1 + i).json());
+  tg->save.apply_state(save);
   EXPECT_EQ(tg->warehouse.get_item_count(), 60);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0);
 }
@@ -116,7 +118,7 @@ void lose_boss(TestGame& tg) {
   tg->progress.is_boss_available = true;
   tg->battle.challenge_boss();
   HeroSetup(tg->player).hp = 0;
-  tg->battle._on_player_died();
+  BattleProbe::player_died(tg->battle);
   tg.run_frames(1);
 }
 

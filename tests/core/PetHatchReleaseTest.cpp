@@ -23,7 +23,7 @@ TEST(PetHatch, HatchAllTurnsTheWholeStackIntoPetsWithOneToast) {
   wh.add_item(PetEggs::make_egg(PetEggs::GOLD, 3));
   wh.add_item(stacks::dungeon_scrolls(2));
   const auto toasts_before = t->toasts.shown_count();
-  ASSERT_TRUE(PetEggs::hatch_all(t.game(), 1).ok);
+  ASSERT_TRUE(PetEggs::hatch_all(t->hatchery, 1).ok);
   EXPECT_EQ(t->toasts.shown_count(), toasts_before + 1);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n孵化 3 只金色宠物");
   ASSERT_EQ(t->pets.get_pet_count(), 3u);
@@ -41,13 +41,13 @@ TEST(PetHatch, AFullCollectionRefusesEggsAndTheEggStays) {
   auto& wh = t->warehouse;
   wh.add_item(PetEggs::make_egg(PetEggs::PURPLE, 2));
   const std::string refusal = "宠物已满（60/60）\n请先在宠物界面放生一只宠物";
-  ItemActions actions{t.game()};
+  ItemActions& actions = t->item_actions;
   EXPECT_FALSE(actions.check_use(0).ok);
   EXPECT_FALSE(actions.use(0).ok);  // idle-sim's use:INDEX goes the same way
   EXPECT_EQ(t.toast_texts().back(), refusal);
   EXPECT_EQ(t->toasts.color(), ToastSystem::ERROR);
-  EXPECT_FALSE(PetEggs::hatch(t.game(), 0).ok);
-  EXPECT_FALSE(PetEggs::hatch_all(t.game(), 0).ok);
+  EXPECT_FALSE(PetEggs::hatch(t->hatchery, 0).ok);
+  EXPECT_FALSE(PetEggs::hatch_all(t->hatchery, 0).ok);
   EXPECT_EQ(t.toast_texts().back(), refusal);
   EXPECT_EQ(t->pets.get_pet_count(), 60u);
   EXPECT_EQ(wh.items()[0].count(), 2);
@@ -55,7 +55,7 @@ TEST(PetHatch, AFullCollectionRefusesEggsAndTheEggStays) {
 
   // With room for one, hatching all stops at the limit and says so in its one toast.
   ASSERT_TRUE(t->pets.release_pet("pet_2"));
-  ASSERT_TRUE(PetEggs::hatch_all(t.game(), 0).ok);
+  ASSERT_TRUE(PetEggs::hatch_all(t->hatchery, 0).ok);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n孵化 1 只紫色宠物，宠物已满（60/60）");
   EXPECT_EQ(t->pets.get_pet_count(), 60u);
   EXPECT_EQ(wh.items()[0].count(), 1);
@@ -78,7 +78,7 @@ TEST(PetRelease, AnUnequippedPetLeavesForGoodAndItsIdIsNotReused) {
       (std::vector<std::string>{"放生宠物", "确定放生 剑齿虎 【红】 Lv.1 吗？", "放生后无法找回"}));
   EXPECT_EQ(PetRelease::confirm_lines(*pets.get_pet("pet_1"))[1],
             "确定放生 暗影狼 【紫】 Lv.2 吗？");
-  ASSERT_TRUE(PetRelease::release(t.game(), "pet_2").ok);
+  ASSERT_TRUE(PetRelease::release(t->pets, t->toasts, "pet_2").ok);
   EXPECT_EQ(t.toast_texts().back(), "已放生\n剑齿虎 【红】 Lv.1");
   EXPECT_EQ(released, (std::vector<std::string>{"pet_2 剑齿虎"}));
   ASSERT_EQ(pets.get_pet_count(), 2u);
@@ -103,8 +103,8 @@ TEST(PetRelease, TheEquippedPetAndUnknownIdsAreRefused) {
       {"pet_9", "放生失败", "[PetSystem] 未找到宠物: pet_9"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(PetRelease::check_release(t.game(), c.id).ok) << c.id;
-    EXPECT_FALSE(PetRelease::release(t.game(), c.id).ok) << c.id;
+    EXPECT_FALSE(PetRelease::check_release(t->pets, c.id).ok) << c.id;
+    EXPECT_FALSE(PetRelease::release(t->pets, t->toasts, c.id).ok) << c.id;
     EXPECT_EQ(t.toast_texts().back(), c.toast);
     EXPECT_FALSE(pets.release_pet(c.id));
     EXPECT_EQ(t.log_lines.back(), c.log);
@@ -114,7 +114,7 @@ TEST(PetRelease, TheEquippedPetAndUnknownIdsAreRefused) {
   EXPECT_EQ(t->player.atk(), atk);
   // Taken off first, it may go; the bonus goes with the unequipping.
   pets.unequip_pet();
-  EXPECT_TRUE(PetRelease::release(t.game(), "pet_1").ok);
+  EXPECT_TRUE(PetRelease::release(t->pets, t->toasts, "pet_1").ok);
   EXPECT_EQ(pets.get_pet_count(), 0u);
 }
 
@@ -132,7 +132,7 @@ TEST(PetSave, SeventyPetsLoadKeepAndWriteSeventy) {
   EXPECT_EQ(b->pets.equipped_pet_id(), "pet_70");
   // Eggs wait until the collection is below 60 again.
   b->warehouse.add_item(PetEggs::make_egg(PetEggs::RED, 1));
-  EXPECT_FALSE(PetEggs::hatch(b.game(), 0).ok);
+  EXPECT_FALSE(PetEggs::hatch(b->hatchery, 0).ok);
   EXPECT_EQ(b.toast_texts().back(), "宠物已满（70/60）\n请先在宠物界面放生一只宠物");
   ASSERT_TRUE(b->save.save_game());
   const auto file = saved_file(b);

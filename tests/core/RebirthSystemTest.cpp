@@ -56,7 +56,7 @@ TEST(Rebirth, RunsOverThreeFramesAndASecondRequestStartsNothing) {
   EXPECT_TRUE(t->rebirth.in_progress());
   EXPECT_FALSE(t->battle_manager.fighting());
   EXPECT_EQ(t->player.level(), 150);  // still the old level in the frame of the call
-  t->rebirth.perform_rebirth();     // refused: one rebirth at a time
+  t->rebirth.perform_rebirth();       // refused: one rebirth at a time
   t.run_frames(1);
   EXPECT_EQ(t->player.level(), 1);
   EXPECT_EQ(t->player.exp(), 0);
@@ -142,28 +142,8 @@ TEST(RebirthScreen, InputIsReadLeniently) {
   HeroSetup(t->player).rebirth_points = 5;
   t->rebirth.allocate_from_input("atk", "999");
   EXPECT_EQ(t.toast_texts().back(), "加点成功\n攻击 +5");
-  EXPECT_FALSE(t->rebirth.row_label_green("def"));
   t->rebirth.allocate_from_input("def", "1");
   EXPECT_EQ(t.toast_texts().back(), "无法加点\n转生点不足或已达上限");
-}
-
-TEST(RebirthScreen, SummaryAndBonusLines) {
-  TestGame t;
-  auto& a = HeroSetup(t->player).rebirth_attrs;
-  a["hit"] = 3;
-  a["aspd"] = 3;
-  a["boss_reduce"] = 2;
-  a["jump_chance"] = 4;
-  for (int i = 0; i < 3; ++i) HeroSetup(t->player).rebirth_bonus_crit += 0.1;
-  const auto s = t->rebirth.summary();
-  EXPECT_EQ(s[0].text, "攻击 0");
-  EXPECT_EQ(s[3].text, "命中 +3");
-  EXPECT_EQ(s[8].text, "杀怪数量 -2");
-  EXPECT_EQ(s[10].text, "攻击速度 +15");
-  EXPECT_EQ(s[11].text, "跳关概率 +40%");
-  EXPECT_EQ(t->rebirth.bonus_lines()[1], "暴击率+0.3% | 暴击伤害+0%");
-  EXPECT_EQ(t->rebirth.row_level_label("atk"), "等级: 0/∞");
-  EXPECT_EQ(t->rebirth.row_level_label("hit"), "等级: 3/10");
 }
 
 TEST(RebirthScreen, PointResetIsFreeOnceThenTwentyDiamonds) {

@@ -70,7 +70,7 @@ TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {
   wh.add_item(PetEggs::make_egg(PetEggs::DIVINE, 2));
   EXPECT_EQ(wh.items()[0].quality(), "神器");
   EXPECT_EQ(wh.items()[0].type(), "消耗品");
-  ItemActions actions{t.game()};
+  ItemActions& actions = t->item_actions;
   EXPECT_TRUE(actions.check_use(0).ok);
   ASSERT_TRUE(actions.use(0).ok);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n烈焰神龙");
@@ -83,10 +83,10 @@ TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {
 
 TEST(PetEggs, GrantsPostALineAndTowerFloorsPickTheirEgg) {
   TestGame t;
-  ASSERT_TRUE(PetEggs::grant(t.game(), PetEggs::PURPLE, 3));
+  ASSERT_TRUE(PetEggs::grant(t->warehouse, t->messages, PetEggs::PURPLE, 3));
   EXPECT_EQ(t.posted_texts().back(), "获得 紫色宠物蛋 x3");
   EXPECT_EQ(t->messages.lines().back().color, (Color{1, 0.4, 0.8}));
-  EXPECT_FALSE(PetEggs::grant(t.game(), PetEggs::PURPLE, 0));
+  EXPECT_FALSE(PetEggs::grant(t->warehouse, t->messages, PetEggs::PURPLE, 0));
   struct Case {
     std::int64_t floor;
     const char* egg;

@@ -17,7 +17,7 @@ namespace {
 struct RefineTest : ::testing::Test {
   TestGame g{idle::test::RngKind::seeded, 11};
   Warehouse& wh = g->warehouse;
-  Refining refining{g.game()};
+  Refining& refining = g->refining;
 
   void SetUp() override {
     wh.add_item(stacks::wash_stones(10));
@@ -105,7 +105,7 @@ TEST_F(RefineTest, AWornPiecesNewAffixesCountAtOnce) {
                        {"hp", "血量", 1, true, 1},
                        {"hit", "命中", 1, true, 1},
                        {"dodge", "闪避", 1, true, 1}});
-  wh._apply_equipment_stats();
+  wh.worn_changed();
   const std::int64_t hit = g->player.hit();
   ASSERT_TRUE(refining.refine(1, {false, false, false, true, false}).ok);  // "命中" locked
   EXPECT_EQ(g->player.hit(), hit);
@@ -126,7 +126,7 @@ namespace {
 struct ShopTest : ::testing::Test {
   TestGame g;
   Warehouse& wh = g->warehouse;
-  Shop shop{g.game()};
+  Shop& shop = g->shop;
 };
 
 }  // namespace

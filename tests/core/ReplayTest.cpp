@@ -229,7 +229,6 @@ Outcome play(const Scenario& s) {
   Game& g = t.game();
   EventLog log(g);
   g.save.load_game();
-  g.save.apply_pending_warehouse_items();
   g.start();
   std::size_t next = 0;
   for (int f = 0; f < FRAMES_PER_HOUR; ++f) {

@@ -73,7 +73,7 @@ TEST_F(RunHandover, TowerEnteredInsideTheDungeonExitWindowKeepsItsClimb) {
   EXPECT_EQ(tg->monster.level(), 10);
   EXPECT_TRUE(tg->monster.is_boss());
   EXPECT_EQ(tg->monster.normal_level(), 6);
-  tg->tower._exit_tower();
+  tg->tower.leave_tower();
   finish_exit(tg);
   EXPECT_EQ(tg->monster.level(), 6);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
@@ -84,7 +84,7 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   // stage's level, not the tower boss's.
   ASSERT_TRUE(tg->tower.enter_tower());
   tg.run_frames(2);
-  tg->tower._exit_tower();
+  tg->tower.leave_tower();
   tg.run_frames(2);
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   finish_exit(tg);
@@ -107,7 +107,7 @@ TEST_F(RunHandover, RunsBegunInsideTheTowerExitWindowUseTheMainStageLevel) {
   EXPECT_EQ(exits, 0);  // the old exit gave way to the climb now under way
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_TOWER);
   EXPECT_EQ(tg->monster.normal_level(), 6);
-  tg->tower._exit_tower();
+  tg->tower.leave_tower();
   finish_exit(tg);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(tg->monster.level(), 6);
@@ -123,7 +123,7 @@ TEST_F(RunHandover, NoRunInsideOtherRuns) {
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("副本卷轴"), 2);
   HeroSetup(tg->player).vip_level = 1;
   EXPECT_FALSE(tg->dungeon.perform_scan());
-  tg->tower._exit_tower();
+  tg->tower.leave_tower();
   finish_exit(tg);
   ASSERT_TRUE(tg->dungeon.enter_dungeon());
   tg.run_frames(2);

@@ -4,6 +4,7 @@
 
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
+#include "StatisticsProbe.h"
 #include "core/stats/Statistics.h"
 
 namespace idle::test {
@@ -73,7 +74,7 @@ TEST(Statistics, AShortPlayFillsTheCounters) {
 TEST(Statistics, TheHistoryStaysShortAndSpansThePlay) {
   TestGame tg;
   Statistics& s = tg->statistics;
-  for (int i = 0; i < 60 * 60 * 10; ++i) s._on_play_second();  // ten hours
+  for (int i = 0; i < 60 * 60 * 10; ++i) StatisticsProbe::play_second(s);  // ten hours
   EXPECT_LE(s.history().size(), Statistics::MAX_SAMPLES);
   EXPECT_GE(s.history().size(), Statistics::MAX_SAMPLES / 2);
   EXPECT_EQ(s.history().front().seconds, 0);
@@ -88,7 +89,7 @@ TEST(Statistics, TheRecordSurvivesTheSaveFileAndDamageSpoilsOnlyItsValue) {
   s.kills = 1234;
   s.drops[6] = 3;
   s.diamonds_spent = 99;
-  for (int i = 0; i < 200; ++i) s._on_play_second();
+  for (int i = 0; i < 200; ++i) StatisticsProbe::play_second(s);
   const ordered_json saved = tg->save.collect_state();
 
   TestGame loaded;

@@ -163,15 +163,15 @@ TEST_F(TowerClimb, ClearingFloorOneThousandFinishesTheTower) {
 TEST_F(TowerClimb, LeavingByHandRunsOneExit) {
   enter();
   kill_foe(tg);
-  tg->tower._exit_tower();
-  tg->tower._exit_tower();  // a second press
+  tg->tower.leave_tower();
+  tg->tower.leave_tower();  // a second press
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->tower.highest_floor(), 1);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);
   EXPECT_EQ(tg->monster.level(), 7);
   // Outside a climb the exit does nothing at all.
-  tg->tower._exit_tower();
+  tg->tower.leave_tower();
   finish_exit(tg);
   EXPECT_EQ(exited, 1);
   EXPECT_EQ(tg->battle_manager.mode(), BattleManager::MODE_MAIN);

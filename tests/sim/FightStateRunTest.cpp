@@ -173,7 +173,7 @@ class Watcher {
         g.tower.reset_scan_count();
         return;
       case 7:
-        return g.tower._exit_tower();
+        return g.tower.leave_tower();
       case 8:
         return g.force_refresh_ui();  // the automatic-rebirth check
       case 9:

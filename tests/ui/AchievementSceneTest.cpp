@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "UiFixture.h"
+#include "core/StatisticsProbe.h"
 #include "ui/screens/AchievementScene.h"
 
 namespace idle::ui::test {
@@ -25,7 +26,7 @@ class AchievementSceneTest : public UiTest {
     s.kills = 54'321;
     s.bosses = 12;
     s.highest_level = 250;
-    s._on_play_second();
+    StatisticsProbe::play_second(s);
     ASSERT_EQ(game->achievements.claim("stage_10").paid, 1);
     frames(2);
   }

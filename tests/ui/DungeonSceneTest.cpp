@@ -172,7 +172,7 @@ TEST_F(DungeonSceneTest, ClickBesideThePanelOrTheRunsEndReturnsToTheBattle) {
   // The end of a run takes the player back as well, whichever screen was shown.
   add_scrolls(1);
   ASSERT_TRUE(game->dungeon.enter_dungeon());
-  game->switch_to_scene("dungeon");
+  scene->switch_to_scene("dungeon");
   frames(1);
   ASSERT_TRUE(s->isVisible());
   game->dungeon.break_off_run();

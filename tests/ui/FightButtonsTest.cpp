@@ -34,7 +34,7 @@ TEST_F(FightButtonsTest, TheBossButtonIsDarkWhileTheFightWouldRefuseTheChallenge
   EXPECT_FALSE(boss->isEnabled());
   frames(2);
   snapshot(QStringLiteral("52_boss_dark_in_tower"));
-  game->tower._exit_tower();
+  game->tower.leave_tower();
   frames(2);
   EXPECT_FALSE(boss->isEnabled());  // the hand-back still holds the floor's boss
   seconds(0.5);
@@ -71,7 +71,7 @@ TEST_F(FightButtonsTest, RunScreensDarkenTheirButtonsWhileTheOtherRunGoesOn) {
   EXPECT_FALSE(button(dungeon, "Btn_DungeonSweep")->isEnabled());
   EXPECT_EQ(button(dungeon, "Btn_DungeonSweep")->text(), QStringLiteral("战斗中..."));
   EXPECT_FALSE(button(tower, "Btn_TowerSweep")->isEnabled());
-  game->tower._exit_tower();
+  game->tower.leave_tower();
   seconds(0.5);
   EXPECT_TRUE(button(dungeon, "Btn_AttrDungeon")->isEnabled());
   EXPECT_TRUE(button(tower, "Btn_TowerSweep")->isEnabled());

@@ -101,7 +101,7 @@ TEST_F(ItemScreens, SlotsShowPrefixEnhancementLevelCountAndWornMark) {
   EXPECT_EQ(divine.prefix, "坎");
   EXPECT_EQ(divine.enhance_text, "+3");
   EXPECT_EQ(divine.level_text, "Lv." + std::to_string(d.level()));
-  EXPECT_EQ(divine.picture, "assets/images/equipment/divine_weapon.png");
+  EXPECT_EQ(ws()->slot_view(0)->picture_path(), "assets/images/equipment/divine_weapon.png");
   EXPECT_TRUE(ws()->slot_view(0)->has_picture());
   EXPECT_EQ(ws()->slot_view(1)->shown().count_text, "") << "a stack of one shows no count";
   EXPECT_EQ(ws()->slot_view(2)->shown().count_text, "x2");

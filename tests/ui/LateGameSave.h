@@ -10,6 +10,7 @@
 
 #include "core/Game.h"
 #include "core/HeroSetup.h"
+#include "core/StatisticsProbe.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
 #include "core/save/SaveJson.h"
@@ -70,7 +71,7 @@ inline void write_late_game_save(const QString& folder) {
   for (int i = 0; i < 36'000; ++i) {
     HeroSetup(p).level = 1 + (i % 9'000) * 111;
     FoeSetup(g.monster).normal_level = 1 + i * 27;
-    s._on_play_second();
+    StatisticsProbe::play_second(s);
   }
   HeroSetup(p).level = 1'000'000;
   FoeSetup(g.monster).normal_level = 999'999;

@@ -96,7 +96,6 @@ TEST_F(UiTest, WarehouseTwiceStaysOpenAndBattleClosesIt) {
   frames(1);
   EXPECT_FALSE(warehouse->isVisible());
   EXPECT_EQ(scene->current_scene_name(), "battle");
-  EXPECT_EQ(game->current_scene, "battle");
 }
 
 TEST_F(UiTest, EveryFunctionButtonOpensItsOwnScreenAndNoMessage) {

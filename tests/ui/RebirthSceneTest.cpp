@@ -5,12 +5,39 @@
 
 #include "UiFixture.h"
 #include "core/HeroSetup.h"
+#include "core/TestGame.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/screens/RebirthScene.h"
+#include "ui/screens/RebirthSceneText.h"
 
 namespace idle::ui::test {
 
 namespace {
+
+TEST(RebirthSceneText, SummaryLevelLabelsAndBonusLines) {
+  idle::test::TestGame t;
+  auto& a = HeroSetup(t->player).rebirth_attrs;
+  a["hit"] = 3;
+  a["aspd"] = 3;
+  a["boss_reduce"] = 2;
+  a["jump_chance"] = 4;
+  for (int i = 0; i < 3; ++i) HeroSetup(t->player).rebirth_bonus_crit += 0.1;
+  const auto s = rebirth_summary(t->rebirth);
+  EXPECT_EQ(s[0].text, "攻击 0");
+  EXPECT_EQ(s[3].text, "命中 +3");
+  EXPECT_EQ(s[8].text, "杀怪数量 -2");
+  EXPECT_EQ(s[10].text, "攻击速度 +15");
+  EXPECT_EQ(s[11].text, "跳关概率 +40%");
+  EXPECT_EQ(rebirth_bonus_lines(t->rebirth, NumberStyle::full)[1], "暴击率+0.3% | 暴击伤害+0%");
+  EXPECT_EQ(rebirth_row_level_label(t->rebirth, "atk"), "等级: 0/∞");
+  EXPECT_EQ(rebirth_row_level_label(t->rebirth, "hit"), "等级: 3/10");
+  // Green only while a point is left and the row is below its cap.
+  EXPECT_FALSE(rebirth_row_label_green(t->rebirth, t->player, "def"));
+  HeroSetup(t->player).rebirth_points = 1;
+  EXPECT_TRUE(rebirth_row_label_green(t->rebirth, t->player, "def"));
+  HeroSetup(t->player).rebirth_attrs["hit"] = 10;
+  EXPECT_FALSE(rebirth_row_label_green(t->rebirth, t->player, "hit"));
+}
 
 class RebirthSceneTest : public UiTest {
  protected:

@@ -47,11 +47,11 @@ TEST_F(TowerSceneTest, NineRebirthsLockAllThreeActions) {
     EXPECT_FALSE(b->isEnabled());
   }
   // A press that reaches the handlers anyway is refused, each with its own reason.
-  s->_on_enter_pressed();
+  Q_EMIT s->enter_button()->clicked();
   EXPECT_EQ(last_toast(), "未解锁\n需要10转后才能进入千层塔");
-  s->_on_sweep_pressed();
+  Q_EMIT s->sweep_button()->clicked();
   EXPECT_EQ(last_toast(), "未解锁\n需要10转后才能扫荡");
-  s->_on_reset_pressed();
+  Q_EMIT s->reset_button()->clicked();
   EXPECT_EQ(last_toast(), "未解锁\n需要10转后才能使用");
   EXPECT_FALSE(game->tower.is_in_tower());
   EXPECT_EQ(game->player.tower_total_scan_used_count(), 0);
@@ -100,7 +100,7 @@ TEST_F(TowerSceneTest, SweepsUntilNoneIsLeftThenTheResetOpens) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sweep_button()->text(), QStringLiteral("📦 扫荡 (2 次)"));
   EXPECT_FALSE(s->reset_button()->isEnabled());
-  s->_on_reset_pressed();  // a press that reaches it while sweeps are left
+  Q_EMIT s->reset_button()->clicked();  // a press that reaches it while sweeps are left
   EXPECT_EQ(game->toasts.text(), "还有 2 次扫荡次数");
   EXPECT_EQ(s->reset_popup(), nullptr);
 
@@ -130,7 +130,7 @@ TEST_F(TowerSceneTest, SweepsUntilNoneIsLeftThenTheResetOpens) {
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("🔄 重置 (5/5)"));
 
   // A sweep that reaches the rule anyway is refused with its reason.
-  s->_on_sweep_pressed();
+  Q_EMIT s->sweep_button()->clicked();
   EXPECT_EQ(last_toast(), "扫荡失败\n扫荡次数已用完（可购买塔重置卷重置）");
 }
 
@@ -180,7 +180,7 @@ TEST_F(TowerSceneTest, ResetAtTheCapIsRefusedWithoutAPopup) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->reset_button()->text(), QStringLiteral("🔄 重置 (0/5)"));
   EXPECT_FALSE(s->reset_button()->isEnabled());
-  s->_on_reset_pressed();
+  Q_EMIT s->reset_button()->clicked();
   EXPECT_EQ(last_toast(), "重置次数已达上限\n当前上限: 5 次");
   EXPECT_EQ(s->reset_popup(), nullptr);
 }
@@ -192,7 +192,7 @@ TEST_F(TowerSceneTest, SweepWithoutRewardsSaysSo) {
   bool empty_seen = false;
   for (int i = 0; i < 40 && !empty_seen; ++i) {
     HeroSetup(game->player).tower_total_scan_used_count = 0;
-    s->_on_sweep_pressed();
+    Q_EMIT s->sweep_button()->clicked();
     ASSERT_NE(s->result_popup(), nullptr);
     const QStringList texts = s->result_popup()->texts();
     if (texts.size() == 3 && texts[2] == QStringLiteral("本次扫荡没有获得任何物品"))

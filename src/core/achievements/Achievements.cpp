@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Palette.h"
 #include "core/feedback/MessageBar.h"
 #include "core/feedback/ToastSystem.h"
 #include "core/growth/PetSystem.h"
@@ -18,7 +19,6 @@ namespace idle {
 
 namespace {
 
-constexpr Color GOLD{1, 0.84, 0};
 constexpr std::int64_t DAY = 86400;
 constexpr std::int64_t HOUR = 3600;
 
@@ -124,7 +124,8 @@ void Achievements::check() {
   // What a load unlocked is told once the player can see it (not during the replay of
   // the time away, which follows the load).
   if (catch_up_ > 0 && !toasts_.quiet()) {
-    toasts_.show(fmt::format("已达成 {} 项成就", catch_up_), "点击「成就」领取奖励", GOLD, 3.0);
+    toasts_.show(fmt::format("已达成 {} 项成就", catch_up_), "点击「成就」领取奖励", palette::GOLD,
+                 3.0);
     catch_up_ = 0;
   }
   std::array<std::int64_t, ACHIEVEMENT_METRIC_COUNT> values{};
@@ -146,7 +147,7 @@ void Achievements::_unlock(std::size_t index, bool announce) {
   states_[index].reached_at = std::max<std::int64_t>(1, static_cast<std::int64_t>(now_()));
   if (announce) {
     _queue_toast(def.name);
-    messages_.add(fmt::format("🏆 成就达成：{}（{}）", def.name, def.goal), GOLD);
+    messages_.add(fmt::format("🏆 成就达成：{}（{}）", def.name, def.goal), palette::GOLD);
     unlocked.emit(def);
   }
   changed.emit();
@@ -169,7 +170,7 @@ void Achievements::_show_queued_toast() {
   }
   if (shown < toast_names_.size()) names += fmt::format(" 等{}项", toast_names_.size());
   toast_names_.clear();
-  toasts_.show("🏆 成就达成", names, GOLD);
+  toasts_.show("🏆 成就达成", names, palette::GOLD);
 }
 
 const AchievementState* Achievements::state(std::string_view id) const {

@@ -15,17 +15,16 @@
 #include "core/feedback/ToastSystem.h"
 #include "core/growth/RebirthSystem.h"
 #include "core/hero/PlayerData.h"
+#include "core/items/Quality.h"
 #include "core/save/SaveSystem.h"
 #include "platform/Clock.h"
 
 namespace idle {
 
 namespace {
-const char* const kDecomposeQualities[] = {"白", "绿", "蓝", "紫", "红", "金"};
-
 bool has_quality_toggle(std::string_view q) {
-  for (const char* k : kDecomposeQualities)
-    if (q == k) return true;
+  for (const QualityConfig& k : ORDINARY_QUALITIES)
+    if (q == k.name) return true;
   return false;
 }
 

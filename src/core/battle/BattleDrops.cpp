@@ -4,6 +4,7 @@
 // would refuse is never made.
 #include <fmt/format.h>
 
+#include "core/Palette.h"
 #include "core/battle/BattleSystem.h"
 #include "core/feedback/MessageBar.h"
 #include "core/feedback/ToastSystem.h"
@@ -18,7 +19,7 @@ namespace idle {
 
 namespace {
 
-constexpr Color kGrey{0.9, 0.9, 0.9};
+constexpr Color kGrey = palette::LIGHT_GREY;
 
 // One piece of quality q and type t: decomposed into `stones` "强化石" when its quality is
 // set for that, else stored as make_piece() builds it.

@@ -41,14 +41,8 @@ class BattleSystem {
 
   void player_attack_monster();
   void monster_attack_player();
-  void _on_monster_died();
-  void _on_player_died();
   void challenge_boss();
   void auto_challenge_boss();
-
-  // Drops (BattleDrops.cpp): roll the foe's drop at `level` and store it.
-  void _roll_and_store_drop(std::string_view monster_type, std::int64_t level);
-  void _add_drop_to_warehouse(const DropRecord& drop);
 
   Signal<std::int64_t, bool> player_attacked;   // (damage, is_critical); 0 is a miss
   Signal<std::int64_t, bool> monster_attacked;  // (damage, is_critical); 0 is a miss
@@ -61,6 +55,17 @@ class BattleSystem {
   Signal<std::string_view, std::int64_t> piece_decomposed;
 
  private:
+  // The battle loop hands the main stage its foe's and its hero's deaths; tests and
+  // benchmarks play one through the probe.
+  friend class BattleManager;
+  friend struct BattleProbe;
+  void _on_monster_died();
+  void _on_player_died();
+
+  // Drops (BattleDrops.cpp): roll the foe's drop at `level` and store it.
+  void _roll_and_store_drop(std::string_view monster_type, std::int64_t level);
+  void _add_drop_to_warehouse(const DropRecord& drop);
+
   // The revival of the death that entered `serial`; a newer fight overtakes it.
   Sequence _revive_later(std::uint64_t serial);
 

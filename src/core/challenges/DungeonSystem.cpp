@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "core/Palette.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/FightState.h"
 #include "core/feedback/DisplaySettings.h"
@@ -24,12 +25,12 @@ namespace idle {
 
 namespace {
 
-constexpr Color GREEN{0, 1, 0};
-constexpr Color GOLD{1, 0.8, 0};
-constexpr Color RED{1, 0.2, 0.2};
-constexpr Color LIGHT_GREY{0.9, 0.9, 0.9};
-constexpr Color TEMPER_GREEN{0.3, 0.9, 0.5};
-constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
+constexpr Color GREEN = palette::GREEN;
+constexpr Color GOLD = palette::RUN_GOLD;
+constexpr Color RED = palette::RED;
+constexpr Color LIGHT_GREY = palette::LIGHT_GREY;
+constexpr Color TEMPER_GREEN = palette::TEMPER_GREEN;
+constexpr Color DIAMOND_BLUE = palette::DIAMOND_BLUE;
 
 struct AttrPick {
   const char* text;

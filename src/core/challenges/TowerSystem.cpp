@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "core/Palette.h"
 #include "core/battle/BattleManager.h"
 #include "core/battle/FightState.h"
 #include "core/feedback/MessageBar.h"
@@ -22,11 +23,11 @@
 namespace idle {
 
 namespace {
-constexpr Color GOLD{1, 0.8, 0};
-constexpr Color GREEN{0, 1, 0};
-constexpr Color WASH_PURPLE{0.7, 0.3, 1.0};
-constexpr Color TEMPER_GREEN{0.3, 0.9, 0.5};
-constexpr Color DIAMOND_BLUE{0.1, 0.8, 1.0};
+constexpr Color GOLD = palette::RUN_GOLD;
+constexpr Color GREEN = palette::GREEN;
+constexpr Color WASH_PURPLE = palette::WASH_PURPLE;
+constexpr Color TEMPER_GREEN = palette::TEMPER_GREEN;
+constexpr Color DIAMOND_BLUE = palette::DIAMOND_BLUE;
 }  // namespace
 
 TowerSystem::TowerSystem(const FightServices& services, SaveSystem& save, LogFn log)

@@ -15,6 +15,7 @@
 
 namespace idle {
 
+class BattleManager;
 class SaveSystem;
 
 // A floor's boss: its level and the fighting block it gets on top of its spawn.
@@ -75,10 +76,9 @@ class TowerSystem {
   // --- the climb ----------------------------------------------------------------------
   // True when a climb has begun (the refusals show their toast and return false).
   bool enter_tower();
-  void _on_tower_monster_died();
-  void _on_tower_player_died();
-  // The exit sequence; also the player's own way out. Does nothing outside a climb.
-  void _exit_tower();
+  // The player's own way out of a climb (the main screen's exit confirmation, idle-sim):
+  // the exit sequence. Does nothing outside a climb, nor during an exit under way.
+  void leave_tower() { _exit_tower(); }
   std::int64_t get_next_floor() const;
   bool get_is_finished() const { return highest_floor() >= MAX_FLOOR; }
   Warehouse* _get_warehouse();
@@ -108,6 +108,13 @@ class TowerSystem {
   static std::string scan_message(const TowerScanResult& result);
 
  private:
+  // The battle loop hands the climb its foe's and its hero's deaths.
+  friend class BattleManager;
+  void _on_tower_monster_died();
+  void _on_tower_player_died();
+  // The exit sequence, at the end of a climb or on the player's way out.
+  void _exit_tower();
+
   Sequence _enter_sequence(std::uint64_t serial);
   Sequence _exit_sequence();
   void _spawn_floor_monster(std::int64_t floor);

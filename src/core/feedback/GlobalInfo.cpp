@@ -1,18 +1,16 @@
 // The info line model.
 #include "core/feedback/GlobalInfo.h"
 
-#include "core/Game.h"
-
 namespace idle {
 
-GlobalInfo::GlobalInfo(Game& game) : game_(game) {}
+GlobalInfo::GlobalInfo(Scheduler& scheduler) : scheduler_(scheduler) {}
 
 void GlobalInfo::set_info(const std::string& text) {
   if (quiet_) return;
-  if (timer_ != 0) game_.scheduler.cancel(timer_);
+  if (timer_ != 0) scheduler_.cancel(timer_);
   text_ = text;
   visible_ = true;
-  timer_ = game_.scheduler.start_timer(CLEAR_AFTER, [this] { _on_timeout(); });
+  timer_ = scheduler_.start_timer(CLEAR_AFTER, [this] { _on_timeout(); });
   changed.emit();
 }
 

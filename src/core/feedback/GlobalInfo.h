@@ -8,13 +8,11 @@
 
 namespace idle {
 
-class Game;
-
 class GlobalInfo {
  public:
   static constexpr double CLEAR_AFTER = 2.0;
 
-  explicit GlobalInfo(Game& game);
+  explicit GlobalInfo(Scheduler& scheduler);
 
   // Shows the text and restarts the 2.0 s count.
   void set_info(const std::string& text);
@@ -29,7 +27,7 @@ class GlobalInfo {
  private:
   void _on_timeout();
 
-  Game& game_;
+  Scheduler& scheduler_;
   std::string text_;
   bool visible_ = false;
   TimerId timer_ = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "platform/RecentList.h"
 #include "platform/Signal.h"
 
@@ -15,14 +16,10 @@ struct MessageLine {
   Color color;
 };
 
-class Game;
-
 class MessageBar {
  public:
-  explicit MessageBar(Game&) {}
-
   static constexpr std::size_t MAX_COUNT = 5;
-  static constexpr Color DEFAULT_COLOR{0, 1, 0.53};
+  static constexpr Color DEFAULT_COLOR = palette::MESSAGE_GREEN;
 
   // Appends the line and drops the oldest beyond five.
   void add(std::string_view text, Color color = DEFAULT_COLOR);

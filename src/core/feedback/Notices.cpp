@@ -4,18 +4,26 @@
 
 #include <array>
 
-#include "core/Game.h"
+#include "core/battle/BattleSystem.h"
+#include "core/battle/FightState.h"
+#include "core/battle/ProgressSystem.h"
+#include "core/feedback/MessageBar.h"
+#include "core/growth/RebirthSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/items/Warehouse.h"
+#include "core/save/SaveSystem.h"
+#include "platform/Scheduler.h"
 
 namespace idle {
 
-Notices::Notices(Game& game) : game_(game) {
-  refused_ = game_.warehouse.item_refused.connect([this] { _on_item_refused(); });
-  died_ = game_.battle.player_died.connect([this] { _on_player_died(); });
-  boss_killed_ = game_.progress.boss_killed.connect([this](std::int64_t level) {
+Notices::Notices(const Sources& sources) : from_(sources) {
+  refused_ = from_.warehouse.item_refused.connect([this] { _on_item_refused(); });
+  died_ = from_.battle.player_died.connect([this] { _on_player_died(); });
+  boss_killed_ = from_.progress.boss_killed.connect([this](std::int64_t level) {
     last_beaten_ = level;
     _reset_streak();
   });
-  rebirth_ = game_.rebirth.rebirth_completed.connect([this] {
+  rebirth_ = from_.rebirth.rebirth_completed.connect([this] {
     last_beaten_ = 0;
     _reset_streak();
   });
@@ -23,11 +31,11 @@ Notices::Notices(Game& game) : game_(game) {
 
 void Notices::_on_item_refused() {
   // A save holding more entries than slots is not a drop: the loader logs what it refused.
-  if (!game_.save.pending_warehouse_items.empty()) return;
-  const double now = game_.scheduler.now();
+  if (!from_.save.pending_warehouse_items.empty()) return;
+  const double now = from_.scheduler.now();
   if (last_full_line_ >= 0.0 && now - last_full_line_ < WAREHOUSE_FULL_INTERVAL) return;
   last_full_line_ = now;
-  game_.add_danmaku(WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
+  from_.messages.add(WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
 }
 
 std::int64_t Notices::wall_start(std::int64_t level) {
@@ -62,8 +70,8 @@ void Notices::_reset_streak() {
 
 void Notices::_on_player_died() {
   // Sent before the death is handled: the fight is still in its boss phase.
-  if (game_.fight.phase() != FightPhase::boss) return;
-  const std::int64_t level = game_.monster.level();
+  if (from_.fight.phase() != FightPhase::boss) return;
+  const std::int64_t level = from_.monster.level();
   if (level != loss_level_) {
     loss_level_ = level;
     losses_ = 0;
@@ -75,8 +83,8 @@ void Notices::_on_player_died() {
   if (before < 1 || MonsterData::level_multiplier(level) <= MonsterData::level_multiplier(before))
     return;
   // After the loss's own lines (the automatic challenge switching off) in this frame.
-  game_.scheduler.start_timer(0.0,
-                              [this, level] { game_.add_danmaku(wall_text(level), WALL_COLOR); });
+  from_.scheduler.start_timer(0.0,
+                              [this, level] { from_.messages.add(wall_text(level), WALL_COLOR); });
 }
 
 }  // namespace idle

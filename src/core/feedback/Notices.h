@@ -7,24 +7,46 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class BattleSystem;
+class FightState;
 class ItemRecord;
+class MessageBar;
+class MonsterData;
+class ProgressSystem;
+class RebirthSystem;
+class SaveSystem;
+class Scheduler;
+class Warehouse;
 
 class Notices {
  public:
   static constexpr const char* WAREHOUSE_FULL = "仓库已满，掉落丢失";
-  static constexpr Color WAREHOUSE_FULL_COLOR{1, 0.4, 0.2};
+  static constexpr Color WAREHOUSE_FULL_COLOR = palette::FULL_ORANGE;
   // Game seconds between two warehouse-full lines: a burst of lost drops says it once.
   static constexpr double WAREHOUSE_FULL_INTERVAL = 5.0;
   // Boss losses in a row at a stage wall before the wall is explained.
   static constexpr std::int64_t WALL_LOSSES = 3;
-  static constexpr Color WALL_COLOR{1, 0.6, 0.2};
+  static constexpr Color WALL_COLOR = palette::ORANGE;
 
-  explicit Notices(Game& game);
+  // What the notices listen to and read, and where their lines go.
+  struct Sources {
+    Scheduler& scheduler;
+    Warehouse& warehouse;
+    BattleSystem& battle;
+    ProgressSystem& progress;
+    RebirthSystem& rebirth;
+    FightState& fight;
+    MonsterData& monster;
+    SaveSystem& save;
+    MessageBar& messages;
+  };
+
+  explicit Notices(const Sources& sources);
 
   // The first stage of the multiplier step that `level` is in (1000 for 1000..1999).
   static std::int64_t wall_start(std::int64_t level);
@@ -39,7 +61,7 @@ class Notices {
   void _on_player_died();
   void _reset_streak();
 
-  Game& game_;
+  Sources from_;
   double last_full_line_ = -1.0;  // scheduler time of the last warehouse-full line
   std::int64_t losses_ = 0;
   std::int64_t loss_level_ = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Game.h"
+#include "platform/Scheduler.h"
 
 namespace idle {
 
@@ -14,7 +14,7 @@ namespace {
 double ease_sine(double t) { return -(std::cos(std::numbers::pi * t) - 1.0) / 2.0; }
 }  // namespace
 
-ToastSystem::ToastSystem(Game& game) : game_(game) {
+ToastSystem::ToastSystem(Scheduler& scheduler) : scheduler_(scheduler) {
   // Room for a toast's two lines in every record: the history never allocates as it fills.
   history_.prepare([](ToastRecord& r) { r.text.reserve(TEXT_ROOM); });
   main_text_.reserve(TEXT_ROOM);
@@ -27,7 +27,7 @@ void ToastSystem::show(std::string_view main_text, std::string_view sub_text, Co
   if (!(duration >= 0.0)) duration = 0.0;  // also NaN
   if (is_showing_) {
     // The old toast ends at once; its timeline must not cut the new one short.
-    game_.scheduler.cancel(end_timer_);
+    scheduler_.cancel(end_timer_);
     is_showing_ = false;
   }
   // Every text is written into a buffer kept from the toasts before, so a toast shown on
@@ -36,15 +36,14 @@ void ToastSystem::show(std::string_view main_text, std::string_view sub_text, Co
   _compose(text_, main_text, sub_text);
   color_ = color;
   duration_ = duration;
-  shown_at_ = game_.scheduler.now();
+  shown_at_ = scheduler_.now();
   is_showing_ = true;
   ++shown_count_;
   ToastRecord& record = history_.push();
   record.text.assign(text_);
   record.color = color_;
   record.time = shown_at_;
-  end_timer_ =
-      game_.scheduler.start_timer(FADE_IN + duration_ + FADE_OUT, [this] { _on_faded_out(); });
+  end_timer_ = scheduler_.start_timer(FADE_IN + duration_ + FADE_OUT, [this] { _on_faded_out(); });
   toast_shown.emit(text_, color_);
 }
 
@@ -56,7 +55,7 @@ void ToastSystem::show_collapsed(const std::string& main_text, const std::string
     toast_updated.emit(text_);
     return;
   }
-  const double now = game_.scheduler.now();
+  const double now = scheduler_.now();
   const auto last = collapsed_shown_at_.find(main_text);
   if (last != collapsed_shown_at_.end() && now - last->second < quiet) return;
   collapsed_shown_at_[main_text] = now;
@@ -79,14 +78,14 @@ void ToastSystem::_on_faded_out() {
 
 ToastPhase ToastSystem::phase() const {
   if (!is_showing_) return ToastPhase::hidden;
-  const double t = game_.scheduler.now() - shown_at_;
+  const double t = scheduler_.now() - shown_at_;
   if (t < FADE_IN) return ToastPhase::fade_in;
   if (t < FADE_IN + duration_) return ToastPhase::hold;
   return ToastPhase::fade_out;
 }
 
 double ToastSystem::opacity() const {
-  const double t = game_.scheduler.now() - shown_at_;
+  const double t = scheduler_.now() - shown_at_;
   switch (phase()) {
     case ToastPhase::hidden:
       return 0.0;

@@ -9,13 +9,14 @@
 #include <string_view>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 #include "platform/RecentList.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class Scheduler;
 
 enum class ToastPhase { hidden, fade_in, hold, fade_out };
 
@@ -30,16 +31,16 @@ class ToastSystem {
   static constexpr double FADE_IN = 0.3;
   static constexpr double FADE_OUT = 0.5;
   static constexpr double DEFAULT_DURATION = 2.0;
-  static constexpr Color SUCCESS{1, 0.84, 0};
-  static constexpr Color ERROR{1, 0.2, 0.2};
-  static constexpr Color INFO{0.3, 0.7, 1};
-  static constexpr Color HEAL{0, 1, 0};
+  static constexpr Color SUCCESS = palette::GOLD;
+  static constexpr Color ERROR = palette::RED;
+  static constexpr Color INFO = palette::INFO_BLUE;
+  static constexpr Color HEAL = palette::GREEN;
   // The record keeps this many of the latest toasts (shown_count() counts them all).
   static constexpr std::size_t HISTORY_LIMIT = 1000;
   // Bytes kept for each toast's text: the longest toasts of the game have about 60.
   static constexpr std::size_t TEXT_ROOM = 80;
 
-  explicit ToastSystem(Game& game);
+  explicit ToastSystem(Scheduler& scheduler);
 
   void show(std::string_view main_text, std::string_view sub_text = {}, Color color = SUCCESS,
             double duration = DEFAULT_DURATION);
@@ -80,7 +81,7 @@ class ToastSystem {
   // The toast's text: the main line, or the main line, a line break and the second line.
   static void _compose(std::string& out, std::string_view main_text, std::string_view sub_text);
 
-  Game& game_;
+  Scheduler& scheduler_;
   bool is_showing_ = false;
   std::string text_;
   Color color_;

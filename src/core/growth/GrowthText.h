@@ -5,20 +5,21 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/Palette.h"
 
 namespace idle {
 
 // The palette the growth screens use for the same attribute everywhere.
 namespace AttrColors {
-inline constexpr Color ATK{1, 0.6, 0.4};
-inline constexpr Color DEF{0.4, 0.8, 1};
-inline constexpr Color HP{1, 0.2, 0.2};
-inline constexpr Color GREEN{0.3, 0.9, 0.5};  // hit, dodge, reduce
-inline constexpr Color GOLD{1, 0.84, 0};      // crit, crit_dmg, jump_chance
-inline constexpr Color ORANGE{1, 0.6, 0.2};   // boss_reduce
-inline constexpr Color PURPLE{0.7, 0.4, 1};   // exp_rate, aspd
-inline constexpr Color GREY{0.5, 0.5, 0.5};
-inline constexpr Color LABEL_GREEN{0.3, 1, 0.3};
+inline constexpr Color ATK = palette::ATK;
+inline constexpr Color DEF = palette::DEF;
+inline constexpr Color HP = palette::RED;
+inline constexpr Color GREEN = palette::TEMPER_GREEN;  // hit, dodge, reduce
+inline constexpr Color GOLD = palette::GOLD;           // crit, crit_dmg, jump_chance
+inline constexpr Color ORANGE = palette::ORANGE;       // boss_reduce
+inline constexpr Color PURPLE = palette::PURPLE;       // exp_rate, aspd
+inline constexpr Color GREY = palette::DIM_GREY;
+inline constexpr Color LABEL_GREEN = palette::LIGHT_GREEN;
 }  // namespace AttrColors
 
 // A value counted in tenths (0.1 steps), written whole when it is whole and with one

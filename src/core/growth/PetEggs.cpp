@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Game.h"
+#include "core/feedback/MessageBar.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/growth/PetSystem.h"
 #include "core/items/ItemStacks.h"
-#include "platform/Numbers.h"
+#include "core/items/Warehouse.h"
 
 namespace idle::PetEggs {
 
@@ -45,10 +47,10 @@ ItemRecord make_egg(std::string_view name, std::int64_t count) {
                             count);
 }
 
-bool grant(Game& game, std::string_view name, std::int64_t count) {
+bool grant(Warehouse& warehouse, MessageBar& messages, std::string_view name, std::int64_t count) {
   if (count <= 0 || find_egg(name) == nullptr) return false;
-  const bool stored = game.get_warehouse().add_item(make_egg(name, count));
-  if (stored) game.add_danmaku(fmt::format("获得 {} x{}", name, count), Color{1, 0.4, 0.8});
+  const bool stored = warehouse.add_item(make_egg(name, count));
+  if (stored) messages.add(fmt::format("获得 {} x{}", name, count), palette::DIVINE_PINK);
   return stored;
 }
 
@@ -59,27 +61,10 @@ const char* tower_egg_for_floor(std::int64_t floor) {
   return nullptr;
 }
 
-void connect_sources(Game& game) {
-  // The connections live as long as the signals, that is as long as the game.
-  game.dungeon.dungeon_completed.connect([&game] {
-    if (game.rng().probability(DUNGEON_EGG_CHANCE)) grant(game, PURPLE, 1);
-  });
-  game.dungeon.dungeon_scanned.connect([&game](const DungeonScanReward& reward) {
-    const std::int64_t n =
-        batch_round(DUNGEON_EGG_CHANCE * static_cast<double>(reward.runs), game.rng());
-    grant(game, PURPLE, n);
-  });
-  game.tower.floor_cleared.connect([&game](std::int64_t floor) {
-    // Every floor of a climb is a new record; the test keeps it to first clears anyway.
-    if (floor != game.tower.highest_floor()) return;
-    if (const char* egg = tower_egg_for_floor(floor)) grant(game, egg, 1);
-  });
-}
-
 namespace {
 
-std::string full_text(const Game& game) {
-  return fmt::format("宠物已满（{}/{}）", game.pets.get_pet_count(), PetSystem::MAX_PETS);
+std::string full_text(const PetSystem& pets) {
+  return fmt::format("宠物已满（{}/{}）", pets.get_pet_count(), PetSystem::MAX_PETS);
 }
 
 // Takes `n` eggs from the stack that was at `index` before the pets arrived. The pets'
@@ -99,50 +84,50 @@ void take_eggs(Warehouse& wh, std::int64_t index, const std::string& name, std::
 }
 
 // Hatches up to `wanted` eggs of the stack at `index`; the number of pets added.
-std::int64_t hatch_some(Game& game, std::int64_t index, std::int64_t wanted) {
-  const ItemRecord& item = *game.get_warehouse().get_item(index);
+std::int64_t hatch_some(const Hatchery& h, std::int64_t index, std::int64_t wanted) {
+  const ItemRecord& item = *h.warehouse.get_item(index);
   const std::string name = item.name();
   const std::string quality = hatch_quality(item);
-  const auto room = static_cast<std::int64_t>(game.pets.hatch_room());
+  const auto room = static_cast<std::int64_t>(h.pets.hatch_room());
   const std::int64_t n = std::min({wanted, item.count(), room});
   std::int64_t added = 0;
-  while (added < n && game.pets.add_pet(quality)) ++added;
-  take_eggs(game.get_warehouse(), index, name, added);
+  while (added < n && h.pets.add_pet(quality)) ++added;
+  take_eggs(h.warehouse, index, name, added);
   return added;
 }
 
 }  // namespace
 
-ActionResult check_hatch(const Game& game, std::int64_t index) {
-  const ItemRecord* item = game.warehouse.get_item(index);
+ActionResult check_hatch(const Warehouse& warehouse, const PetSystem& pets, std::int64_t index) {
+  const ItemRecord* item = warehouse.get_item(index);
   if (item == nullptr || !is_egg(*item)) return {};
-  if (game.pets.hatch_room() == 0)
-    return ActionResult::refuse(ToastKind::error, full_text(game), "请先在宠物界面放生一只宠物");
+  if (pets.hatch_room() == 0)
+    return ActionResult::refuse(ToastKind::error, full_text(pets), "请先在宠物界面放生一只宠物");
   ActionResult r = ActionResult::success(ToastKind::success, "🐾 孵化成功！");
   r.changed = true;
   return r;
 }
 
-ActionResult hatch(Game& game, std::int64_t index) {
-  ActionResult r = check_hatch(game, index);
-  if (!r.ok) return show_toast(game, std::move(r));
-  if (hatch_some(game, index, 1) == 0) return {};
-  r.toast_sub = game.pets.get_all_pets().back().name;
-  return show_toast(game, std::move(r));
+ActionResult hatch(const Hatchery& h, std::int64_t index) {
+  ActionResult r = check_hatch(h.warehouse, h.pets, index);
+  if (!r.ok) return show_toast(h.toasts, std::move(r));
+  if (hatch_some(h, index, 1) == 0) return {};
+  r.toast_sub = h.pets.get_all_pets().back().name;
+  return show_toast(h.toasts, std::move(r));
 }
 
-ActionResult hatch_all(Game& game, std::int64_t index) {
-  ActionResult r = check_hatch(game, index);
-  if (!r.ok) return show_toast(game, std::move(r));
-  const EggRow* row = find_egg(game.get_warehouse().get_item(index)->name());
-  const std::int64_t added = hatch_some(game, index, game.get_warehouse().get_item(index)->count());
+ActionResult hatch_all(const Hatchery& h, std::int64_t index) {
+  ActionResult r = check_hatch(h.warehouse, h.pets, index);
+  if (!r.ok) return show_toast(h.toasts, std::move(r));
+  const EggRow* row = find_egg(h.warehouse.get_item(index)->name());
+  const std::int64_t added = hatch_some(h, index, h.warehouse.get_item(index)->count());
   if (added == 0) return {};
   r.toast_sub = fmt::format("孵化 {} 只{}宠物", added, row->grade_word);
   // Eggs left over mean the collection filled up on the way: say so in the same toast.
-  if (const ItemRecord* left = game.get_warehouse().get_item(index);
-      left && left->name() == row->name && game.pets.hatch_room() == 0)
-    r.toast_sub += "，" + full_text(game);
-  return show_toast(game, std::move(r));
+  if (const ItemRecord* left = h.warehouse.get_item(index);
+      left && left->name() == row->name && h.pets.hatch_room() == 0)
+    r.toast_sub += "，" + full_text(h.pets);
+  return show_toast(h.toasts, std::move(r));
 }
 
 }  // namespace idle::PetEggs

@@ -10,7 +10,10 @@
 
 namespace idle {
 
-class Game;
+class MessageBar;
+class PetSystem;
+class ToastSystem;
+class Warehouse;
 
 namespace PetEggs {
 
@@ -30,25 +33,27 @@ bool is_egg(const ItemRecord& item);
 ItemRecord make_egg(std::string_view name, std::int64_t count);
 // Stores eggs and posts "获得 {name} x{n}"; nothing for n <= 0. False when the warehouse
 // had no room (the eggs are lost like any other drop into a full warehouse).
-bool grant(Game& game, std::string_view name, std::int64_t count);
+bool grant(Warehouse& warehouse, MessageBar& messages, std::string_view name, std::int64_t count);
 
 // The egg a first clear of `floor` grants, or nullptr: every 100th floor a red one, every
 // 500th a gold one, floor 1000 a divine one.
 const char* tower_egg_for_floor(std::int64_t floor);
 
-// Wires the sources: a completed dungeon run (one draw below 0.25, after every draw of
-// the last kill), a sweep of n runs (batch-round of 0.25 x n, after the sweep's draws) and
-// the first clear of every 100th tower floor (no draw). Called once by Game.
-void connect_sources(Game& game);
+// What hatching touches: the eggs' warehouse, the pets and the toasts.
+struct Hatchery {
+  Warehouse& warehouse;
+  PetSystem& pets;
+  ToastSystem& toasts;
+};
 
 // Whether the entry at `index` hatches now: not an egg gives an empty refusal; a full
 // collection (60 pets) the error "宠物已满（60/60）" with the hint to release one.
-ActionResult check_hatch(const Game& game, std::int64_t index);
+ActionResult check_hatch(const Warehouse& warehouse, const PetSystem& pets, std::int64_t index);
 // "孵化": one pet of its quality, one egg taken, "🐾 孵化成功！" with the pet's name.
-ActionResult hatch(Game& game, std::int64_t index);
+ActionResult hatch(const Hatchery& h, std::int64_t index);
 // "全部孵化": as many eggs of the stack as the collection has room for, one pet each, and
 // one toast naming how many of which quality; eggs beyond the room stay.
-ActionResult hatch_all(Game& game, std::int64_t index);
+ActionResult hatch_all(const Hatchery& h, std::int64_t index);
 
 }  // namespace PetEggs
 }  // namespace idle

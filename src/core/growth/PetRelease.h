@@ -10,18 +10,19 @@
 
 namespace idle {
 
-class Game;
+class PetSystem;
+class ToastSystem;
 struct PetRecord;
 
 namespace PetRelease {
 
 // Whether the pet may be released: the error "无法放生" with "请先卸下该宠物" for the
 // equipped pet, "放生失败" for one that is not in the collection. Shows nothing.
-ActionResult check_release(const Game& game, std::string_view pet_id);
+ActionResult check_release(const PetSystem& pets, std::string_view pet_id);
 // The confirmation: a title, then lines naming the pet, its quality and level.
 std::vector<std::string> confirm_lines(const PetRecord& pet);
 // Releases the pet after the same check; "已放生" with the pet's name, or the refusal.
-ActionResult release(Game& game, std::string_view pet_id);
+ActionResult release(PetSystem& pets, ToastSystem& toasts, std::string_view pet_id);
 
 }  // namespace PetRelease
 }  // namespace idle

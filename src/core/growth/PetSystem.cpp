@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/Game.h"
+#include "core/hero/PlayerData.h"
 #include "core/save/SaveJson.h"
 #include "platform/Numbers.h"
 
@@ -107,9 +107,9 @@ const PetQualityRow* PetSystem::find_quality(std::string_view quality) {
   return nullptr;
 }
 
-PetSystem::PetSystem(Game& game) : game_(game) {
+PetSystem::PetSystem(PlayerData& player, LogFn log) : player_(player), log_(std::move(log)) {
   // Take over the hero's pet box (at start-up: the defaults).
-  load_from_json(nlohmann::ordered_json(game_.player.get_pet_data()));
+  load_from_json(nlohmann::ordered_json(player_.get_pet_data()));
 }
 
 PetRecord* PetSystem::find(std::string_view pet_id) {
@@ -137,7 +137,7 @@ const PetRecord* PetSystem::get_equipped_pet() const {
 PetRecord PetSystem::generate_pet(std::string_view quality, std::string_view custom_name) {
   const PetQualityRow* row = find_quality(quality);
   if (row == nullptr) {
-    game_.log(fmt::format("[PetSystem] 未知品级: {}", quality));
+    log_(fmt::format("[PetSystem] 未知品级: {}", quality));
     return {};
   }
   // Ids are never reused; a save whose counter lags behind its pets must not make a new
@@ -168,7 +168,7 @@ PetRecord PetSystem::generate_pet(std::string_view quality, std::string_view cus
 
 bool PetSystem::add_pet(std::string_view quality, std::string_view custom_name) {
   if (find_quality(quality) == nullptr) {
-    game_.log(fmt::format("[PetSystem] 未知品级: {}", quality));
+    log_(fmt::format("[PetSystem] 未知品级: {}", quality));
     return false;
   }
   pets_.push_back(generate_pet(quality, custom_name));
@@ -182,7 +182,7 @@ bool PetSystem::add_pet(std::string_view quality, std::string_view custom_name) 
 
 bool PetSystem::equip_pet(std::string_view pet_id) {
   if (find(pet_id) == nullptr) {
-    game_.log(fmt::format("[PetSystem] 未找到宠物: {}", pet_id));
+    log_(fmt::format("[PetSystem] 未找到宠物: {}", pet_id));
     return false;
   }
   const std::string id(pet_id);  // pet_id may refer to the equipped id we clear below
@@ -191,7 +191,7 @@ bool PetSystem::equip_pet(std::string_view pet_id) {
   find(id)->equipped = true;
   pet_equipped.emit(id);
   _mark_mirror_stale();
-  game_.player.recalc_stats();
+  player_.recalc_stats();
   return true;
 }
 
@@ -201,7 +201,7 @@ bool PetSystem::unequip_pet() {
   equipped_pet_id_.clear();
   pet_unequipped.emit();
   _mark_mirror_stale();
-  game_.player.recalc_stats();
+  player_.recalc_stats();
   return true;
 }
 
@@ -209,11 +209,11 @@ bool PetSystem::release_pet(std::string_view pet_id) {
   auto it = std::find_if(pets_.begin(), pets_.end(),
                          [pet_id](const PetRecord& p) { return p.id == pet_id; });
   if (it == pets_.end()) {
-    game_.log(fmt::format("[PetSystem] 未找到宠物: {}", pet_id));
+    log_(fmt::format("[PetSystem] 未找到宠物: {}", pet_id));
     return false;
   }
   if (it->equipped || it->id == equipped_pet_id_) {
-    game_.log(fmt::format("[PetSystem] 已装备的宠物不能放生: {}", pet_id));
+    log_(fmt::format("[PetSystem] 已装备的宠物不能放生: {}", pet_id));
     return false;
   }
   const PetRecord released = std::move(*it);  // pet_id may refer to the erased record
@@ -247,7 +247,7 @@ void PetSystem::add_pet_exp(std::int64_t amount) {
     pet_leveled_up.emit(id, level);
     needed = get_pet_exp_needed(level);
     pet_exp_changed.emit(id, exp, needed);
-    game_.player.recalc_stats();
+    player_.recalc_stats();
   }
   _mark_mirror_stale();
 }
@@ -280,7 +280,7 @@ void PetSystem::recalc_all_pets() {
   _mark_mirror_stale();
 }
 
-void PetSystem::_mark_mirror_stale() { game_.player.mark_pet_data_stale(); }
+void PetSystem::_mark_mirror_stale() { player_.mark_pet_data_stale(); }
 
 void PetSystem::save_to_player_data() {
   Json pets = Json::object();
@@ -293,7 +293,7 @@ void PetSystem::save_to_player_data() {
   box["pets"] = std::move(pets);
   box["equipped_pet_id"] = equipped_pet_id_;
   box["pet_id_counter"] = pet_id_counter_;
-  game_.player.set_pet_data(std::move(box));
+  player_.set_pet_data(std::move(box));
 }
 
 std::string PetSystem::box_text() const {
@@ -313,7 +313,7 @@ std::string PetSystem::box_text() const {
     // Never written by the game itself: the box as the general writer would write it.
     PetSystem& self = const_cast<PetSystem&>(*this);
     self.save_to_player_data();
-    return dump_sorted(game_.player.get_pet_data());
+    return dump_sorted(player_.get_pet_data());
   }
   std::size_t bytes = 64;
   for (std::size_t i = 0; i < pets_.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
 
 // The equipped pet's bonus, by attribute; all 0 without a pet.
 struct PetBonus {
@@ -57,13 +58,14 @@ struct PetRecord {
 
 class PetSystem {
  public:
+  using LogFn = std::function<void(std::string_view)>;
   static const std::array<PetQualityRow, 4> PET_QUALITY_CONFIG;
   // The pet screen has 60 slots; hatching stops there so every pet can be seen and worn.
   // Other sources (a loaded save, the designer tool) may hold more.
   static constexpr std::size_t MAX_PETS = 60;
   static const PetQualityRow* find_quality(std::string_view quality);
 
-  explicit PetSystem(Game& game);
+  PetSystem(PlayerData& player, LogFn log);
 
   // A new record with the next id (the counter moves even though nothing is added);
   // an empty record for an unknown quality.
@@ -112,7 +114,8 @@ class PetSystem {
   PetRecord* find(std::string_view pet_id);
   void _mark_mirror_stale();
 
-  Game& game_;
+  PlayerData& player_;
+  LogFn log_;
   std::vector<PetRecord> pets_;  // order of acquisition (after a load: the file's order)
   std::string equipped_pet_id_;
   std::int64_t pet_id_counter_ = 0;

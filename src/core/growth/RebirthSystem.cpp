@@ -6,8 +6,16 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/automation/AutoBattle.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/ProgressSystem.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/feedback/Feedback.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -37,33 +45,33 @@ const RebirthLimit* RebirthSystem::find_limit(std::string_view key) {
 }
 
 std::int64_t RebirthSystem::get_required_level() const {
-  return sat_add(REBIRTH_REQUIRED_LEVEL, sat_mul(100, game_.player.rebirth_count()));
+  return sat_add(REBIRTH_REQUIRED_LEVEL, sat_mul(100, from_.player.rebirth_count()));
 }
 
-bool RebirthSystem::can_rebirth() const { return game_.player.level() >= get_required_level(); }
+bool RebirthSystem::can_rebirth() const { return from_.player.level() >= get_required_level(); }
 
 std::int64_t RebirthSystem::calculate_rebirth_points(std::int64_t rebirth_count) const {
   const std::int64_t extra =
-      VIPSystem::get_vip_config(game_.player.get_vip_level()).rebirth_extra_points;
+      VIPSystem::get_vip_config(from_.player.get_vip_level()).rebirth_extra_points;
   return sat_add(1 + std::max<std::int64_t>(rebirth_count, 0) / 10, extra);
 }
 
-bool RebirthSystem::in_progress() const { return game_.fight.phase() == FightPhase::rebirth; }
+bool RebirthSystem::in_progress() const { return from_.fight.phase() == FightPhase::rebirth; }
 
 void RebirthSystem::perform_rebirth() {
   // The level is tested only on entry and stays the old one until the second frame; the
   // fight's rebirth phase keeps a second request (the tower exit's refresh runs the
   // auto-rebirth check) from starting another rebirth on top of this one.
-  if (!can_rebirth() || !game_.fight.allows(FightEntry::confirm_rebirth)) return;
+  if (!can_rebirth() || !from_.fight.allows(FightEntry::confirm_rebirth)) return;
   rebirth_started.emit();  // the restore point: the game just before it starts over
-  const FightPhase from = game_.fight.phase();
-  game_.fight.enter(FightPhase::rebirth);
+  const FightPhase from = from_.fight.phase();
+  from_.fight.enter(FightPhase::rebirth);
   _leave_runs(from);
   _rebirth_sequence();
 }
 
 Sequence RebirthSystem::_rebirth_sequence() {
-  Game& g = game_;
+  const Sources& g = from_;
   PlayerData& hero = g.player;
   // Frame 1: stop the fight (any run has been left).
   g.battle_manager.stop_battle();
@@ -81,11 +89,11 @@ Sequence RebirthSystem::_rebirth_sequence() {
   if (hero.rebirth_count() % 10 == 0) {
     const std::int64_t n = hero.rebirth_count();
     hero.renew_tower_allowance();
-    g.add_danmaku(fmt::format("🎉 {}转达成！千层塔已刷新+额外扫荡", n));
-    g.toasts.show_success(fmt::format("🎉 {}转达成！", n),
-                          "千层塔重置次数和扫荡次数已刷新，额外+1次扫荡");
+    g.feedback.add_danmaku(fmt::format("🎉 {}转达成！千层塔已刷新+额外扫荡", n));
+    g.feedback.toasts.show_success(fmt::format("🎉 {}转达成！", n),
+                                   "千层塔重置次数和扫荡次数已刷新，额外+1次扫荡");
     tower_data_refreshed.emit();
-    g.force_refresh_ui();
+    g.feedback.force_refresh_ui();
   }
   co_await g.scheduler.next_frame();
 
@@ -99,8 +107,8 @@ Sequence RebirthSystem::_rebirth_sequence() {
 void RebirthSystem::_leave_runs(FightPhase from) {
   // A run under way ends on the spot, without reward or refund; the tower keeps its
   // floor and foe-level memory. A hand-back under way gives way by itself.
-  if (from == FightPhase::dungeon) game_.dungeon.break_off_run();
-  if (from == FightPhase::tower) game_.tower.break_off_climb();
+  if (from == FightPhase::dungeon) from_.dungeon.break_off_run();
+  if (from == FightPhase::tower) from_.tower.break_off_climb();
 }
 
 bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) {
@@ -108,7 +116,7 @@ bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) 
   if (row == nullptr) return false;
   // Zero or negative amounts would hand points back without a reset.
   if (amount < 1) return false;
-  PlayerData& hero = game_.player;
+  PlayerData& hero = from_.player;
   if (hero.rebirth_points() < amount) return false;
   const std::int64_t level = get_attr_level(key);
   if (row->max >= 0 && level > row->max - amount) return false;
@@ -121,13 +129,13 @@ bool RebirthSystem::add_rebirth_attr(std::string_view key, std::int64_t amount) 
 std::int64_t RebirthSystem::get_max_addable(std::string_view key) const {
   const RebirthLimit* row = find_limit(key);
   if (row == nullptr) return 0;
-  const std::int64_t points = std::max<std::int64_t>(game_.player.rebirth_points(), 0);
+  const std::int64_t points = std::max<std::int64_t>(from_.player.rebirth_points(), 0);
   if (row->max < 0) return points;
   return std::max<std::int64_t>(0, std::min(points, row->max - get_attr_level(key)));
 }
 
 std::int64_t RebirthSystem::get_attr_level(std::string_view key) const {
-  return PlayerData::level_of(game_.player.rebirth_attrs(), key);
+  return PlayerData::level_of(from_.player.rebirth_attrs(), key);
 }
 
 std::int64_t RebirthSystem::get_attr_max(std::string_view key) const {
@@ -151,23 +159,23 @@ std::string RebirthSystem::get_attr_unit(std::string_view key) const {
 }
 
 RebirthBonus RebirthSystem::get_rebirth_bonus() const {
-  const PlayerData& h = game_.player;
+  const PlayerData& h = from_.player;
   return {h.rebirth_bonus_atk(), h.rebirth_bonus_def(), h.rebirth_bonus_hp(),
           h.rebirth_bonus_crit(), h.rebirth_bonus_crit_dmg()};
 }
 
 std::int64_t RebirthSystem::get_reset_free_count() const {
-  return game_.player.get_reset_free_count();
+  return from_.player.get_reset_free_count();
 }
 
-std::int64_t RebirthSystem::get_reset_cost() const { return game_.player.get_reset_cost(); }
+std::int64_t RebirthSystem::get_reset_cost() const { return from_.player.get_reset_cost(); }
 
 std::int64_t RebirthSystem::get_reset_used_count() const {
-  return game_.player.get_reset_used_count();
+  return from_.player.get_reset_used_count();
 }
 
 void RebirthSystem::set_reset_used_count(std::int64_t value) {
-  game_.player.set_reset_used_count(value);
+  from_.player.set_reset_used_count(value);
 }
 
 }  // namespace idle

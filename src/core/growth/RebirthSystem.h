@@ -20,7 +20,15 @@
 
 namespace idle {
 
-class Game;
+class AutoBattle;
+class BattleManager;
+class DungeonSystem;
+class MonsterData;
+class PlayerData;
+class ProgressSystem;
+class TowerSystem;
+class Warehouse;
+struct Feedback;
 
 struct RebirthLimit {
   const char* key;
@@ -46,7 +54,23 @@ class RebirthSystem {
   static const std::array<RebirthLimit, 12> REBIRTH_LIMITS;
   static const RebirthLimit* find_limit(std::string_view key);
 
-  explicit RebirthSystem(Game& game) : game_(game) {}
+  // What a rebirth touches: the hero and the foe, the warehouse, the fight and the runs
+  // it breaks off, and where it tells the player.
+  struct Sources {
+    Scheduler& scheduler;
+    PlayerData& player;
+    MonsterData& monster;
+    Warehouse& warehouse;
+    BattleManager& battle_manager;
+    FightState& fight;
+    AutoBattle& auto_battle;
+    ProgressSystem& progress;
+    DungeonSystem& dungeon;
+    TowerSystem& tower;
+    const Feedback& feedback;
+  };
+
+  explicit RebirthSystem(const Sources& sources) : from_(sources) {}
 
   std::int64_t get_required_level() const;
   bool can_rebirth() const;
@@ -78,14 +102,9 @@ class RebirthSystem {
   Signal<> rebirth_attrs_changed;
   Signal<> tower_data_refreshed;
 
-  // --- the rebirth screen -------------------------------------------------------------
+  // --- the rebirth screen's rules ------------------------------------------------------
   // " + " / "确定" on a row; returns the points allocated (0 when refused).
   std::int64_t allocate_from_input(std::string_view key, std::string_view input_text);
-  std::string row_level_label(std::string_view key) const;
-  bool row_label_green(std::string_view key) const;
-  std::vector<SummaryEntry> summary() const;
-  // "永久加成: ..." and "暴击率+...% | 暴击伤害+...%".
-  std::array<std::string, 2> bonus_lines() const;
 
   struct ButtonState {
     bool enabled = false;
@@ -121,7 +140,7 @@ class RebirthSystem {
   void _leave_runs(FightPhase from);
   std::int64_t allocated_sum() const;
 
-  Game& game_;
+  Sources from_;
   TimerId cooldown_timer_ = 0;
   double cooldown_end_ = 0.0;
 };

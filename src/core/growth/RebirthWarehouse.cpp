@@ -4,14 +4,16 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
 #include "core/growth/RebirthSystem.h"
+#include "core/hero/PlayerData.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {
 
 void RebirthSystem::_clear_warehouse() {
-  Warehouse& wh = game_.warehouse;
+  Warehouse& wh = from_.warehouse;
   std::int64_t white_temper = 0;
   std::int64_t stones = 0;
   // Last to first, so removals leave the walk and the order of the rest intact.
@@ -41,14 +43,14 @@ void RebirthSystem::_clear_warehouse() {
     wh.add_item(std::move(purple));
   }
   if (stones > 0) {
-    game_.player.add_recycle_points(stones);
-    game_.add_danmaku(fmt::format("♻️ 强化石 → 回收点 x{}", stones));
-    game_.toasts.show_success("♻️ 获得回收点",
-                              fmt::format("强化石 x{} → 回收点 x{}", stones, stones));
+    from_.player.add_recycle_points(stones);
+    from_.feedback.add_danmaku(fmt::format("♻️ 强化石 → 回收点 x{}", stones));
+    from_.feedback.toasts.show_success("♻️ 获得回收点",
+                                       fmt::format("强化石 x{} → 回收点 x{}", stones, stones));
   }
-  wh._apply_equipment_stats();
-  wh._refresh();
-  game_.force_refresh_ui();
+  wh.worn_changed();
+  wh.entries_changed();
+  from_.feedback.force_refresh_ui();
 }
 
 }  // namespace idle

@@ -5,8 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "core/feedback/Feedback.h"
 #include "core/growth/AmountInput.h"
-#include "core/Game.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -37,7 +38,7 @@ std::int64_t RecycleSystem::price_at(std::int64_t level) {
 }
 
 std::int64_t RecycleSystem::get_recycle_level(std::string_view key) const {
-  const auto& m = game_.player.recycle_attrs();
+  const auto& m = player_.recycle_attrs();
   auto it = m.find(std::string(key));
   return it == m.end() ? 0 : it->second;
 }
@@ -61,7 +62,7 @@ std::int64_t RecycleSystem::get_recycle_total_cost(std::string_view key,
 }
 
 bool RecycleSystem::add_recycle(std::string_view key, std::int64_t amount) {
-  const auto& attrs = game_.player.recycle_attrs();
+  const auto& attrs = player_.recycle_attrs();
   auto it = attrs.find(key);
   if (it == attrs.end()) return false;
   const RecycleRow* row = find_row(key);
@@ -72,7 +73,7 @@ bool RecycleSystem::add_recycle(std::string_view key, std::int64_t amount) {
   if (cap >= 0) actual = std::min(actual, cap - level);
   if (actual <= 0) return false;
   const std::int64_t cost = get_recycle_total_cost(key, actual);
-  auto& player = game_.player;
+  auto& player = player_;
   if (player.recycle_points() < cost) return false;
   player.buy_recycle_attr(key, actual, cost);
   player.recalc_stats();
@@ -84,7 +85,7 @@ bool RecycleSystem::row_buyable(std::string_view key) const {
   if (row == nullptr) return false;
   const std::int64_t level = get_recycle_level(key);
   const bool below_cap = row->max < 0 || level < row->max;
-  return game_.player.recycle_points() >= price_at(level) && below_cap;
+  return player_.recycle_points() >= price_at(level) && below_cap;
 }
 
 std::string RecycleSystem::row_level_label(std::string_view key) const {
@@ -114,30 +115,30 @@ std::int64_t RecycleSystem::press_row(std::string_view key, std::string_view inp
   const std::int64_t level = get_recycle_level(key);
   if (row->max >= 0) {
     if (level >= row->max) {
-      game_.toasts.show_error("已达最高等级");
+      feedback_.toasts.show_error("已达最高等级");
       return 0;
     }
     actual = std::min(actual, row->max - level);
   }
   if (actual <= 0) {
-    game_.toasts.show_error("已达最高等级");
+    feedback_.toasts.show_error("已达最高等级");
     return 0;
   }
   const std::int64_t cost = get_recycle_total_cost(key, actual);
-  if (game_.player.recycle_points() < cost) {
-    game_.toasts.show_error("回收点不足", fmt::format("需要 {} 点", cost));
+  if (player_.recycle_points() < cost) {
+    feedback_.toasts.show_error("回收点不足", fmt::format("需要 {} 点", cost));
     return 0;
   }
   if (!add_recycle(key, actual)) {
-    game_.toasts.show_error("加点失败");
+    feedback_.toasts.show_error("加点失败");
     return 0;
   }
-  game_.force_refresh_ui();
+  feedback_.force_refresh_ui();
   // The four 0.1 attributes show their decimal; the others are whole.
   const std::int64_t tenths = sat_mul(row->per_level_tenths, actual);
   const std::string gain =
       row->per_level_tenths == 1 ? tenths_fixed(tenths) : fmt::format("{}", tenths / 10);
-  game_.toasts.show("加点成功", fmt::format("{} +{}", row->display, gain), row->color);
+  feedback_.toasts.show("加点成功", fmt::format("{} +{}", row->display, gain), row->color);
   return actual;
 }
 

@@ -14,7 +14,8 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
+struct Feedback;
 
 struct RecycleRow {
   const char* key;
@@ -30,7 +31,8 @@ class RecycleSystem {
  public:
   static const std::array<RecycleRow, 10> RECYCLE_CONFIG;
 
-  explicit RecycleSystem(Game& game) : game_(game) {}
+  RecycleSystem(PlayerData& player, const Feedback& feedback)
+      : player_(player), feedback_(feedback) {}
 
   static const RecycleRow* find_row(std::string_view key);
 
@@ -49,7 +51,8 @@ class RecycleSystem {
 
  private:
   static std::int64_t price_at(std::int64_t level);
-  Game& game_;
+  PlayerData& player_;
+  const Feedback& feedback_;
 };
 
 }  // namespace idle

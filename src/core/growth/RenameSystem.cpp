@@ -3,52 +3,54 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
+#include "core/hero/PlayerData.h"
+#include "core/save/SaveSystem.h"
 #include "platform/Text.h"
 
 namespace idle {
 
 std::int64_t RenameSystem::get_rename_cost() const {
-  return game_.player.has_renamed() ? RENAME_COST : 0;
+  return player_.has_renamed() ? RENAME_COST : 0;
 }
 
 bool RenameSystem::perform_rename(std::string_view new_name) {
-  auto& player = game_.player;
+  auto& player = player_;
   const std::string name = trim_blanks(new_name);
   if (name.empty()) {
-    game_.toasts.show_error("名字不能为空");
+    feedback_.toasts.show_error("名字不能为空");
     return false;
   }
   // A broken byte sequence would make the save file unwritable (JSON needs UTF-8), so
   // such a name is refused before anything is spent.
   if (!utf8_valid(new_name)) {
-    game_.toasts.show_error("名字包含无效字符");
+    feedback_.toasts.show_error("名字包含无效字符");
     return false;
   }
   // A name is one line that reads the same everywhere: no control characters (a pasted
   // newline or tab), no line separators, no bidirectional overrides that would turn the
   // text around it.
   if (has_control_or_bidi(new_name)) {
-    game_.toasts.show_error("名字不能包含换行、控制字符或文字方向符");
+    feedback_.toasts.show_error("名字不能包含换行、控制字符或文字方向符");
     return false;
   }
   if (grapheme_count(new_name) > MAX_NAME_LENGTH) {
-    game_.toasts.show_error("名字不能超过8个字符");
+    feedback_.toasts.show_error("名字不能超过8个字符");
     return false;
   }
   const std::int64_t cost = get_rename_cost();
   if (cost > 0 && !player.deduct_diamond(cost)) {
-    game_.toasts.show_error("钻石不足", fmt::format("改名需要 {} 钻石", cost));
+    feedback_.toasts.show_error("钻石不足", fmt::format("改名需要 {} 钻石", cost));
     return false;
   }
   player.rename(name);
-  game_.save_game();
-  game_.force_refresh_ui();
-  game_.add_danmaku(fmt::format("📝 改名成功！{}", name), Color{1, 0.84, 0});
+  save_.save_game();
+  feedback_.force_refresh_ui();
+  feedback_.add_danmaku(fmt::format("📝 改名成功！{}", name), palette::GOLD);
   if (cost == 0) {
-    game_.toasts.show_success("改名成功！", fmt::format("新名字: {}", name));
+    feedback_.toasts.show_success("改名成功！", fmt::format("新名字: {}", name));
   } else {
-    game_.toasts.show_success("改名成功！", fmt::format("新名字: {} 消耗 {} 钻石", name, cost));
+    feedback_.toasts.show_success("改名成功！", fmt::format("新名字: {} 消耗 {} 钻石", name, cost));
   }
   player.stats_changed.emit();
   return true;
@@ -58,8 +60,8 @@ RenameSystem::ButtonState RenameSystem::button_state() const {
   const std::int64_t cost = get_rename_cost();
   if (cost == 0) return {"✅ 免费改名", true, Color{0, 1, 0.5}, "首次改名免费"};
   const std::string placeholder = fmt::format("每次改名 {} 钻石", cost);
-  if (game_.player.get_diamond() >= cost)
-    return {fmt::format("改名 ({}💎)", cost), true, Color{1, 0.84, 0}, placeholder};
+  if (player_.get_diamond() >= cost)
+    return {fmt::format("改名 ({}💎)", cost), true, palette::GOLD, placeholder};
   return {fmt::format("钻石不足 ({}💎)", cost), false, Color{0.5, 0.5, 0.5}, placeholder};
 }
 

@@ -10,7 +10,9 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
+class SaveSystem;
+struct Feedback;
 
 class RenameSystem {
  public:
@@ -19,7 +21,8 @@ class RenameSystem {
   // emoji however many code points each is written with.
   static constexpr std::size_t MAX_NAME_LENGTH = 8;
 
-  explicit RenameSystem(Game& game) : game_(game) {}
+  RenameSystem(PlayerData& player, const Feedback& feedback, SaveSystem& save)
+      : player_(player), feedback_(feedback), save_(save) {}
 
   std::int64_t get_rename_cost() const;
   bool perform_rename(std::string_view new_name);
@@ -42,7 +45,9 @@ class RenameSystem {
   Status press_rename(std::string_view input_text);
 
  private:
-  Game& game_;
+  PlayerData& player_;
+  const Feedback& feedback_;
+  SaveSystem& save_;
 };
 
 }  // namespace idle

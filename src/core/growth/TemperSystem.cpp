@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "core/feedback/ToastSystem.h"
 #include "core/growth/AmountInput.h"
-#include "core/Game.h"
+#include "core/hero/PlayerData.h"
+#include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -35,7 +37,7 @@ std::int64_t TemperSystem::price_at(std::int64_t level) {
 }
 
 std::int64_t TemperSystem::get_temper_level(std::string_view key) const {
-  const auto& m = game_.player.temper_attrs();
+  const auto& m = player_.temper_attrs();
   auto it = m.find(std::string(key));
   return it == m.end() ? 0 : it->second;
 }
@@ -72,25 +74,25 @@ bool TemperSystem::add_temper(std::string_view key, std::int64_t amount) {
   // A zero or negative amount would cost nothing and lower the level.
   if (amount < 1) return false;
   const std::int64_t cost = get_temper_total_cost(key, amount);
-  auto& wh = game_.warehouse;
+  auto& wh = warehouse_;
   if (wh.get_item_count_by_name(STONE_NAME) < cost) {
-    game_.toasts.show_error("锻体石不足", fmt::format("需要 {} 个", cost));
+    toasts_.show_error("锻体石不足", fmt::format("需要 {} 个", cost));
     return false;
   }
   if (!wh.remove_item_by_name(STONE_NAME, cost)) {
-    game_.toasts.show_error("消耗失败");
+    toasts_.show_error("消耗失败");
     return false;
   }
-  game_.player.raise_temper_attr(row->key, amount);
-  game_.player.recalc_stats();
-  game_.toasts.show(gain_text(*row, amount), "", row->color);
+  player_.raise_temper_attr(row->key, amount);
+  player_.recalc_stats();
+  toasts_.show(gain_text(*row, amount), "", row->color);
   return true;
 }
 
 // --- the temper screen ------------------------------------------------------------------
 
 std::int64_t TemperSystem::stone_count() const {
-  return game_.warehouse.get_item_count_by_name(STONE_NAME);
+  return warehouse_.get_item_count_by_name(STONE_NAME);
 }
 
 std::int64_t TemperSystem::get_max_level(std::string_view key) const {
@@ -152,7 +154,7 @@ TemperSystem::PressResult TemperSystem::press_row(std::string_view key,
   const std::int64_t level = get_temper_level(key);
   if (row->max_level >= 0) {
     if (level >= row->max_level) {
-      game_.toasts.show_error("已达最高等级");
+      toasts_.show_error("已达最高等级");
       return result;
     }
     actual = std::min(actual, row->max_level - level);
@@ -163,18 +165,18 @@ TemperSystem::PressResult TemperSystem::press_row(std::string_view key,
     const std::int64_t n = affordable_levels(key, stones);
     if (n > 0) {
       result.suggested = n;
-      game_.toasts.show_info(fmt::format("最多可加 {} 级", n));
+      toasts_.show_info(fmt::format("最多可加 {} 级", n));
     } else {
-      game_.toasts.show_error("锻体石不足", fmt::format("需要 {} 个", cost));
+      toasts_.show_error("锻体石不足", fmt::format("需要 {} 个", cost));
     }
     return result;
   }
   if (add_temper(key, actual)) {
     result.bought = true;
     result.levels = actual;
-    game_.toasts.show("锻体成功", gain_text(*row, actual), row->color);
+    toasts_.show("锻体成功", gain_text(*row, actual), row->color);
   } else {
-    game_.toasts.show_error("锻体失败");
+    toasts_.show_error("锻体失败");
   }
   return result;
 }
@@ -182,7 +184,7 @@ TemperSystem::PressResult TemperSystem::press_row(std::string_view key,
 std::int64_t TemperSystem::one_press() {
   std::int64_t stones = stone_count();
   if (stones <= 0) {
-    game_.toasts.show_error("没有锻体石");
+    toasts_.show_error("没有锻体石");
     return 0;
   }
   std::int64_t bought = 0;
@@ -205,9 +207,9 @@ std::int64_t TemperSystem::one_press() {
     ++bought;
   }
   if (bought > 0) {
-    game_.toasts.show_success("锻体完成", fmt::format("共增加 {} 级", bought));
+    toasts_.show_success("锻体完成", fmt::format("共增加 {} 级", bought));
   } else {
-    game_.toasts.show_info("无法锻体", "锻体石不足或已达上限");
+    toasts_.show_info("无法锻体", "锻体石不足或已达上限");
   }
   return bought;
 }

@@ -16,7 +16,9 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
+class Warehouse;
+class ToastSystem;
 
 struct TemperRow {
   const char* key;
@@ -35,7 +37,8 @@ class TemperSystem {
   static constexpr const char* STONE_NAME = "锻体石";
   static const std::array<TemperRow, 7> TEMPER_CONFIG;
 
-  explicit TemperSystem(Game& game) : game_(game) {}
+  TemperSystem(PlayerData& player, Warehouse& warehouse, ToastSystem& toasts)
+      : player_(player), warehouse_(warehouse), toasts_(toasts) {}
 
   static const TemperRow* find_row(std::string_view key);
 
@@ -73,7 +76,9 @@ class TemperSystem {
   static std::int64_t price_at(std::int64_t level);
   std::string gain_text(const TemperRow& row, std::int64_t amount) const;
 
-  Game& game_;
+  PlayerData& player_;
+  Warehouse& warehouse_;
+  ToastSystem& toasts_;
 };
 
 }  // namespace idle

@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/Quality.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -39,7 +40,8 @@ nlohmann::ordered_json number_value(double v) {
 
 PlayerData::PlayerData(Game& game) : game_(game) {
   ensure_player_id();
-  for (const char* q : DECOMPOSE_QUALITIES) auto_decompose_qualities_[q] = false;
+  for (const QualityConfig& q : ORDINARY_QUALITIES)
+    auto_decompose_qualities_[std::string(q.name)] = false;
   reset();
 }
 

@@ -44,7 +44,6 @@ class PlayerData {
   static constexpr const char* RECYCLE_KEYS[] = {
       "recycle_atk",    "recycle_def",  "recycle_hp",       "recycle_hit",      "recycle_dodge",
       "recycle_reduce", "recycle_crit", "recycle_crit_dmg", "recycle_exp_rate", "recycle_aspd"};
-  static constexpr const char* DECOMPOSE_QUALITIES[] = {"白", "绿", "蓝", "紫", "红", "金"};
 
   // Keyed by attribute name; looked up by a name's view without building a string.
   using LevelMap = std::map<std::string, std::int64_t, std::less<>>;

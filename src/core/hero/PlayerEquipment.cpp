@@ -99,7 +99,7 @@ void PlayerData::_refresh_equipment_stats() {
   const std::int64_t eff = std::min(level_, EquipmentData::divine_level_cap(rebirth_count_));
   wh.rewrite_divine_pieces([eff](ItemRecord& item) { _refresh_divine_item(item, eff); });
   apply_equipment_attributes(wh.worn_items());
-  wh._refresh();
+  wh.entries_changed();
 }
 
 void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t eff) {

@@ -10,6 +10,7 @@
 #include "core/hero/MonsterData.h"
 #include "core/hero/PlayerData.h"
 #include "core/hero/VIPSystem.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
@@ -129,7 +130,8 @@ SaveTable<PlayerData> PlayerData::save_fields() {
           [](const P& p) { return to_object(p.auto_decompose_qualities_); },
           [](P& p, SaveReader& r, const ordered_json& d, const char* k) {
             decltype(p.auto_decompose_qualities_) q;
-            for (const char* quality : DECOMPOSE_QUALITIES) q[quality] = false;
+            for (const QualityConfig& quality : ORDINARY_QUALITIES)
+              q[std::string(quality.name)] = false;
             if (const ordered_json* saved = find_key(d, k); saved && saved->is_object()) {
               for (const auto& [name, v] : saved->items())
                 if (auto on = r.flag_if_present(*saved, name.c_str())) q[name] = *on;

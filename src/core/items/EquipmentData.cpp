@@ -14,14 +14,8 @@ namespace idle {
 namespace {
 
 std::string_view quality_word(std::string_view q) {
-  if (q == "白") return "普通";
-  if (q == "绿") return "精良";
-  if (q == "蓝") return "稀有";
-  if (q == "紫") return "史诗";
-  if (q == "红") return "传说";
-  if (q == "金") return "神话";
-  if (q == "神器") return "神器";
-  return q;
+  const QualityConfig* row = find_quality_row(q);
+  return row ? row->rank_word : q;
 }
 
 std::string_view type_word(std::string_view t) {
@@ -83,9 +77,7 @@ ItemRecord base_record(const EquipTypeConfig& t, std::string name, std::string_v
 }  // namespace
 
 const QualityConfig* EquipmentData::find_quality(std::string_view quality) {
-  for (const auto& q : QUALITY_CONFIG)
-    if (q.name == quality) return &q;
-  return nullptr;
+  return find_quality_row(quality);
 }
 
 const EquipTypeConfig* EquipmentData::find_type(std::string_view type) {

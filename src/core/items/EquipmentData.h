@@ -13,6 +13,7 @@
 
 #include "core/Color.h"
 #include "core/items/ItemRecord.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
@@ -21,15 +22,6 @@ class Clock;
 
 // What a piece gives: AttrKey → value for flat values, "%" + AttrKey for percentages.
 using AttrMap = std::map<std::string, std::int64_t>;
-
-struct QualityConfig {
-  std::string_view name;
-  std::int64_t level;  // rank, lowest first
-  double coefficient;  // multiplies the main attribute
-  std::int64_t affix_count;
-  Color color;
-  std::int64_t stone;  // stones from decomposing one piece
-};
 
 struct EquipTypeConfig {
   std::string_view name;  // also the piece's `name` and `equip_slot`
@@ -86,15 +78,7 @@ struct EquipmentData {
   static constexpr std::int64_t MAX_ENHANCE = 20;
   static constexpr std::int64_t MAX_ENHANCE_DIVINE = 30;
 
-  static constexpr std::array<QualityConfig, 7> QUALITY_CONFIG{{
-      {"白", 1, 1.0, 0, {0.9, 0.9, 0.9}, 1},
-      {"绿", 2, 1.2, 1, {0.2, 0.9, 0.2}, 3},
-      {"蓝", 3, 1.4, 2, {0.2, 0.5, 1.0}, 5},
-      {"紫", 4, 1.7, 3, {0.7, 0.3, 1.0}, 10},
-      {"红", 5, 2.0, 4, {1.0, 0.2, 0.2}, 20},
-      {"金", 6, 2.5, 5, {1.0, 0.8, 0.0}, 50},
-      {"神器", 7, 3.0, 5, {1.0, 0.4, 0.8}, 100},
-  }};
+  static constexpr const auto& QUALITY_CONFIG = QUALITY_TABLE;
 
   static constexpr std::array<EquipTypeConfig, 4> EQUIP_TYPE_CONFIG{{
       {"武器", "atk", "攻击", 3, "hit", "命中", 5, "", "", 0, true},
@@ -147,11 +131,6 @@ struct EquipmentData {
   // A new divine piece of random type; its strength is capped by the rebirth count.
   static ItemRecord generate_divine_equipment(std::int64_t player_level, std::int64_t rebirth_count,
                                               Rng& rng, const Clock& clock);
-  // `count` affixes with distinct attributes, in drawing order.
-  static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
-  // The same draws without building records; returns how many were drawn into `out`.
-  static std::size_t _roll_affixes(std::int64_t count, Rng& rng, std::array<AffixRoll, 9>& out);
-
   // The unique identity: Unix time with its fraction followed by a random 32-bit number.
   static std::string make_id(Rng& rng, const Clock& clock, bool divine);
   static std::string id_text(bool divine, double created, std::uint32_t salt);
@@ -190,6 +169,14 @@ struct EquipmentData {
 
   // "普通武器装备" and the like.
   static std::string describe(std::string_view quality, std::string_view type);
+
+ private:
+  // Tests draw affixes on their own to check the pool's rule.
+  friend struct EquipmentDataProbe;
+  // `count` affixes with distinct attributes, in drawing order.
+  static std::vector<AffixRecord> _generate_affixes(std::int64_t count, Rng& rng);
+  // The same draws without building records; returns how many were drawn into `out`.
+  static std::size_t _roll_affixes(std::int64_t count, Rng& rng, std::array<AffixRoll, 9>& out);
 };
 
 }  // namespace idle

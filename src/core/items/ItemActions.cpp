@@ -3,41 +3,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
 #include "core/growth/PetEggs.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/EquipmentData.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Warehouse.h"
+#include "core/stats/Statistics.h"
 #include "platform/Numbers.h"
 
 namespace idle {
-
-ActionResult show_toast(ToastSystem& toasts, ActionResult r) {
-  switch (r.toast) {
-    case ToastKind::success:
-      toasts.show_success(r.toast_text, r.toast_sub);
-      break;
-    case ToastKind::error:
-      toasts.show_error(r.toast_text, r.toast_sub);
-      break;
-    case ToastKind::info:
-      toasts.show_info(r.toast_text, r.toast_sub);
-      break;
-    case ToastKind::heal:
-      toasts.show_heal(r.toast_text, r.toast_sub);
-      break;
-    case ToastKind::none:
-      break;
-  }
-  return r;
-}
-
-ActionResult show_toast(Game& game, ActionResult r) {
-  return show_toast(game.toasts, std::move(r));
-}
 
 namespace {
 
@@ -76,7 +53,7 @@ std::string name_or(const ItemRecord& e, const char* fallback) {
 // --- 一键分解 --------------------------------------------------------------------------
 
 ActionResult ItemActions::check_decompose_all() const {
-  const DecomposeAllPlan plan = plan_decompose_all(game_.get_warehouse());
+  const DecomposeAllPlan plan = plan_decompose_all(warehouse_);
   if (plan.indices.empty()) return ActionResult::refuse(ToastKind::info, "没有可分解的未穿戴装备");
   ActionResult r = ActionResult::success(
       ToastKind::info, "分解完成",
@@ -87,18 +64,18 @@ ActionResult ItemActions::check_decompose_all() const {
 
 ActionResult ItemActions::decompose_all() {
   ActionResult r = check_decompose_all();
-  if (!r.ok) return show_toast(game_, std::move(r));
-  Warehouse& wh = game_.get_warehouse();
+  if (!r.ok) return show_toast(feedback_.toasts, std::move(r));
+  Warehouse& wh = warehouse_;
   const DecomposeAllPlan plan = plan_decompose_all(wh);
   for (auto it = plan.indices.rbegin(); it != plan.indices.rend(); ++it) wh.remove_item(*it);
   wh.add_item(stacks::enhance_stones(plan.stones));  // a slot was just freed
-  return show_toast(game_, std::move(r));
+  return show_toast(feedback_.toasts, std::move(r));
 }
 
 // --- 装备 / 卸下 ------------------------------------------------------------------------
 
 ActionResult ItemActions::check_toggle_equip(std::int64_t index) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e || !e->is_equipment()) return {};
   ActionResult r =
       ActionResult::success(ToastKind::info, e->equipped() ? "已卸下" : "已装备", e->name());
@@ -109,23 +86,23 @@ ActionResult ItemActions::check_toggle_equip(std::int64_t index) const {
 ActionResult ItemActions::toggle_equip(std::int64_t index) {
   ActionResult r = check_toggle_equip(index);
   if (!r.ok) return r;
-  Warehouse& wh = game_.get_warehouse();
+  Warehouse& wh = warehouse_;
   const bool done = wh.get_item(index)->equipped() ? wh.unequip_item(index) : wh.equip_item(index);
   if (!done) return {};
-  return show_toast(game_, std::move(r));
+  return show_toast(feedback_.toasts, std::move(r));
 }
 
 // --- 强化 ------------------------------------------------------------------------------
 
 std::int64_t ItemActions::held_enhance_stones(const ItemRecord& item) const {
   const std::string_view material = EquipmentData::enhance_material(item);
-  for (const ItemRecord& e : game_.get_warehouse().items())
+  for (const ItemRecord& e : warehouse_.items())
     if (is_stone_entry(e, material)) return e.count();
   return 0;
 }
 
 ActionResult ItemActions::check_enhance(std::int64_t index) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e || !e->is_equipment()) return {};
   // The button is disabled then; a direct call is refused with its caption.
   if (!EquipmentData::can_enhance(*e)) return ActionResult::refuse(ToastKind::error, "不可强化");
@@ -143,8 +120,8 @@ ActionResult ItemActions::check_enhance(std::int64_t index) const {
 
 ActionResult ItemActions::enhance(std::int64_t index) {
   ActionResult r = check_enhance(index);
-  if (!r.ok) return show_toast(game_, std::move(r));
-  Warehouse& wh = game_.get_warehouse();
+  if (!r.ok) return show_toast(feedback_.toasts, std::move(r));
+  Warehouse& wh = warehouse_;
   const std::string material(EquipmentData::enhance_material(*wh.get_item(index)));
   std::int64_t need = EquipmentData::get_enhance_cost(*wh.get_item(index));
   std::vector<ItemRecord>& items = wh.edit_items();
@@ -176,10 +153,10 @@ ActionResult ItemActions::enhance(std::int64_t index) {
   const std::int64_t base = item.get_int(base_key);
   if (base > 0) item.set(main_key, EquipmentData::enhanced_value(base, level));
 
-  wh._refresh();
-  if (item.equipped()) wh._apply_equipment_stats();
-  game_.force_refresh_ui();
-  return show_toast(game_, std::move(r));
+  wh.entries_changed();
+  if (item.equipped()) wh.worn_changed();
+  feedback_.force_refresh_ui();
+  return show_toast(feedback_.toasts, std::move(r));
 }
 
 // --- 分解 ------------------------------------------------------------------------------
@@ -190,7 +167,7 @@ std::int64_t ItemActions::divine_refund(std::int64_t enhance_level) {
 }
 
 ActionResult ItemActions::check_decompose(std::int64_t index) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e || !e->is_equipment()) return {};
   if (e->equipped()) return ActionResult::refuse(ToastKind::error, "无法分解", "请先卸下该装备");
   const std::string name = name_or(*e, "物品");
@@ -213,24 +190,24 @@ ActionResult ItemActions::check_decompose(std::int64_t index) const {
 
 ActionResult ItemActions::decompose(std::int64_t index) {
   ActionResult r = check_decompose(index);
-  if (!r.ok) return show_toast(game_, std::move(r));
-  Warehouse& wh = game_.get_warehouse();
+  if (!r.ok) return show_toast(feedback_.toasts, std::move(r));
+  Warehouse& wh = warehouse_;
   const ItemRecord piece = *wh.get_item(index);
   wh.remove_item(index);
-  game_.statistics.count_decomposed();
+  statistics_.count_decomposed();
   if (piece.is_divine())
     wh.add_item(stacks::divine_stones(divine_refund(piece.enhance_level())));
   else
     wh.add_item(stacks::enhance_stones(EquipmentData::decompose_equipment(piece)));
-  return show_toast(game_, std::move(r));
+  return show_toast(feedback_.toasts, std::move(r));
 }
 
 // --- 使用 ------------------------------------------------------------------------------
 
 ActionResult ItemActions::check_use(std::int64_t index) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e) return {};
-  if (PetEggs::is_egg(*e)) return PetEggs::check_hatch(game_, index);
+  if (PetEggs::is_egg(*e)) return PetEggs::check_hatch(warehouse_, hatchery_.pets, index);
   const std::string effect = e->get_string("effect_type");
   // A negative amount from a hand-edited save would wound the hero or take experience.
   const std::int64_t v = std::max<std::int64_t>(0, e->get_int("effect_value"));
@@ -248,17 +225,17 @@ ActionResult ItemActions::check_use(std::int64_t index) const {
 
 ActionResult ItemActions::use(std::int64_t index) {
   ActionResult r = check_use(index);
-  if (!r.ok) return show_toast(game_, std::move(r));
+  if (!r.ok) return show_toast(feedback_.toasts, std::move(r));
   // Eggs hatch a pet (the toast names it, so the egg rule shows its own).
-  if (PetEggs::is_egg(*game_.get_warehouse().get_item(index))) return PetEggs::hatch(game_, index);
-  Warehouse& wh = game_.get_warehouse();
+  if (PetEggs::is_egg(*warehouse_.get_item(index))) return PetEggs::hatch(hatchery_, index);
+  Warehouse& wh = warehouse_;
   const ItemRecord entry = *wh.get_item(index);
   const std::int64_t v = std::max<std::int64_t>(0, entry.get_int("effect_value"));
   if (entry.get_string("effect_type") == "heal")
-    game_.player.heal(v);
+    player_.heal(v);
   else
-    game_.player.gain_exp(v);
-  show_toast(game_, r);
+    player_.gain_exp(v);
+  show_toast(feedback_.toasts, r);
 
   // A level-up rewrites divine pieces in place but never moves entries.
   ItemRecord* now = wh.get_item(index);

@@ -7,15 +7,25 @@
 #include <cstdint>
 
 #include "core/ActionResult.h"
+#include "core/growth/PetEggs.h"
 #include "core/items/ItemRecord.h"
 
 namespace idle {
 
-class Game;
+class PlayerData;
+class Statistics;
+class Warehouse;
+struct Feedback;
 
 class ItemActions {
  public:
-  explicit ItemActions(Game& game) : game_(game) {}
+  ItemActions(PlayerData& player, Warehouse& warehouse, Statistics& statistics,
+              const Feedback& feedback, const PetEggs::Hatchery& hatchery)
+      : player_(player),
+        warehouse_(warehouse),
+        statistics_(statistics),
+        feedback_(feedback),
+        hatchery_(hatchery) {}
 
   // "一键分解": every unworn, non-divine piece of a known quality becomes "强化石".
   ActionResult check_decompose_all() const;
@@ -42,7 +52,11 @@ class ItemActions {
   ActionResult use(std::int64_t index);
 
  private:
-  Game& game_;
+  PlayerData& player_;
+  Warehouse& warehouse_;
+  Statistics& statistics_;
+  const Feedback& feedback_;
+  const PetEggs::Hatchery& hatchery_;
 };
 
 }  // namespace idle

@@ -16,13 +16,8 @@ std::int64_t attr_of(const AttrMap& m, const std::string& key) {
 }
 
 std::string quality_colour_word(const std::string& q) {
-  if (q == "白") return "白色";
-  if (q == "绿") return "绿色";
-  if (q == "蓝") return "蓝色";
-  if (q == "紫") return "紫色";
-  if (q == "红") return "红色";
-  if (q == "金") return "金色";
-  return q;
+  const QualityConfig* row = find_quality_row(q);
+  return row ? std::string(row->colour_word) : q;
 }
 
 }  // namespace

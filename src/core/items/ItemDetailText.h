@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/Palette.h"
 #include "core/feedback/NumberFormat.h"
 
 #include "core/Color.h"
@@ -41,14 +42,14 @@ struct DetailButtons {
 
 namespace detail_text {
 
-inline constexpr Color TITLE{0.4, 0.8, 1.0};
-inline constexpr Color NORMAL{1.0, 1.0, 1.0};
-inline constexpr Color GREY{0.6, 0.6, 0.6};
-inline constexpr Color GOLD{1.0, 0.84, 0.0};
-inline constexpr Color GREEN{0.3, 0.9, 0.3};
-inline constexpr Color RED{1.0, 0.3, 0.3};
-inline constexpr Color AFFIX{0.85, 0.6, 1.0};
-inline constexpr Color DIVINE_PINK{1.0, 0.4, 0.8};
+inline constexpr Color TITLE = palette::DEF;
+inline constexpr Color NORMAL = palette::WHITE;
+inline constexpr Color GREY = palette::GREY;
+inline constexpr Color GOLD = palette::GOLD;
+inline constexpr Color GREEN = palette::BETTER_GREEN;
+inline constexpr Color RED = palette::SOFT_RED;
+inline constexpr Color AFFIX = palette::AFFIX;
+inline constexpr Color DIVINE_PINK = palette::DIVINE_PINK;
 
 ItemHeader header(const ItemRecord& item);
 // The piece the shown one is compared with: the first worn entry of its type, unless

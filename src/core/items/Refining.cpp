@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-#include "core/Game.h"
+#include "core/feedback/ToastSystem.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/Warehouse.h"
+#include "platform/Rng.h"
 
 namespace idle {
 
@@ -44,7 +46,7 @@ std::int64_t Refining::lock_count(const ItemRecord& item, const std::vector<bool
 }
 
 ActionResult Refining::check_open(std::int64_t index) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e || !e->is_divine()) return {};
   if (available_pool(*e).empty())
     return ActionResult::refuse(ToastKind::error, "所有词条已存在，无法洗炼");
@@ -53,41 +55,41 @@ ActionResult Refining::check_open(std::int64_t index) const {
   return r;
 }
 
-ActionResult Refining::open(std::int64_t index) { return show_toast(game_, check_open(index)); }
+ActionResult Refining::open(std::int64_t index) { return show_toast(toasts_, check_open(index)); }
 
 ActionResult Refining::check_refine(std::int64_t index, const std::vector<bool>& locks) const {
-  const ItemRecord* e = game_.get_warehouse().get_item(index);
+  const ItemRecord* e = warehouse_.get_item(index);
   if (!e || !e->is_divine()) return {};
   const std::int64_t k = lock_count(*e, locks);
   if (k > MAX_LOCKS) return ActionResult::refuse(ToastKind::error, "最多锁定3个词条");
   const std::int64_t D = diamond_cost(k);
   const std::int64_t W = stone_cost(k);
-  if (game_.player.get_diamond() < D)
+  if (player_.get_diamond() < D)
     return ActionResult::refuse(ToastKind::error, "钻石不足", fmt::format("需要 {} 钻石", D));
-  if (game_.get_warehouse().get_item_count_by_name(kWashStone) < W)
+  if (warehouse_.get_item_count_by_name(kWashStone) < W)
     return ActionResult::refuse(ToastKind::error, "洗练石不足", fmt::format("需要 {} 个", W));
   return ActionResult::success(ToastKind::success, "洗炼成功！",
                                fmt::format("消耗 {} 洗练石, {} 钻石", W, D));
 }
 
 ActionResult Refining::refine(std::int64_t index, const std::vector<bool>& locks) {
-  Warehouse& wh = game_.get_warehouse();
+  Warehouse& wh = warehouse_;
   const ItemRecord* e = wh.get_item(index);
   if (!e || !e->is_divine()) return {};
   const std::int64_t k = lock_count(*e, locks);
   if (k > MAX_LOCKS)
-    return show_toast(game_, ActionResult::refuse(ToastKind::error, "最多锁定3个词条"));
+    return show_toast(toasts_, ActionResult::refuse(ToastKind::error, "最多锁定3个词条"));
   const std::int64_t D = diamond_cost(k);
   const std::int64_t W = stone_cost(k);
-  if (game_.player.get_diamond() < D)
-    return show_toast(
-        game_, ActionResult::refuse(ToastKind::error, "钻石不足", fmt::format("需要 {} 钻石", D)));
+  if (player_.get_diamond() < D)
+    return show_toast(toasts_, ActionResult::refuse(ToastKind::error, "钻石不足",
+                                                    fmt::format("需要 {} 钻石", D)));
   // Spent diamonds raise the recharge total, so short stones are refused before any
   // diamond moves: taking them and handing them back would count toward VIP for free.
   if (wh.get_item_count_by_name(kWashStone) < W)
-    return show_toast(
-        game_, ActionResult::refuse(ToastKind::error, "洗练石不足", fmt::format("需要 {} 个", W)));
-  if (!game_.player.deduct_diamond(D)) return {};
+    return show_toast(toasts_, ActionResult::refuse(ToastKind::error, "洗练石不足",
+                                                    fmt::format("需要 {} 个", W)));
+  if (!player_.deduct_diamond(D)) return {};
 
   // Taking the stones may remove entries in front of the piece; find it again by value.
   const ItemRecord before = *e;
@@ -103,23 +105,22 @@ ActionResult Refining::refine(std::int64_t index, const std::vector<bool>& locks
   for (std::size_t i = 0; i < list.size(); ++i) {
     const bool locked = i < locks.size() && locks[i];
     if (locked || pool.empty()) continue;
-    const auto pick =
-        static_cast<std::size_t>(game_.rng().choice(static_cast<std::int64_t>(pool.size())));
+    const auto pick = static_cast<std::size_t>(rng_.choice(static_cast<std::int64_t>(pool.size())));
     const AffixPoolEntry entry = pool[std::min(pick, pool.size() - 1)];
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(std::min(pick, pool.size() - 1)));
     AffixRecord a;
     a.attr = entry.attr;
     a.display = entry.display;
-    a.value = game_.rng().range(entry.min, entry.max);
+    a.value = rng_.range(entry.min, entry.max);
     a.is_percent = entry.is_percent;
     a.base_value = a.value;
     list[i] = a.to_json();
   }
 
-  wh._refresh();
-  wh._apply_equipment_stats();
-  return show_toast(game_, ActionResult::success(ToastKind::success, "洗炼成功！",
-                                                 fmt::format("消耗 {} 洗练石, {} 钻石", W, D)));
+  wh.entries_changed();
+  wh.worn_changed();
+  return show_toast(toasts_, ActionResult::success(ToastKind::success, "洗炼成功！",
+                                                   fmt::format("消耗 {} 洗练石, {} 钻石", W, D)));
 }
 
 }  // namespace idle

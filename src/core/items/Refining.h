@@ -14,7 +14,10 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
+class Rng;
+class ToastSystem;
+class Warehouse;
 
 class Refining {
  public:
@@ -28,7 +31,8 @@ class Refining {
   static constexpr std::string_view LOCKED_MARK = "🔒";    // in gold
   static constexpr std::string_view UNLOCKED_MARK = "🔓";  // in grey
 
-  explicit Refining(Game& game) : game_(game) {}
+  Refining(PlayerData& player, Warehouse& warehouse, ToastSystem& toasts, Rng& rng)
+      : player_(player), warehouse_(warehouse), toasts_(toasts), rng_(rng) {}
 
   // One check-box caption per affix, in list order: "{display} +{value}", then "%" only
   // when the affix says is_percent true.
@@ -49,7 +53,10 @@ class Refining {
   ActionResult refine(std::int64_t index, const std::vector<bool>& locks);
 
  private:
-  Game& game_;
+  PlayerData& player_;
+  Warehouse& warehouse_;
+  ToastSystem& toasts_;
+  Rng& rng_;
 };
 
 }  // namespace idle

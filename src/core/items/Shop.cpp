@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/ItemRecord.h"
 #include "core/items/Warehouse.h"
 #include "platform/Numbers.h"
@@ -43,12 +44,12 @@ PurchaseResult Shop::check_purchase(std::string_view key, std::int64_t quantity)
   r.quantity = q;
   const std::int64_t cost = sat_mul(good->price, q);
   r.status_color = STATUS_ERROR;
-  if (game_.player.get_diamond() < cost) {
+  if (player_.get_diamond() < cost) {
     r.status = fmt::format("❌ 钻石不足！需要 {} 钻石（{}个）", cost, q);
     return r;
   }
   // One purchase lands in one stack but asks for a free slot per unit.
-  const std::int64_t free = game_.get_warehouse().get_free_slots();
+  const std::int64_t free = warehouse_.get_free_slots();
   if (free < q) {
     r.status = fmt::format("❌ 仓库空间不足！剩余 {} 格", free);
     return r;
@@ -65,7 +66,7 @@ PurchaseResult Shop::purchase(std::string_view key, std::int64_t quantity) {
   if (!r.ok) return r;
   const ShopGood& good = *find_good(key);
   const std::int64_t q = r.quantity;
-  if (!game_.player.deduct_diamond(sat_mul(good.price, q))) return {};
+  if (!player_.deduct_diamond(sat_mul(good.price, q))) return {};
 
   ItemRecord item;
   item.set("name", good.name);
@@ -74,10 +75,10 @@ PurchaseResult Shop::purchase(std::string_view key, std::int64_t quantity) {
   item.set("desc", good.desc);
   item.set("count", q);
   item.set("stackable", true);
-  game_.get_warehouse().add_item(std::move(item));  // q free slots were checked
+  warehouse_.add_item(std::move(item));  // q free slots were checked
 
-  game_.add_danmaku(fmt::format("🛒 购买 {} x{} 成功！", good.name, q), MESSAGE_COLOR);
-  game_.force_refresh_ui();
+  feedback_.add_danmaku(fmt::format("🛒 购买 {} x{} 成功！", good.name, q), MESSAGE_COLOR);
+  feedback_.force_refresh_ui();
   return r;
 }
 

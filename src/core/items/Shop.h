@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "core/ActionResult.h"
+#include "core/Palette.h"
 
 namespace idle {
 
-class Game;
+class PlayerData;
+class Warehouse;
+struct Feedback;
 
 struct ShopGood {
   std::string_view key;
@@ -36,11 +39,12 @@ class Shop {
       {"tower_reset", "塔重置卷", "🔄", 100, "重置千层塔扫荡次数", "金", "特殊"},
   }};
   static constexpr std::size_t MAX_QUANTITY_CHARS = 4;
-  static constexpr Color STATUS_ERROR{1.0, 0.3, 0.3};
-  static constexpr Color STATUS_OK{0.3, 1.0, 0.3};
-  static constexpr Color MESSAGE_COLOR{1.0, 0.84, 0.0};
+  static constexpr Color STATUS_ERROR = palette::SOFT_RED;
+  static constexpr Color STATUS_OK = palette::LIGHT_GREEN;
+  static constexpr Color MESSAGE_COLOR = palette::GOLD;
 
-  explicit Shop(Game& game) : game_(game) {}
+  Shop(PlayerData& player, Warehouse& warehouse, const Feedback& feedback)
+      : player_(player), warehouse_(warehouse), feedback_(feedback) {}
 
   static const ShopGood* find_good(std::string_view key);
   // "💎 5 钻石", the card's price line.
@@ -58,7 +62,9 @@ class Shop {
   PurchaseResult purchase(std::string_view key, std::int64_t quantity);
 
  private:
-  Game& game_;
+  PlayerData& player_;
+  Warehouse& warehouse_;
+  const Feedback& feedback_;
 };
 
 }  // namespace idle

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/EquipmentData.h"
 #include "platform/Numbers.h"
 
@@ -257,9 +258,9 @@ void Warehouse::_on_popup_closed(bool changed) {
 }
 
 void Warehouse::_apply_equipment_stats() {
-  game_.player.apply_equipment_attributes(worn_items());
+  player_.apply_equipment_attributes(worn_items());
   warehouse_refresh_needed.emit();
-  game_.force_refresh_ui();
+  feedback_.force_refresh_ui();
 }
 
 }  // namespace idle

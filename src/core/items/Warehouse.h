@@ -17,7 +17,8 @@
 
 namespace idle {
 
-class Game;
+class PlayerData;
+struct Feedback;
 
 class Warehouse {
  public:
@@ -28,15 +29,15 @@ class Warehouse {
       "副本卷轴", "锻体石",     "强化石",     "神石",       "洗练石",
       "塔重置卷", "紫色宠物蛋", "红色宠物蛋", "金色宠物蛋", "神级宠物蛋"};
 
-  explicit Warehouse(Game& game) : game_(game) {}
+  Warehouse(PlayerData& player, const Feedback& feedback) : player_(player), feedback_(feedback) {}
   Warehouse(const Warehouse&) = delete;
   Warehouse& operator=(const Warehouse&) = delete;
 
   // The entries in slot order. Reading them first brings the divine pieces up to the
-  // hero's last level-up (see defer_divine_rewrite).
+  // hero's last level-up (see rewrite_divine_pieces).
   const std::vector<ItemRecord>& items() const;
   // The same, to edit in place (enhancing, the migration, tests); whoever edits them calls
-  // _refresh / _apply_equipment_stats.
+  // entries_changed / worn_changed.
   std::vector<ItemRecord>& edit_items();
 
   // True when stored (or ignored for a count of 0 or less); false when the warehouse is
@@ -77,14 +78,15 @@ class Warehouse {
   // the meantime is not touched by it.
   void rewrite_divine_pieces(std::function<void(ItemRecord&)> rewrite);
 
-  // Hands the worn pieces to the hero and refreshes every display.
-  void _apply_equipment_stats();
-  // Asks the view to redraw the grid.
-  void _refresh() { refreshed.emit(); }
+  // For rules that changed entries in place: the grid is redrawn.
+  void entries_changed() { _refresh(); }
+  // For rules that changed what is worn or what a worn piece gives: the worn pieces go to
+  // the hero again and every display refreshes.
+  void worn_changed() { _apply_equipment_stats(); }
   // For rules that changed entry `index` in place.
   void notify_item_updated(std::int64_t index);
-  // The detail popup closed; after a change the grid is redrawn, the worn pieces handed
-  // over and data_changed sent.
+  // The detail popup closed (called by the warehouse screen); after a change the grid is
+  // redrawn, the worn pieces handed over and data_changed sent.
   void _on_popup_closed(bool changed);
 
   static bool _is_same_item(const ItemRecord& a, const ItemRecord& b);
@@ -102,13 +104,18 @@ class Warehouse {
   Signal<> refreshed;
 
  private:
+  // Hands the worn pieces to the hero and refreshes every display.
+  void _apply_equipment_stats();
+  // Asks the view to redraw the grid.
+  void _refresh() { refreshed.emit(); }
   bool in_range(std::int64_t index) const {
     return index >= 0 && index < static_cast<std::int64_t>(items_.size());
   }
   // Runs a deferred divine rewrite, if one waits.
   void _settle() const;
 
-  Game& game_;
+  PlayerData& player_;
+  const Feedback& feedback_;
   // Mutable: a deferred rewrite is run by the first read, const or not.
   mutable std::vector<ItemRecord> items_;
   mutable std::function<void(ItemRecord&)> divine_rewrite_;

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/ImageManager.h"
-#include "core/growth/PetEggs.h"
 #include "core/items/EquipmentData.h"
 
 namespace idle {
@@ -13,7 +11,6 @@ WarehouseSlot warehouse_slot(const ItemRecord& item, NumberStyle style) {
   s.quality_color = EquipmentData::get_quality_color(item.get_string("quality", "白"));
   s.top_bar = item.is_divine() ? Color{1.0, 0.4, 0.8} : s.quality_color;
   if (item.is_equipment()) {
-    s.picture = ImageManager::get_equipment_image(item.type(), item.is_divine());
     s.level_text = "Lv." + format_number(item.level(), style);
     if (item.enhance_level() > 0) s.enhance_text = fmt::format("+{}", item.enhance_level());
     s.worn = item.equipped();
@@ -25,9 +22,6 @@ WarehouseSlot warehouse_slot(const ItemRecord& item, NumberStyle style) {
       }
     }
   } else {
-    const char* hatches = PetEggs::hatch_quality(item);
-    s.picture =
-        hatches ? ImageManager::get_egg_image(hatches) : ImageManager::get_item_image(item.name());
     if (item.count() > 1) s.count_text = "x" + format_number(item.count(), style);
   }
   return s;

@@ -14,7 +14,6 @@ namespace idle {
 struct WarehouseSlot {
   Color quality_color;       // background at 25 % opacity and the frame
   Color top_bar;             // pink for a divine piece
-  std::string picture;       // relative path, empty when the table has none
   std::string prefix;        // a divine piece's prefix character, top left in gold
   std::string level_text;    // "Lv.{level}" for equipment, bottom left
   std::string enhance_text;  // "+{n}" in gold, top right

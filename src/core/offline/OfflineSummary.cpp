@@ -6,18 +6,14 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "core/Palette.h"
 #include "core/growth/PetEggs.h"
+#include "core/items/Quality.h"
 
 namespace idle {
 
 namespace {
 
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color WHITE{1, 1, 1};
-constexpr Color GREY{0.7, 0.7, 0.7};
-constexpr Color GREEN{0.4, 1, 0.5};
-constexpr Color BLUE{0.5, 0.8, 1};
-constexpr const char* QUALITY_ORDER[] = {"白", "绿", "蓝", "紫", "红", "金", "神器"};
 constexpr const char* ENHANCE_STONE = "强化石";
 
 std::int64_t egg_count(const Warehouse& wh) {
@@ -48,34 +44,37 @@ std::int64_t OfflineSummary::equipment_total() const {
 
 std::vector<ResultLine> OfflineSummary::lines() const {
   std::vector<ResultLine> out;
-  out.push_back({"离线收益", GOLD});
-  out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))), GREY});
+  out.push_back({"离线收益", palette::GOLD});
+  out.push_back({fmt::format("离线时长: {}", format_duration(whole_seconds(away_seconds))),
+                 palette::SOFT_GREY});
   out.push_back({fmt::format("挂机时长: {}{}", format_duration(whole_seconds(replayed_seconds)),
                              cap_reason(*this)),
-                 WHITE});
+                 palette::WHITE});
   out.push_back(
       {fmt::format("等级: Lv.{} → Lv.{}（升级 {} 次）", level_start, level_end, levels_gained),
-       GREEN});
-  out.push_back({fmt::format("关卡: 第{}关 → 第{}关", stage_start, stage_end), GREEN});
-  out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), WHITE});
-  out.push_back({fmt::format("经验: +{}", exp), GREEN});
-  out.push_back({fmt::format("钻石: +{}", diamonds), BLUE});
+       palette::SUMMARY_GREEN});
+  out.push_back(
+      {fmt::format("关卡: 第{}关 → 第{}关", stage_start, stage_end), palette::SUMMARY_GREEN});
+  out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), palette::WHITE});
+  out.push_back({fmt::format("经验: +{}", exp), palette::SUMMARY_GREEN});
+  out.push_back({fmt::format("钻石: +{}", diamonds), palette::SUMMARY_BLUE});
   std::string pieces;
-  for (const char* q : QUALITY_ORDER) {
+  for (const QualityConfig& row : QUALITY_TABLE) {
+    const std::string q(row.name);
     const auto it = equipment.find(q);
     if (it == equipment.end() || it->second == 0) continue;
     pieces += fmt::format("{}{}{}", pieces.empty() ? "" : " ", q, it->second);
   }
-  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), WHITE});
-  out.push_back({fmt::format("自动分解: {} 件", decomposed), WHITE});
-  out.push_back({fmt::format("强化石: +{}", stones), WHITE});
-  out.push_back({fmt::format("宠物蛋: +{}", eggs), WHITE});
-  out.push_back({fmt::format("宠物升级: {} 次", pet_levels), WHITE});
-  out.push_back({fmt::format("自动转生: {} 次", rebirths), GOLD});
+  out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), palette::WHITE});
+  out.push_back({fmt::format("自动分解: {} 件", decomposed), palette::WHITE});
+  out.push_back({fmt::format("强化石: +{}", stones), palette::WHITE});
+  out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
+  out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
+  out.push_back({fmt::format("自动转生: {} 次", rebirths), palette::GOLD});
   if (!achievements.empty()) {
     std::string names;
     for (const std::string& n : achievements) names += (names.empty() ? "" : "、") + n;
-    out.push_back({fmt::format("🏆 成就: {} 项（{}）", achievements.size(), names), GOLD});
+    out.push_back({fmt::format("🏆 成就: {} 项（{}）", achievements.size(), names), palette::GOLD});
   }
   return out;
 }

@@ -166,6 +166,4 @@ void SaveSystem::_start_migration_timer() {
   });
 }
 
-void SaveSystem::apply_pending_warehouse_items() { _apply_warehouse_entries(); }
-
 }  // namespace idle

@@ -61,10 +61,6 @@ class SaveSystem {
   // Reads the file and applies it; runs once per run (later calls do nothing).
   void load_game();
 
-  // Puts pending warehouse entries into the warehouse (the main screen calls this once its
-  // warehouse exists; with the core warehouse they are applied at load already).
-  void apply_pending_warehouse_items();
-
   // The state written by save_game(), as the file would hold it (keys in file order of
   // collecting; the writer sorts them). For tests and tools.
   ordered_json collect_state() const;

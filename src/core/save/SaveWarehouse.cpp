@@ -66,7 +66,7 @@ Sequence SaveSystem::_run_migration() {
   }
   // The corrected entries are not merged here; equal stacks merge on the next load.
   if (changed > 0) {
-    w._refresh();
+    w.entries_changed();
     save_game();
     game_.toasts.show_success("数据已修复", fmt::format("修正 {} 个物品品级", changed));
   }

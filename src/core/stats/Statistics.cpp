@@ -6,7 +6,14 @@
 #include <cmath>
 #include <utility>
 
-#include "core/Game.h"
+#include "core/battle/BattleSystem.h"
+#include "core/battle/ProgressSystem.h"
+#include "core/challenges/DungeonSystem.h"
+#include "core/challenges/TowerSystem.h"
+#include "core/growth/PetSystem.h"
+#include "core/growth/RebirthSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -30,9 +37,8 @@ std::int64_t read_count(const ordered_json& record, const char* key) {
 }
 
 std::size_t quality_index(std::string_view quality) {
-  const auto& q = Statistics::QUALITIES;
-  return static_cast<std::size_t>(
-      std::find_if(q.begin(), q.end(), [&](const char* s) { return quality == s; }) - q.begin());
+  const QualityConfig* row = find_quality_row(quality);
+  return row ? static_cast<std::size_t>(row - QUALITY_TABLE.data()) : QUALITY_TABLE.size();
 }
 
 // The counters of the save record, by key (the drops and the history are written apart).
@@ -55,8 +61,8 @@ constexpr std::pair<const char*, std::int64_t Statistics::*> COUNTERS[] = {
 
 }  // namespace
 
-Statistics::Statistics(Game& game) : game_(game) {
-  play_timer_ = game_.scheduler.start_repeating(1.0, [this] { _on_play_second(); });
+Statistics::Statistics(const Sources& sources) : from_(sources) {
+  play_timer_ = from_.scheduler.start_repeating(1.0, [this] { _on_play_second(); });
   // The one sample beyond the limit that a thinning follows: sampling never allocates.
   history_.reserve(MAX_SAMPLES + 1);
   history_.push_back({0, 1, 1});
@@ -69,11 +75,11 @@ void Statistics::_bump(std::int64_t& counter, std::int64_t by) {
 }
 
 void Statistics::connect_sources() {
-  Game& g = game_;
+  const Sources& g = from_;
   auto& c = connections_;
   // Main-stage and boss kills; a dungeon's foes are counted by the dungeon's own notice.
   c.emplace_back(g.battle.monster_died.connect([this] {
-    if (!game_.dungeon.is_in_dungeon()) _bump(kills);
+    if (!from_.dungeon.is_in_dungeon()) _bump(kills);
   }));
   c.emplace_back(g.dungeon.dungeon_monster_died.connect([this](auto&&...) { _bump(kills); }));
   c.emplace_back(g.tower.floor_cleared.connect([this](auto&&...) {
@@ -111,17 +117,17 @@ void Statistics::count_drop(std::string_view quality) { _count_drops(quality_ind
 void Statistics::_count_drops(std::size_t quality, std::int64_t pieces) {
   if (quality >= drops.size()) return;
   _bump(drops[quality], pieces);
-  if (pieces > 0) pieces_dropped.emit(QUALITIES[quality], pieces);
+  if (pieces > 0) pieces_dropped.emit(QUALITY_TABLE[quality].name, pieces);
 }
 
 void Statistics::count_decomposed(std::int64_t pieces) { _bump(decomposed, pieces); }
 
 // The main-stage level is the stage: the tower and the dungeon fight foes of their own.
 void Statistics::_take_records() {
-  const MonsterData& m = game_.monster;
-  const bool in_run = game_.dungeon.is_in_dungeon() || game_.tower.is_in_tower();
+  const MonsterData& m = from_.monster;
+  const bool in_run = from_.dungeon.is_in_dungeon() || from_.tower.is_in_tower();
   const std::int64_t stage = m.normal_level() > 0 ? m.normal_level() : (in_run ? 1 : m.level());
-  const std::int64_t level = game_.player.level();
+  const std::int64_t level = from_.player.level();
   if (stage <= highest_stage && level <= highest_level) return;
   highest_stage = std::max(highest_stage, stage);
   highest_level = std::max(highest_level, level);
@@ -135,9 +141,9 @@ void Statistics::_on_play_second() {
 }
 
 void Statistics::_sample() {
-  const MonsterData& m = game_.monster;
+  const MonsterData& m = from_.monster;
   history_.push_back(
-      {play_seconds, game_.player.level(), m.normal_level() > 0 ? m.normal_level() : 1});
+      {play_seconds, from_.player.level(), m.normal_level() > 0 ? m.normal_level() : 1});
   _thin();
 }
 
@@ -156,7 +162,8 @@ ordered_json Statistics::to_json() const {
   ordered_json d = ordered_json::object();
   for (const auto& [key, field] : COUNTERS) d[key] = this->*field;
   ordered_json by_quality = ordered_json::object();
-  for (std::size_t i = 0; i < QUALITIES.size(); ++i) by_quality[QUALITIES[i]] = drops[i];
+  for (std::size_t i = 0; i < QUALITY_TABLE.size(); ++i)
+    by_quality[std::string(QUALITY_TABLE[i].name)] = drops[i];
   d["drops"] = std::move(by_quality);
   d["sample_period"] = sample_period_;
   ordered_json points = ordered_json::array();
@@ -171,10 +178,11 @@ void Statistics::load(const ordered_json* saved) {
   for (const auto& [key, field] : COUNTERS) this->*field = read_count(d, key);
   drops.fill(0);
   if (const auto it = d.find("drops"); it != d.end() && it->is_object())
-    for (std::size_t i = 0; i < QUALITIES.size(); ++i) drops[i] = read_count(*it, QUALITIES[i]);
+    for (std::size_t i = 0; i < QUALITY_TABLE.size(); ++i)
+      drops[i] = read_count(*it, std::string(QUALITY_TABLE[i].name).c_str());
 
   // A file from before the statistics: its rebirths are known from the hero.
-  if (&d == &empty) rebirths = game_.player.rebirth_count();
+  if (&d == &empty) rebirths = from_.player.rebirth_count();
   // The records never stand below what the hero's state shows.
   highest_stage = std::max<std::int64_t>(highest_stage, 1);
   highest_level = std::max<std::int64_t>(highest_level, 1);

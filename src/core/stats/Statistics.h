@@ -10,13 +10,21 @@
 #include <vector>
 
 #include "core/feedback/NumberFormat.h"
+#include "core/items/Quality.h"
 #include "core/save/SaveJson.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 
 namespace idle {
 
-class Game;
+class BattleSystem;
+class DungeonSystem;
+class MonsterData;
+class PetSystem;
+class PlayerData;
+class ProgressSystem;
+class RebirthSystem;
+class TowerSystem;
 class ItemRecord;
 
 class Statistics {
@@ -25,9 +33,6 @@ class Statistics {
   // point goes and the spacing doubles, so the chart always spans the whole play time.
   static constexpr std::int64_t FIRST_SAMPLE_PERIOD = 60;
   static constexpr std::size_t MAX_SAMPLES = 300;
-  // Equipment grades in drop order of rarity, "神器" last.
-  static constexpr std::array<const char*, 7> QUALITIES = {"白", "绿", "蓝",  "紫",
-                                                           "红", "金", "神器"};
 
   struct Sample {
     std::int64_t seconds = 0;  // play time
@@ -36,7 +41,21 @@ class Statistics {
     bool operator==(const Sample&) const = default;
   };
 
-  explicit Statistics(Game& game);
+  // What the counters count: the services whose announcements they follow, and the
+  // scheduler of the play-time count.
+  struct Sources {
+    Scheduler& scheduler;
+    PlayerData& player;
+    MonsterData& monster;
+    BattleSystem& battle;
+    ProgressSystem& progress;
+    DungeonSystem& dungeon;
+    TowerSystem& tower;
+    RebirthSystem& rebirth;
+    PetSystem& pets;
+  };
+
+  explicit Statistics(const Sources& sources);
   Statistics(const Statistics&) = delete;
   Statistics& operator=(const Statistics&) = delete;
 
@@ -48,9 +67,6 @@ class Statistics {
   void count_drop(const ItemRecord& piece);
   void count_drop(std::string_view quality);  // a piece that dropped but was never built
   void count_decomposed(std::int64_t pieces = 1);
-
-  // One second of play (the game's repeating timer calls it); public for tests and tools.
-  void _on_play_second();
 
   // The save file's "statistics" record, and loading it back. A missing record leaves
   // every counter at 0 but the ones the hero's state proves (rebirths, highest level and
@@ -69,7 +85,7 @@ class Statistics {
   std::int64_t rebirths = 0;
   std::int64_t diamonds_earned = 0;
   std::int64_t diamonds_spent = 0;
-  std::array<std::int64_t, QUALITIES.size()> drops{};  // by QUALITIES index
+  std::array<std::int64_t, QUALITY_TABLE.size()> drops{};  // by QUALITY_TABLE index
   std::int64_t decomposed = 0;
   std::int64_t eggs_hatched = 0;
   std::int64_t offline_seconds = 0;
@@ -83,13 +99,17 @@ class Statistics {
   Signal<std::string_view, std::int64_t> pieces_dropped;
 
  private:
+  // Tests play hours of seconds without running the scheduler for them.
+  friend struct StatisticsProbe;
+  // One second of play (the game's repeating timer calls it).
+  void _on_play_second();
   void _take_records();
   void _sample();
   void _thin();
   void _bump(std::int64_t& counter, std::int64_t by = 1);
   void _count_drops(std::size_t quality, std::int64_t pieces);
 
-  Game& game_;
+  Sources from_;
   std::vector<Sample> history_;
   std::int64_t sample_period_ = FIRST_SAMPLE_PERIOD;
   TimerId play_timer_ = 0;

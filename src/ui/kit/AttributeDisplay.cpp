@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "core/Game.h"
+#include "core/feedback/DisplaySettings.h"
 #include "core/hero/AttributeHelp.h"
+#include "core/hero/PlayerData.h"
 #include "core/hero/VIPSystem.h"
 #include "platform/Numbers.h"
 
@@ -40,8 +41,8 @@ const Line LINES[5][3] = {
 
 // Whole values as whole numbers (truncated, in the player's style), others in their
 // shortest form.
-QString num(const Game& game, double v) {
-  if (std::isfinite(v) && v == std::trunc(v)) return qs(game.num(trunc_int(v)));
+QString num(const DisplaySettings& display, double v) {
+  if (std::isfinite(v) && v == std::trunc(v)) return qs(display.num(trunc_int(v)));
   return qs(shortest_decimal(v));
 }
 
@@ -57,8 +58,9 @@ double attr_of(const Map& m, const char* key) {
 
 }  // namespace
 
-AttributeDisplay::AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent)
-    : QWidget(parent), game_(game) {
+AttributeDisplay::AttributeDisplay(PlayerData& hero, const DisplaySettings& display, Scaler& scaler,
+                                   QWidget* parent)
+    : QWidget(parent), hero_(hero), display_(display) {
   auto* grid = new QGridLayout(this);
   scaler.on_scale([grid](double s) {
     grid->setContentsMargins(int(40 * s), int(16 * s), int(40 * s), int(16 * s));
@@ -79,14 +81,14 @@ AttributeDisplay::AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent)
 }
 
 void AttributeDisplay::setup() {
-  stats_conn_ = game_.player.stats_changed.connect([this](auto&&...) { _refresh_all(); });
+  stats_conn_ = hero_.stats_changed.connect([this](auto&&...) { _refresh_all(); });
   _refresh_all();
 }
 
 void AttributeDisplay::_refresh_all() {
-  const auto d = game_.player.get_attr_dict();
-  auto whole = [&](const char* k) { return qs(game_.num(trunc_int(attr_of(d, k)))); };
-  auto value = [&](const char* k) { return num(game_, attr_of(d, k)); };
+  const auto d = hero_.get_attr_dict();
+  auto whole = [&](const char* k) { return qs(display_.num(trunc_int(attr_of(d, k)))); };
+  auto value = [&](const char* k) { return num(display_, attr_of(d, k)); };
   set_text(labels_["atk"], QStringLiteral("攻击 ") + whole("atk"));
   set_text(labels_["def"], QStringLiteral("防御 ") + whole("def"));
   set_text(labels_["hp"], QStringLiteral("血量 ") + whole("hp"));
@@ -98,7 +100,7 @@ void AttributeDisplay::_refresh_all() {
   set_text(labels_["reduce"], QStringLiteral("减伤 %1%").arg(value("reduce")));
   set_text(labels_["vampire"], QStringLiteral("吸血 %1%").arg(value("vampire")));
   set_text(labels_["aspd"], QStringLiteral("攻速 ") + qs(fixed_decimals(attr_of(d, "aspd"), 2)));
-  const double bonus = VIPSystem::get_vip_config(game_.player.get_vip_level()).exp_bonus;
+  const double bonus = VIPSystem::get_vip_config(hero_.get_vip_level()).exp_bonus;
   QString exp = QStringLiteral("经验倍率 %1%").arg(value("exp"));
   if (bonus > 0) {
     exp += QStringLiteral(" (%1*%2)").arg(value("exp_base"), qs(shortest_decimal(1.0 + bonus)));

@@ -12,15 +12,17 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
-}
+class DisplaySettings;
+class PlayerData;
+}  // namespace idle
 
 namespace idle::ui {
 
 class AttributeDisplay : public QWidget {
   Q_OBJECT
  public:
-  AttributeDisplay(Game& game, Scaler& scaler, QWidget* parent);
+  AttributeDisplay(PlayerData& hero, const DisplaySettings& display, Scaler& scaler,
+                   QWidget* parent);
 
   // Keeps the labels, follows `stats_changed` and refreshes once.
   void setup();
@@ -31,7 +33,8 @@ class AttributeDisplay : public QWidget {
   QLabel* label(const std::string& key) const { return labels_.at(key); }
 
  private:
-  Game& game_;
+  PlayerData& hero_;
+  const DisplaySettings& display_;
   std::map<std::string, QLabel*> labels_;
   ScopedConnection stats_conn_;
 };

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/items/EquipmentData.h"
+#include "core/items/Quality.h"
 
 namespace idle::ui {
 
@@ -65,8 +66,8 @@ AutoToggles::AutoToggles(Scaler& scaler, QWidget* parent) : QWidget(parent) {
   h->addWidget(rebirth_);
   h->addStretch(1);
   h->addWidget(quality_label_);
-  for (std::size_t i = 0; i < QUALITIES.size(); ++i) {
-    const std::string q = QUALITIES[i];
+  for (std::size_t i = 0; i < ORDINARY_QUALITIES.size(); ++i) {
+    const std::string q(ORDINARY_QUALITIES[i].name);
     auto* t = new ToggleButton(qs(q), EquipmentData::get_quality_color(q), 28, scaler, this);
     t->setObjectName(qs("Decompose_" + q));
     t->setToolTip(qs("掉落的" + q + "品装备自动分解为强化石"));

@@ -34,8 +34,6 @@ class ToggleButton : public QPushButton {
 class AutoToggles : public QWidget {
   Q_OBJECT
  public:
-  static constexpr std::array<const char*, 6> QUALITIES = {"白", "绿", "蓝", "紫", "红", "金"};
-
   explicit AutoToggles(Scaler& scaler, QWidget* parent);
 
   ToggleButton* auto_toggle() const { return auto_; }

@@ -1,13 +1,12 @@
 #include "ui/kit/DanmakuView.h"
+#include "core/feedback/MessageBar.h"
 
 #include <QVBoxLayout>
 
-#include "core/Game.h"
-
 namespace idle::ui {
 
-DanmakuView::DanmakuView(Game& game, Scaler& scaler, QWidget* parent)
-    : QWidget(parent), game_(game) {
+DanmakuView::DanmakuView(MessageBar& messages, Scaler& scaler, QWidget* parent)
+    : QWidget(parent), messages_(messages) {
   setObjectName(QStringLiteral("MessageBar"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#MessageBar { background: rgba(0, 0, 0, 110); }"));
@@ -29,12 +28,12 @@ DanmakuView::DanmakuView(Game& game, Scaler& scaler, QWidget* parent)
 }
 
 void DanmakuView::setup() {
-  changed_conn_ = game_.messages.changed.connect([this](auto&&...) { redraw(); });
+  changed_conn_ = messages_.changed.connect([this](auto&&...) { redraw(); });
   redraw();
 }
 
 void DanmakuView::redraw() {
-  const auto& queue = game_.messages.lines();
+  const auto& queue = messages_.lines();
   const int n = static_cast<int>(queue.size());
   for (int i = 0; i < LINES; ++i) {
     QLabel* l = lines_[i];

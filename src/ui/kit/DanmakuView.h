@@ -11,7 +11,7 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
+class MessageBar;
 }
 
 namespace idle::ui {
@@ -21,7 +21,7 @@ class DanmakuView : public QWidget {
  public:
   static constexpr int LINES = 5;
 
-  DanmakuView(Game& game, Scaler& scaler, QWidget* parent);
+  DanmakuView(MessageBar& messages, Scaler& scaler, QWidget* parent);
 
   // Follows the queue from now on and draws it once.
   void setup();
@@ -31,7 +31,7 @@ class DanmakuView : public QWidget {
   QLabel* line(int i) const { return lines_[i]; }
 
  private:
-  Game& game_;
+  MessageBar& messages_;
   std::array<QLabel*, LINES> lines_{};
   ScopedConnection changed_conn_;
 };

@@ -1,6 +1,6 @@
 #include "ui/kit/DungeonUI.h"
 
-#include "core/Game.h"
+#include "core/challenges/DungeonSystem.h"
 #include "ui/kit/UiKit.h"
 
 namespace idle::ui {
@@ -9,7 +9,7 @@ void DungeonUI::setup(QLabel* label, QWidget* box) {
   label_ = label;
   box_ = box;
   box_->hide();
-  auto& d = game_.dungeon;
+  auto& d = dungeon_;
   connections_.emplace_back(d.dungeon_entered.connect([this] {
     set_text(label_, QStringLiteral("副本进行中..."));
     box_->show();

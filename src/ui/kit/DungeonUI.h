@@ -10,7 +10,7 @@
 #include "platform/Signal.h"
 
 namespace idle {
-class Game;
+class DungeonSystem;
 }
 
 namespace idle::ui {
@@ -19,12 +19,12 @@ class DungeonUI {
  public:
   static constexpr int RUN_LENGTH = 11;
 
-  explicit DungeonUI(Game& game) : game_(game) {}
+  explicit DungeonUI(DungeonSystem& dungeon) : dungeon_(dungeon) {}
   // The box's text and the box itself (its frame), shown and hidden together.
   void setup(QLabel* label, QWidget* box);
 
  private:
-  Game& game_;
+  DungeonSystem& dungeon_;
   QLabel* label_ = nullptr;
   QWidget* box_ = nullptr;
   std::vector<ScopedConnection> connections_;

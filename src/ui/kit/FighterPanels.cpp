@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-#include "core/Game.h"
+#include "core/feedback/DisplaySettings.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
 
 namespace idle::ui {
@@ -116,7 +118,9 @@ void add_hp_row(QVBoxLayout* v, Scaler& scaler, QWidget* panel, HpBar*& bar, QLa
 
 // ---- hero ----
 
-HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
+HeroPanel::HeroPanel(const PlayerData& hero, const DisplaySettings& display, Scaler& scaler,
+                     QWidget* parent)
+    : QFrame(parent), hero_(hero), display_(display) {
   panel_frame(this);
   auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
@@ -146,14 +150,14 @@ HeroPanel::HeroPanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(paren
 }
 
 void HeroPanel::refresh() {
-  const auto& pl = game_.player;
+  const auto& pl = hero_;
   QString html = vip_name_html(pl.player_name(), pl.get_vip_level());
   if (html != name_html_) {
     name_html_ = html;
     name_->setText(html);
   }
-  set_text(rebirths_, qs(game_.num(pl.rebirth_count())) + QStringLiteral("转"));
-  set_text(level_, QStringLiteral("Lv") + qs(game_.num(pl.level())));
+  set_text(rebirths_, qs(display_.num(pl.rebirth_count())) + QStringLiteral("转"));
+  set_text(level_, QStringLiteral("Lv") + qs(display_.num(pl.level())));
   set_text(exp_, percent_text(pl.get_exp_progress()));
   const double ratio = pl.max_hp() > 0 ? double(pl.hp()) / double(pl.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
@@ -162,7 +166,9 @@ void HeroPanel::refresh() {
 
 // ---- foe ----
 
-FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent), game_(game) {
+FoePanel::FoePanel(const MonsterData& foe, const DisplaySettings& display, Scaler& scaler,
+                   QWidget* parent)
+    : QFrame(parent), foe_(foe), display_(display) {
   panel_frame(this);
   auto* v = panel_layout(this, scaler);
   picture_ = picture_label(scaler, this);
@@ -193,7 +199,7 @@ FoePanel::FoePanel(Game& game, Scaler& scaler, QWidget* parent) : QFrame(parent)
 }
 
 void FoePanel::refresh() {
-  const auto& m = game_.monster;
+  const auto& m = foe_;
   const bool boss = m.is_boss();
   // A missing picture keeps the one shown before.
   const QString path = asset_path(boss ? "assets/images/boss.png" : "assets/images/monster.png");
@@ -207,7 +213,7 @@ void FoePanel::refresh() {
   set_text(name_, boss ? QStringLiteral("BOSS") : QStringLiteral("小怪"));
   set_label_color(name_, boss ? Color{1, 0.2, 0.2} : Color{1, 1, 1});
   boss_tag_->setVisible(boss);
-  set_text(level_, QStringLiteral("Lv.") + qs(game_.num(m.level())));
+  set_text(level_, QStringLiteral("Lv.") + qs(display_.num(m.level())));
   const double ratio = m.max_hp() > 0 ? double(m.hp()) / double(m.max_hp()) : 0.0;
   hp_bar_->set_value(ratio * 100.0);
   set_text(hp_text_, percent_text(ratio));

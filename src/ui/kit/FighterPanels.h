@@ -15,8 +15,10 @@
 #include "ui/kit/UiKit.h"
 
 namespace idle {
-class Game;
-}
+class DisplaySettings;
+class MonsterData;
+class PlayerData;
+}  // namespace idle
 
 namespace idle::ui {
 
@@ -45,7 +47,8 @@ QString percent_text(double ratio);
 class HeroPanel : public QFrame {
   Q_OBJECT
  public:
-  HeroPanel(Game& game, Scaler& scaler, QWidget* parent);
+  HeroPanel(const PlayerData& hero, const DisplaySettings& display, Scaler& scaler,
+            QWidget* parent);
   void refresh();
 
   QLabel* name_label() const { return name_; }
@@ -56,7 +59,8 @@ class HeroPanel : public QFrame {
   HpBar* hp_bar() const { return hp_bar_; }
 
  private:
-  Game& game_;
+  const PlayerData& hero_;
+  const DisplaySettings& display_;
   QLabel* picture_;
   QLabel* name_;
   QLabel* rebirths_;
@@ -70,7 +74,7 @@ class HeroPanel : public QFrame {
 class FoePanel : public QFrame {
   Q_OBJECT
  public:
-  FoePanel(Game& game, Scaler& scaler, QWidget* parent);
+  FoePanel(const MonsterData& foe, const DisplaySettings& display, Scaler& scaler, QWidget* parent);
   void refresh();
 
   QLabel* name_label() const { return name_; }
@@ -82,7 +86,8 @@ class FoePanel : public QFrame {
   const QString& picture_path() const { return picture_path_; }
 
  private:
-  Game& game_;
+  const MonsterData& foe_;
+  const DisplaySettings& display_;
   QLabel* picture_;
   QLabel* name_;
   QLabel* boss_tag_;

@@ -3,13 +3,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Game.h"
 #include "ui/kit/AutoToggles.h"
 
 namespace idle::ui {
 
-OfflineCapRow::OfflineCapRow(Game& game, Scaler& scaler, QWidget* parent)
-    : QWidget(parent), game_(game) {
+OfflineCapRow::OfflineCapRow(OfflineProgress& offline, Scaler& scaler, QWidget* parent)
+    : QWidget(parent), offline_(offline) {
   setObjectName(QStringLiteral("OfflineCapRow"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -24,7 +23,7 @@ OfflineCapRow::OfflineCapRow(Game& game, Scaler& scaler, QWidget* parent)
     choices_[i] = b;
     // A click on the chosen toggle would switch it off: the row always shows the setting.
     connect(b, &QPushButton::clicked, this, [this, hours] {
-      game_.offline.choose_cap_hours(hours);
+      offline_.choose_cap_hours(hours);
       refresh();
     });
   }
@@ -37,7 +36,7 @@ OfflineCapRow::OfflineCapRow(Game& game, Scaler& scaler, QWidget* parent)
 
 void OfflineCapRow::refresh() {
   for (std::size_t i = 0; i < choices_.size(); ++i)
-    choices_[i]->set_on(OfflineProgress::CAP_CHOICES[i] == game_.offline.cap_hours());
+    choices_[i]->set_on(OfflineProgress::CAP_CHOICES[i] == offline_.cap_hours());
 }
 
 }  // namespace idle::ui

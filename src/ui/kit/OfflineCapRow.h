@@ -9,10 +9,6 @@
 #include "core/offline/OfflineProgress.h"
 #include "ui/kit/UiKit.h"
 
-namespace idle {
-class Game;
-}
-
 namespace idle::ui {
 
 class ToggleButton;
@@ -20,7 +16,7 @@ class ToggleButton;
 class OfflineCapRow : public QWidget {
   Q_OBJECT
  public:
-  OfflineCapRow(Game& game, Scaler& scaler, QWidget* parent);
+  OfflineCapRow(OfflineProgress& offline, Scaler& scaler, QWidget* parent);
 
   // The toggle of CAP_CHOICES[i].
   ToggleButton* choice(std::size_t i) const { return choices_[i]; }
@@ -28,7 +24,7 @@ class OfflineCapRow : public QWidget {
   void refresh();
 
  private:
-  Game& game_;
+  OfflineProgress& offline_;
   std::array<ToggleButton*, OfflineProgress::CAP_CHOICES.size()> choices_{};
 };
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/Game.h"
+#include "core/feedback/ToastSystem.h"
 #include "ui/kit/PhraseText.h"
 #include "ui/kit/UiKit.h"
 #include "ui/popups/DimmingOverlay.h"
@@ -25,14 +25,14 @@ std::int64_t overlap(const QRect& a, const QRect& b) {
 }
 }  // namespace
 
-ToastView::ToastView(Game& game, QWidget* parent) : QWidget(parent), game_(game) {
+ToastView::ToastView(ToastSystem& toasts, QWidget* parent) : QWidget(parent), toasts_(toasts) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   hide();
-  shown_conn_ = game_.toasts.toast_shown.connect([this](auto&&...) { _on_toast_shown(); });
-  updated_conn_ = game_.toasts.toast_updated.connect([this](auto&&...) { _on_toast_updated(); });
-  hidden_conn_ = game_.toasts.toast_hidden.connect([this](auto&&...) { _on_toast_hidden(); });
+  shown_conn_ = toasts_.toast_shown.connect([this](auto&&...) { _on_toast_shown(); });
+  updated_conn_ = toasts_.toast_updated.connect([this](auto&&...) { _on_toast_updated(); });
+  hidden_conn_ = toasts_.toast_hidden.connect([this](auto&&...) { _on_toast_hidden(); });
   // Which control the player pressed last, so the news it brings does not cover it.
   qApp->installEventFilter(this);
 }
@@ -101,9 +101,9 @@ void ToastView::place() {
 }
 
 void ToastView::_on_toast_shown() {
-  text_ = qs(game_.toasts.text());
-  color_ = to_qcolor(game_.toasts.color());
-  opacity_ = game_.toasts.opacity();
+  text_ = qs(toasts_.text());
+  color_ = to_qcolor(toasts_.color());
+  opacity_ = toasts_.opacity();
   place();
   show();
   raise();
@@ -112,7 +112,7 @@ void ToastView::_on_toast_shown() {
 
 void ToastView::_on_toast_updated() {
   // Same toast, same timeline: only the words change.
-  text_ = qs(game_.toasts.text());
+  text_ = qs(toasts_.text());
   place();
   update();
 }
@@ -124,7 +124,7 @@ void ToastView::_on_toast_hidden() {
 
 void ToastView::on_frame() {
   if (!isVisible()) return;
-  const double o = game_.toasts.opacity();
+  const double o = toasts_.opacity();
   if (o != opacity_) {
     opacity_ = o;
     update();

@@ -14,7 +14,7 @@
 #include "platform/Signal.h"
 
 namespace idle {
-class Game;
+class ToastSystem;
 }
 
 namespace idle::ui {
@@ -28,7 +28,7 @@ class ToastView : public QWidget {
   static constexpr int ABOVE_FUNCTIONS = 1970;  // bottom edge, over the function bar
   static constexpr int CANVAS_TOP = 50;         // top edge, over the status bar
 
-  ToastView(Game& game, QWidget* parent);
+  ToastView(ToastSystem& toasts, QWidget* parent);
   ~ToastView() override;
 
   // The area the toast is placed in (the canvas, in parent coordinates) and its scale.
@@ -54,7 +54,7 @@ class ToastView : public QWidget {
   void _on_toast_updated();
   void _on_toast_hidden();
 
-  Game& game_;
+  ToastSystem& toasts_;
   QRect canvas_;
   double scale_ = 1.0;
   QString text_;

@@ -10,8 +10,8 @@
 #include "core/items/ItemDetailText.h"
 #include "core/items/Refining.h"
 #include "core/items/Warehouse.h"
-#include "ui/popups/RefinePopup.h"
 #include "ui/kit/PhraseText.h"
+#include "ui/popups/RefinePopup.h"
 
 namespace idle::ui {
 
@@ -218,13 +218,13 @@ QStringList ItemDetailPopup::texts() const {
 void ItemDetailPopup::_on_equip_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (ItemActions(game_).toggle_equip(index).ok) finish(true);
+  if (game_.item_actions.toggle_equip(index).ok) finish(true);
 }
 
 void ItemDetailPopup::_on_enhance_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (!ItemActions(game_).enhance(index).ok) return;  // the toast says why; the popup stays
+  if (!game_.item_actions.enhance(index).ok) return;  // the toast says why; the popup stays
   // Stones taken in front of the piece move it up: open again on the piece itself.
   current_index_ = index;
   const std::int64_t now = resolve();
@@ -236,23 +236,25 @@ void ItemDetailPopup::_on_enhance_pressed() {
 void ItemDetailPopup::_on_decompose_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (ItemActions(game_).decompose(index).ok) finish(true);
+  if (game_.item_actions.decompose(index).ok) finish(true);
 }
 
 void ItemDetailPopup::_on_use_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (ItemActions(game_).use(index).ok) finish(true);
+  if (game_.item_actions.use(index).ok) finish(true);
 }
 
 void ItemDetailPopup::_on_hatch_pressed() { hatch_and_follow(&PetEggs::hatch); }
 
 void ItemDetailPopup::_on_hatch_all_pressed() { hatch_and_follow(&PetEggs::hatch_all); }
 
-void ItemDetailPopup::hatch_and_follow(ActionResult (*hatch)(Game&, std::int64_t)) {
+void ItemDetailPopup::hatch_and_follow(ActionResult (*hatch)(const PetEggs::Hatchery&,
+                                                             std::int64_t)) {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (!hatch(game_, index).ok) return;  // a full collection: the toast says why, the popup stays
+  if (!hatch(game_.hatchery, index).ok)
+    return;  // a full collection: the toast says why, the popup stays
   // The stack only shrinks in place, so what is left of it is still at its index.
   const std::int64_t now = resolve();
   if (now < 0) return finish(true);
@@ -264,7 +266,7 @@ void ItemDetailPopup::hatch_and_follow(ActionResult (*hatch)(Game&, std::int64_t
 void ItemDetailPopup::_on_refine_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return finish(false);
-  if (!Refining(game_).open(index).ok) return;
+  if (!game_.refining.open(index).ok) return;
   if (refine_) {
     refine_->hide();
     refine_->deleteLater();

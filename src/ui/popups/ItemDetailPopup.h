@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/ActionResult.h"
+#include "core/growth/PetEggs.h"
 #include "ui/kit/UiKit.h"
 #include "ui/popups/DimmingOverlay.h"
 
@@ -64,7 +65,7 @@ class ItemDetailPopup {
   void _on_hatch_pressed();
   void _on_hatch_all_pressed();
   // Hatches from the shown stack and opens again on what is left of it (closes when none).
-  void hatch_and_follow(ActionResult (*hatch)(Game&, std::int64_t));
+  void hatch_and_follow(ActionResult (*hatch)(const PetEggs::Hatchery&, std::int64_t));
 
   Game& game_;
   QWidget* host_;

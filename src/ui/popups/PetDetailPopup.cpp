@@ -6,12 +6,11 @@
 
 #include "core/growth/PetSystem.h"
 #include "core/items/EquipmentData.h"
+#include "ui/kit/Palette.h"
 
 namespace idle::ui {
 
 namespace {
-
-constexpr Color LIGHT_BLUE{0.6, 0.85, 1};
 
 // The ten attribute lines: caption, value, percent sign, colour.
 struct AttrLine {
@@ -20,19 +19,17 @@ struct AttrLine {
   bool percent;
   Color color;
 };
-constexpr Color ATK_COLOR{1, 0.6, 0.4}, DEF_COLOR{0.4, 0.8, 1}, HP_COLOR{1, 0.2, 0.2},
-    HIT_COLOR{0.3, 0.9, 0.5}, CRIT_COLOR{1, 0.84, 0}, SPEED_COLOR{0.7, 0.4, 1};
 const AttrLine ATTR_LINES[] = {
-    {"攻击", &PetRecord::atk, false, ATK_COLOR},
-    {"防御", &PetRecord::def, false, DEF_COLOR},
-    {"血量", &PetRecord::hp, false, HP_COLOR},
-    {"命中", &PetRecord::hit, true, HIT_COLOR},
-    {"闪避", &PetRecord::dodge, true, HIT_COLOR},
-    {"减伤", &PetRecord::reduce, true, HIT_COLOR},
-    {"暴击", &PetRecord::crit, true, CRIT_COLOR},
-    {"爆伤", &PetRecord::crit_dmg, true, CRIT_COLOR},
-    {"攻速", &PetRecord::aspd, true, SPEED_COLOR},
-    {"经验倍率", &PetRecord::exp_rate, true, SPEED_COLOR},
+    {"攻击", &PetRecord::atk, false, palette::ATK},
+    {"防御", &PetRecord::def, false, palette::DEF},
+    {"血量", &PetRecord::hp, false, palette::RED},
+    {"命中", &PetRecord::hit, true, palette::TEMPER_GREEN},
+    {"闪避", &PetRecord::dodge, true, palette::TEMPER_GREEN},
+    {"减伤", &PetRecord::reduce, true, palette::TEMPER_GREEN},
+    {"暴击", &PetRecord::crit, true, palette::GOLD},
+    {"爆伤", &PetRecord::crit_dmg, true, palette::GOLD},
+    {"攻速", &PetRecord::aspd, true, palette::PURPLE},
+    {"经验倍率", &PetRecord::exp_rate, true, palette::PURPLE},
 };
 constexpr int HEAD_LINES = 4;  // quality, level, experience, the empty line
 
@@ -71,8 +68,8 @@ PetDetailPopup::PetDetailPopup(QWidget* host, double scale, const PetRecord& pet
   }
   QLabel* gap = lines_[HEAD_LINES - 1];
   sc.on_scale([gap](double s) { gap->setMinimumHeight(int(30 * s)); });
-  set_label_color(lines_[1], LIGHT_BLUE);
-  set_label_color(lines_[2], LIGHT_BLUE);
+  set_label_color(lines_[1], palette::LIGHT_BLUE);
+  set_label_color(lines_[2], palette::LIGHT_BLUE);
   for (std::size_t i = 0; i < std::size(ATTR_LINES); ++i)
     set_label_color(lines_[HEAD_LINES + i], ATTR_LINES[i].color);
 

@@ -5,16 +5,12 @@
 #include "core/Game.h"
 #include "core/items/Refining.h"
 #include "core/items/Warehouse.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color PINK{1.0, 0.4, 0.8};
-constexpr Color GOLD{1.0, 0.84, 0.0};
-constexpr Color GREY{0.6, 0.6, 0.6};
-constexpr Color LIGHT{0.9, 0.9, 0.9};
-constexpr Color WARN{1.0, 0.6, 0.2};
 constexpr int ROW_FONT = 36;
 
 // Fonts and the check box's tick square of one affix row.
@@ -47,7 +43,8 @@ RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget
   outer->addStretch(1);
 
   auto* v = new QVBoxLayout(panel_);
-  auto* title = make_label(sc, panel_, qs(std::string(Refining::TITLE)), 50, PINK, true);
+  auto* title =
+      make_label(sc, panel_, qs(std::string(Refining::TITLE)), 50, palette::DIVINE_PINK, true);
   title->setAlignment(Qt::AlignHCenter);
   v->addWidget(title);
   auto* separator = new QWidget(panel_);
@@ -56,9 +53,10 @@ RefinePopup::RefinePopup(Game& game, std::string id, std::int64_t index, QWidget
   v->addWidget(separator);
   rows_ = new QVBoxLayout;
   v->addLayout(rows_);
-  auto* cost = make_phrase_label(sc, panel_, qs(std::string(Refining::COST_LINE)), 30, LIGHT);
+  auto* cost =
+      make_phrase_label(sc, panel_, qs(std::string(Refining::COST_LINE)), 30, palette::LIGHT_GREY);
   v->addWidget(cost);
-  v->addWidget(make_label(sc, panel_, qs(std::string(Refining::WARNING)), 30, WARN));
+  v->addWidget(make_label(sc, panel_, qs(std::string(Refining::WARNING)), 30, palette::ORANGE));
 
   auto* buttons = new QHBoxLayout;
   confirm_ = new QPushButton(QStringLiteral("确认洗炼"), panel_);
@@ -144,14 +142,14 @@ void RefinePopup::_on_lock_toggled(int i, bool on) {
   if (n >= locks_.size() || n >= marks_.size()) return;
   locks_[n] = on;
   set_text(marks_[n], qs(std::string(on ? Refining::LOCKED_MARK : Refining::UNLOCKED_MARK)));
-  marks_[n]->set_color(to_qcolor(on ? GOLD : GREY));
+  marks_[n]->set_color(to_qcolor(on ? palette::GOLD : palette::GREY));
 }
 
 void RefinePopup::_on_confirm_pressed() {
   const std::int64_t index = resolve();
   if (index < 0) return close_popup();  // the piece is gone
   index_ = index;
-  if (!Refining(game_).refine(index_, locks_).ok) return;  // the toast says why
+  if (!game_.refining.refine(index_, locks_).ok) return;  // the toast says why
   // Taking the stones may have moved the piece.
   const std::int64_t now = resolve();
   if (now < 0) return close_popup();

@@ -10,16 +10,12 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/StandardDialogs.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color GREY{0.6, 0.6, 0.6};
-constexpr Color TEXT{0.92, 0.92, 0.92};
-constexpr Color DAMAGED{1, 0.45, 0.45};
-constexpr Color OK_GREEN{0, 1, 0.5};
 
 // Rows are rebuilt often: they take their sizes from the scale at build time instead of
 // registering with the popup's scaler, whose rules outlive the widgets.
@@ -49,7 +45,7 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
   setObjectName(QStringLiteral("SaveManagerPopup"));
   Scaler& sc = scaler();
   QVBoxLayout* v = panel_layout();
-  title_ = make_label(sc, panel(), QStringLiteral("💾 存档管理"), 54, GOLD, true);
+  title_ = make_label(sc, panel(), QStringLiteral("💾 存档管理"), 54, palette::GOLD, true);
   title_->setAlignment(Qt::AlignHCenter);
   v->addWidget(title_);
 
@@ -69,7 +65,8 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
   status_->setWordWrap(true);
   v->addWidget(status_);
 
-  auto* heading = make_label(sc, panel(), QStringLiteral("📋 备份（新的在前）"), 40, GOLD, true);
+  auto* heading =
+      make_label(sc, panel(), QStringLiteral("📋 备份（新的在前）"), 40, palette::GOLD, true);
   v->addWidget(heading);
   scroll_ = new QScrollArea(panel());
   scroll_->setWidgetResizable(true);
@@ -80,12 +77,13 @@ SaveManagerPopup::SaveManagerPopup(Game& game, QWidget* host, double scale)
                      "{ background: transparent; }"));
   v->addWidget(scroll_);
   hint_ = make_label(sc, panel(), QStringLiteral("💡 每小时自动备份，转生和导入前自动保留恢复点"),
-                     30, GREY);
+                     30, palette::GREY);
   hint_->setWordWrap(true);
   v->addWidget(hint_);
 
   sc.on_scale([this](double s) {
-    for (QPushButton* b : {export_, copy_, import_, paste_}) b->setStyleSheet(button_css(s, GOLD));
+    for (QPushButton* b : {export_, copy_, import_, paste_})
+      b->setStyleSheet(button_css(s, palette::GOLD));
     scroll_->setFixedHeight(int(1080 * s));
     rebuild_list();
   });
@@ -132,7 +130,7 @@ void SaveManagerPopup::rebuild_list() {
   if (entries_.empty()) {
     empty_ = new QLabel(QStringLiteral("暂无备份"), list);
     set_px(empty_, s, 34);
-    set_label_color(empty_, GREY);
+    set_label_color(empty_, palette::GREY);
     empty_->setAlignment(Qt::AlignHCenter);
     list_layout_->addWidget(empty_);
   }
@@ -183,13 +181,13 @@ void SaveManagerPopup::_add_row(std::size_t i) {
                                       : "⚠️ 存档已损坏，无法恢复";
   auto* text = new QLabel(qs(head + "\n" + body), frame);
   set_px(text, s, 32);
-  set_label_color(text, e.check.ok ? TEXT : DAMAGED);
+  set_label_color(text, e.check.ok ? palette::SAVES_TEXT : palette::DAMAGED_RED);
   auto* restore = new QPushButton(QStringLiteral("恢复"), frame);
   restore->setObjectName(QStringLiteral("Btn_Restore"));
   restore->setFocusPolicy(Qt::NoFocus);
   restore->setEnabled(e.check.ok);
   set_px(restore, s, 34, true);
-  restore->setStyleSheet(button_css(s, OK_GREEN));
+  restore->setStyleSheet(button_css(s, palette::OK_GREEN));
   h->addWidget(text, 1);
   h->addWidget(restore);
   connect(restore, &QPushButton::clicked, this, [this, i] { _on_restore_pressed(i); });
@@ -220,7 +218,7 @@ void SaveManagerPopup::_confirm(const QString& title, const std::vector<std::str
 
 void SaveManagerPopup::_show_outcome(const SaveOutcome& outcome) {
   set_text(status_, qs(outcome.text));
-  set_label_color(status_, outcome.ok ? OK_GREEN : DAMAGED);
+  set_label_color(status_, outcome.ok ? palette::OK_GREEN : palette::DAMAGED_RED);
 }
 
 void SaveManagerPopup::_on_restore_pressed(std::size_t row) {

@@ -7,14 +7,12 @@
 
 #include "core/Game.h"
 #include "core/items/EquipmentData.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/StatChart.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color GREY{0.65, 0.65, 0.7};
-constexpr Color WHITE{1, 1, 1};
 constexpr int PANEL_WIDTH = 980;
 
 // The lifetime counters, then how many achievements are reached.
@@ -31,7 +29,7 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
   setObjectName(QStringLiteral("StatisticsPopup"));
   Scaler& sc = scaler();
   QVBoxLayout* v = panel_layout();
-  auto* title = make_label(sc, panel(), QStringLiteral("📊 统计"), 54, GOLD, true);
+  auto* title = make_label(sc, panel(), QStringLiteral("📊 统计"), 54, palette::GOLD, true);
   title->setAlignment(Qt::AlignHCenter);
   v->addWidget(title);
 
@@ -40,8 +38,8 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
   const auto lines = popup_lines(game_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = int(i / 2), col = int(i % 2) * 2;
-    QLabel* name = make_label(sc, panel(), qs(lines[i].label), 32, GREY);
-    QLabel* value = make_label(sc, panel(), QString(), 32, WHITE, true);
+    QLabel* name = make_label(sc, panel(), qs(lines[i].label), 32, palette::STAT_GREY);
+    QLabel* value = make_label(sc, panel(), QString(), 32, palette::WHITE, true);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(name, row, col);
     grid->addWidget(value, row, col + 1);
@@ -58,9 +56,10 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
 
   // The drops by quality, four to a line after their name.
   auto* drops = new QGridLayout;
-  drops->addWidget(make_label(sc, panel(), QStringLiteral("掉落装备"), 32, GREY), 0, 0);
-  for (std::size_t i = 0; i < Statistics::QUALITIES.size(); ++i) {
-    const char* q = Statistics::QUALITIES[i];
+  drops->addWidget(make_label(sc, panel(), QStringLiteral("掉落装备"), 32, palette::STAT_GREY), 0,
+                   0);
+  for (std::size_t i = 0; i < QUALITY_TABLE.size(); ++i) {
+    const std::string_view q = QUALITY_TABLE[i].name;
     QLabel* l = make_label(sc, panel(), QString(), 30, EquipmentData::get_quality_color(q), true);
     drops->addWidget(l, int(i / 4), 1 + int(i % 4));
     drops_.push_back(l);
@@ -73,7 +72,8 @@ StatisticsPopup::StatisticsPopup(Game& game, QWidget* host, double scale)
   v->addLayout(drops);
 
   auto* heading = new QHBoxLayout;
-  heading->addWidget(make_label(sc, panel(), QStringLiteral("📈 等级与关卡"), 38, GOLD, true));
+  heading->addWidget(
+      make_label(sc, panel(), QStringLiteral("📈 等级与关卡"), 38, palette::GOLD, true));
   heading->addStretch(1);
   heading->addWidget(make_label(sc, panel(), QStringLiteral("— 等级"), 30, {1, 0.84, 0}, true));
   heading->addWidget(make_label(sc, panel(), QStringLiteral("— 关卡"), 30, {0, 0.86, 1}, true));
@@ -98,7 +98,7 @@ void StatisticsPopup::refresh() {
   for (std::size_t i = 0; i < lines.size() && i < values_.size(); ++i)
     set_text(values_[i], qs(lines[i].value));
   for (std::size_t i = 0; i < drops_.size(); ++i)
-    set_text(drops_[i], qs(std::string(Statistics::QUALITIES[i]) + " " +
+    set_text(drops_[i], qs(std::string(QUALITY_TABLE[i].name) + " " +
                            format_number(game_.statistics.drops[i], style)));
   chart_->set_history(game_.statistics.history(), style);
 }

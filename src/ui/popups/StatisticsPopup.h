@@ -26,7 +26,7 @@ class StatisticsPopup : public DimmingPopup {
   // "{name}" and "{value}" labels of every line, top to bottom.
   const std::vector<QLabel*>& names() const { return names_; }
   const std::vector<QLabel*>& values() const { return values_; }
-  // One label per quality ("白 12"), in the order of Statistics::QUALITIES.
+  // One label per quality ("白 12"), in the order of QUALITY_TABLE.
   const std::vector<QLabel*>& drop_labels() const { return drops_; }
   StatChart* chart() const { return chart_; }
 

@@ -6,22 +6,19 @@
 
 #include "core/Game.h"
 #include "core/hero/VIPSystem.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
-namespace {
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color GREY{0.6, 0.6, 0.6};
-constexpr Color LIGHT_BLUE{0.6, 0.85, 1};
-}  // namespace
+namespace {}  // namespace
 
 VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
     : DimmingPopup(host, scale, 940) {
   setObjectName(QStringLiteral("VipOverviewPopup"));
   Scaler& sc = scaler();
   QVBoxLayout* v = panel_layout();
-  title_ = make_label(sc, panel(), QStringLiteral("👑 VIP 会员权益"), 54, GOLD, true);
+  title_ = make_label(sc, panel(), QStringLiteral("👑 VIP 会员权益"), 54, palette::GOLD, true);
   title_->setAlignment(Qt::AlignHCenter);
   v->addWidget(title_);
 
@@ -36,7 +33,8 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
                           .arg(css_rgb(VIPSystem::get_vip_color(level)),
                                qs(VIPSystem::get_vip_label(level)).toHtmlEscaped()));
     sc.font(current_, 40, true);
-    recharge_ = make_label(sc, panel(), qs(fmt::format("累计充值：{}元", total)), 40, LIGHT_BLUE);
+    recharge_ =
+        make_label(sc, panel(), qs(fmt::format("累计充值：{}元", total)), 40, palette::LIGHT_BLUE);
     recharge_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(current_);
     row->addWidget(recharge_, 1);
@@ -46,13 +44,14 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
       next_ = make_label(
           sc, panel(),
           qs(fmt::format("下一级：{}（需累计充值 {}元）", next.label, next.recharge_needed)), 36,
-          GREY);
+          palette::GREY);
     else
-      next_ = make_label(sc, panel(), QStringLiteral("🎉 已达最高VIP等级！"), 36, GOLD);
+      next_ = make_label(sc, panel(), QStringLiteral("🎉 已达最高VIP等级！"), 36, palette::GOLD);
     v->addWidget(next_);
   } else {
-    current_ = make_phrase_label(
-        sc, panel(), QStringLiteral("当前：无VIP（累计充值达到30元即可成为VIP1）"), 36, GREY);
+    current_ = make_phrase_label(sc, panel(),
+                                 QStringLiteral("当前：无VIP（累计充值达到30元即可成为VIP1）"), 36,
+                                 palette::GREY);
     v->addWidget(current_);
   }
 
@@ -60,7 +59,7 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
   separator->setFrameShape(QFrame::HLine);
   separator->setStyleSheet(QStringLiteral("color: rgb(110, 110, 130);"));
   v->addWidget(separator);
-  auto* heading = make_label(sc, panel(), QStringLiteral("📋 各等级权益"), 42, GOLD, true);
+  auto* heading = make_label(sc, panel(), QStringLiteral("📋 各等级权益"), 42, palette::GOLD, true);
   v->addWidget(heading);
 
   QStringList lines;
@@ -70,7 +69,7 @@ VipOverviewPopup::VipOverviewPopup(Game& game, QWidget* host, double scale)
   sc.on_scale([this](double s) { benefits_->setMinimumWidth(int(840 * s)); });
   v->addWidget(benefits_);
 
-  hint_ = make_phrase_label(sc, panel(), qs(VIPSystem::SPEND_HINT), 32, LIGHT_BLUE);
+  hint_ = make_phrase_label(sc, panel(), qs(VIPSystem::SPEND_HINT), 32, palette::LIGHT_BLUE);
   v->addSpacing(sc.px(10));
   v->addWidget(hint_);
   show();

@@ -12,15 +12,11 @@
 
 #include "core/Game.h"
 #include "ui/kit/GrowthWidgets.h"
+#include "ui/kit/Palette.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color WHITE{1, 1, 1};
-constexpr Color GREY{0.65, 0.65, 0.7};
-constexpr Color CYAN{0.5, 0.85, 1};
-constexpr Color GREEN{0.4, 1, 0.5};
 constexpr int RIGHT_COLUMN = 250;  // logical width of the 领取 and date column
 }  // namespace
 
@@ -70,10 +66,11 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
 
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  auto* title = make_label(scaler, this, QStringLiteral("🏆 成就"), SCREEN_TITLE_PX, GOLD, true);
+  auto* title =
+      make_label(scaler, this, QStringLiteral("🏆 成就"), SCREEN_TITLE_PX, palette::GOLD, true);
   top->addWidget(title);
   top->addStretch(1);
-  header_ = make_label(scaler, this, QString(), 40, WHITE, true);
+  header_ = make_label(scaler, this, QString(), 40, palette::WHITE, true);
   header_->setObjectName(QStringLiteral("Achievement_Header"));
   top->addWidget(header_);
   claim_all_ = new QPushButton(QStringLiteral("全部领取"), this);
@@ -111,8 +108,8 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
   const auto rows = achievement_catalogue::all();
   rows_.resize(rows.size());
   for (const std::string_view category : achievement_catalogue::categories()) {
-    auto* heading =
-        make_label(scaler, content, qs("— " + std::string(category) + " —"), 42, GOLD, true);
+    auto* heading = make_label(scaler, content, qs("— " + std::string(category) + " —"), 42,
+                               palette::GOLD, true);
     heading->setAlignment(Qt::AlignCenter);
     list->addWidget(heading);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -122,10 +119,10 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
       frame->setObjectName(QStringLiteral("AchievementRow"));
       auto* g = new QGridLayout(frame);
       Row& row = rows_[i];
-      row.name = make_label(scaler, frame, qs(std::string(def.name)), 40, WHITE, true);
-      auto* goal = make_label(scaler, frame, qs(std::string(def.goal)), 30, GREY);
-      auto* reward =
-          make_label(scaler, frame, qs(achievement_catalogue::reward_text(def.reward)), 28, CYAN);
+      row.name = make_label(scaler, frame, qs(std::string(def.name)), 40, palette::WHITE, true);
+      auto* goal = make_label(scaler, frame, qs(std::string(def.goal)), 30, palette::STAT_GREY);
+      auto* reward = make_label(scaler, frame, qs(achievement_catalogue::reward_text(def.reward)),
+                                28, palette::REWARD_BLUE);
       reward->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       row.bar = new ProgressStrip(frame);
       scaler.font(row.bar, 28, true);
@@ -134,7 +131,7 @@ AchievementScene::AchievementScene(Game& game, Scaler& scaler, QWidget* parent)
       row.claim->setFocusPolicy(Qt::NoFocus);
       row.claim->setToolTip(QStringLiteral("领取这项成就的奖励"));
       scaler.font(row.claim, 34, true);
-      row.status = make_label(scaler, frame, QString(), 28, GREY);
+      row.status = make_label(scaler, frame, QString(), 28, palette::STAT_GREY);
       row.status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       auto* head = new QHBoxLayout;
       head->addWidget(row.name);
@@ -203,7 +200,7 @@ void AchievementScene::refresh() {
     const std::int64_t now = st.reached() ? def.target : std::min(a.value(def.metric), def.target);
     row.bar->set(static_cast<double>(now) / static_cast<double>(def.target),
                  qs(game_.num(now) + "/" + game_.num(def.target)), st.reached());
-    set_label_color(row.name, st.reached() ? GOLD : WHITE);
+    set_label_color(row.name, st.reached() ? palette::GOLD : palette::WHITE);
     const bool claimable = st.reached() && !st.claimed;
     if (row.claim->isVisible() != claimable) row.claim->setVisible(claimable);
     if (row.status->isVisible() == claimable) row.status->setVisible(!claimable);
@@ -211,10 +208,10 @@ void AchievementScene::refresh() {
       set_text(
           row.status,
           QDateTime::fromSecsSinceEpoch(st.reached_at).toString(QStringLiteral("yyyy-MM-dd 达成")));
-      set_label_color(row.status, GREEN);
+      set_label_color(row.status, palette::SUMMARY_GREEN);
     } else {
       set_text(row.status, QStringLiteral("未达成"));
-      set_label_color(row.status, GREY);
+      set_label_color(row.status, palette::STAT_GREY);
     }
   }
 }

@@ -5,12 +5,14 @@
 #include <QStackedLayout>
 
 #include "core/Game.h"
+#include "core/items/Quality.h"
 #include "ui/kit/AttributeDisplay.h"
 #include "ui/kit/AutoToggles.h"
 #include "ui/kit/DanmakuView.h"
 #include "ui/kit/DungeonUI.h"
 #include "ui/kit/FighterPanels.h"
 #include "ui/kit/FloatingText.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/ConfirmOverlay.h"
 #include "ui/screens/AchievementScene.h"
 #include "ui/screens/DungeonScene.h"
@@ -27,11 +29,7 @@ namespace idle::ui {
 
 BattleScene::~BattleScene() = default;
 
-namespace {
-constexpr Color CYAN{0, 1, 1};
-constexpr Color GOLD{1, 0.8, 0};
-constexpr Color RED{1, 0.2, 0.2};
-}  // namespace
+namespace {}  // namespace
 
 void BattleScene::set_scale(double scale) { scaler_.apply(scale); }
 
@@ -71,32 +69,34 @@ void BattleScene::subscribe() {
     attributes_->_refresh_all();
   }));
   auto& d = game_.dungeon;
-  connections_.emplace_back(d.dungeon_entered.connect([this] { add_danmaku("进入副本！", CYAN); }));
-  connections_.emplace_back(d.dungeon_exited.connect([this] { add_danmaku("退出副本", CYAN); }));
+  connections_.emplace_back(
+      d.dungeon_entered.connect([this] { add_danmaku("进入副本！", palette::CYAN); }));
+  connections_.emplace_back(
+      d.dungeon_exited.connect([this] { add_danmaku("退出副本", palette::CYAN); }));
   // "副本通关！" and "副本失败" are posted by the run itself, once.
   connections_.emplace_back(d.dungeon_monster_died.connect([this](std::int64_t remaining) {
     add_danmaku("副本剩余: " + std::to_string(remaining) + " 只怪物", {0.5, 0.8, 1});
   }));
   auto& t = game_.tower;
   connections_.emplace_back(t.tower_entered.connect([this] {
-    add_danmaku("进入千层塔！", GOLD);
+    add_danmaku("进入千层塔！", palette::RUN_GOLD);
     tower_exit_->show();
     refresh_hero();
     refresh_foe();
     refresh_status();
   }));
   connections_.emplace_back(t.tower_exited.connect([this] {
-    add_danmaku("退出千层塔", GOLD);
+    add_danmaku("退出千层塔", palette::RUN_GOLD);
     tower_exit_->hide();
     force_refresh_ui();
   }));
   connections_.emplace_back(t.tower_failed.connect([this](std::int64_t floor) {
-    add_danmaku("千层塔失败：第" + std::to_string(floor) + "层", RED);
+    add_danmaku("千层塔失败：第" + std::to_string(floor) + "层", palette::RED);
     tower_exit_->hide();
     force_refresh_ui();
   }));
   connections_.emplace_back(t.tower_finished.connect([this] {
-    add_danmaku("🎉 千层塔全部通关！", GOLD);
+    add_danmaku("🎉 千层塔全部通关！", palette::RUN_GOLD);
     tower_exit_->hide();
     force_refresh_ui();
   }));
@@ -123,8 +123,6 @@ void BattleScene::subscribe() {
     refresh_toggles();
     tower_exit_->hide();
   }));
-  connections_.emplace_back(game_.scene_switch_requested.connect(
-      [this](const std::string& name, auto&&...) { _switch_to(name); }));
 }
 
 // ---- refreshes ----
@@ -251,7 +249,11 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   QWidget* host = battle_view_->parentWidget();
   QWidget* s = nullptr;
   if (name == "warehouse") s = new WarehouseScene(game_, scaler_, this, host);
-  if (name == "shop") s = new ShopPanel(game_, scaler_, host);
+  if (name == "shop") {
+    auto* shop = new ShopPanel(game_, scaler_, host);
+    shop->on_close = [this] { switch_to_scene("battle"); };
+    s = shop;
+  }
   if (name == "dungeon") s = new DungeonScene(game_, *this, scaler_, host);
   if (name == "tower") s = new TowerScene(game_, *this, scaler_, host);
   if (name == "pet") s = new PetScene(game_, scaler_, this, host);
@@ -267,9 +269,7 @@ QWidget* BattleScene::ensure_scene(const std::string& name) {
   return s;
 }
 
-void BattleScene::switch_to_scene(const std::string& name) { game_.switch_to_scene(name); }
-
-void BattleScene::_switch_to(const std::string& name) {
+void BattleScene::switch_to_scene(const std::string& name) {
   if (name == current_scene_name_) return;
   if (name != "battle" && !ensure_scene(name)) return;  // not a screen of this game
   floating_.set_enabled(name == "battle");
@@ -310,7 +310,7 @@ void BattleScene::_on_tower_exit_pressed() {
       QStringLiteral("确认退出"), QStringLiteral("取消"), this);
   tower_confirm_->on_confirm = [this] {
     tower_confirm_ = nullptr;
-    game_.tower._exit_tower();
+    game_.tower.leave_tower();
     tower_exit_->hide();
     game_.toasts.show_info("已退出千层塔");
   };
@@ -344,8 +344,8 @@ void BattleScene::refresh_toggles() {
   if (auto_toggle->text() != caption) auto_toggle->setText(caption);
   toggles_->decompose_toggle()->set_on(a.decompose_toggle_on());
   toggles_->rebirth_toggle()->set_on(a.rebirth_toggle_on());
-  for (std::size_t i = 0; i < AutoToggles::QUALITIES.size(); ++i)
-    toggles_->quality_toggle(int(i))->set_on(a.quality_toggle_on(AutoToggles::QUALITIES[i]));
+  for (std::size_t i = 0; i < ORDINARY_QUALITIES.size(); ++i)
+    toggles_->quality_toggle(int(i))->set_on(a.quality_toggle_on(ORDINARY_QUALITIES[i].name));
 }
 
 }  // namespace idle::ui

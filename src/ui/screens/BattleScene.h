@@ -16,6 +16,7 @@
 
 #include "core/Color.h"
 #include "platform/Signal.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/UiKit.h"
 
 class QStackedLayout;
@@ -71,8 +72,10 @@ class BattleScene : public QWidget {
   // The operations other screens and services use. The warehouse is the core's, which
   // always exists; the warehouse screen is its view.
   Warehouse& get_warehouse();
-  void add_danmaku(const std::string& text, Color color = {0, 1, 0.53});
+  void add_danmaku(const std::string& text, Color color = palette::MESSAGE_GREEN);
   void force_refresh_ui();
+  // Shows the named screen ("battle" closes the others); a name that is no screen of the
+  // game does nothing.
   void switch_to_scene(const std::string& name);
 
   const std::string& current_scene_name() const { return current_scene_name_; }
@@ -147,8 +150,7 @@ class BattleScene : public QWidget {
   void _on_decompose_quality_toggled(const std::string& quality, QWidget* toggle);
   void _on_auto_rebirth_toggled(bool on);
 
-  // Switching: the five steps, the last one a frame later.
-  void _switch_to(const std::string& name);
+  // Switching: the screen is made on first use; it shows a frame after the others hide.
   QWidget* ensure_scene(const std::string& name);
 
   // Battle notifications as rising numbers.

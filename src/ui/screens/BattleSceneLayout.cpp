@@ -116,7 +116,7 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   build_dungeon_box(battle_view_);
   danmaku_->setup();
   attributes_->setup();
-  dungeon_ui_ = std::make_unique<DungeonUI>(game_);
+  dungeon_ui_ = std::make_unique<DungeonUI>(game_.dungeon);
   dungeon_ui_->setup(dungeon_label_, dungeon_box_);
   floating_.set_enabled(true);
   floating_.set_clip(QRectF(0, TOP_MARGIN + STATUS_BAR + MESSAGE_BAR, CANVAS_WIDTH, FIGHT_AREA));
@@ -127,7 +127,6 @@ BattleScene::BattleScene(Game& game, FloatingText& floating, QWidget* parent)
   refresh_foe();
   refresh_status();
   ensure_scene("warehouse");
-  game_.save.apply_pending_warehouse_items();
   game_.start();
   restore_toggles();
   startup_frame_ = game_.scheduler.frame_count();
@@ -206,7 +205,7 @@ void BattleScene::build_status_bar(QWidget* region) {
 void BattleScene::build_message_bar(QWidget* region) {
   auto* l = new QVBoxLayout(region);
   l->setContentsMargins(0, 0, 0, 0);
-  danmaku_ = new DanmakuView(game_, scaler_, region);
+  danmaku_ = new DanmakuView(game_.messages, scaler_, region);
   l->addWidget(danmaku_);
 }
 
@@ -215,9 +214,9 @@ void BattleScene::build_fight_area(QWidget* region) {
   l->setContentsMargins(0, 0, 0, 0);
   fight_area_ = new FightArea(region);
   l->addWidget(fight_area_);
-  hero_ = new HeroPanel(game_, scaler_, fight_area_);
+  hero_ = new HeroPanel(game_.player, game_.display, scaler_, fight_area_);
   place(scaler_, hero_, 50, 110, 440, 640);
-  foe_ = new FoePanel(game_, scaler_, fight_area_);
+  foe_ = new FoePanel(game_.monster, game_.display, scaler_, fight_area_);
   place(scaler_, foe_, 590, 110, 440, 640);
   tower_exit_ = new QPushButton(QStringLiteral("🚪 退出千层塔"), fight_area_);
   tower_exit_->setObjectName(QStringLiteral("Btn_TowerExit"));
@@ -238,7 +237,7 @@ void BattleScene::build_attribute_block(QWidget* region) {
   region->setStyleSheet(QStringLiteral("#AttributeRegion { background: rgb(18, 20, 32); }"));
   auto* l = new QVBoxLayout(region);
   l->setContentsMargins(0, 0, 0, 0);
-  attributes_ = new AttributeDisplay(game_, scaler_, region);
+  attributes_ = new AttributeDisplay(game_.player, game_.display, scaler_, region);
   l->addWidget(attributes_);
 }
 

@@ -6,16 +6,13 @@
 #include <algorithm>
 
 #include "core/Game.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GREEN{0.18, 0.6, 0.3};
-constexpr Color DARK_RED{0.4, 0.12, 0.12};
-constexpr Color SWEEP_BLUE{0.2, 0.45, 0.8};
-constexpr Color OK_BLUE{0.25, 0.45, 0.75};
 
 QString button_style(const Color& bg, double s) {
   return QStringLiteral(
@@ -60,7 +57,7 @@ DungeonScene::DungeonScene(Game& game, BattleScene& main, Scaler& scaler, QWidge
   attr_ = make_button(QStringLiteral("属性副本"), "Btn_AttrDungeon");
   material_ = make_button(QStringLiteral("材料副本"), "Btn_MaterialDungeon");
   sweep_ = make_button(QString(), "Btn_DungeonSweep");
-  _set_button(material_, QStringLiteral("材料副本"), false, GREEN);
+  _set_button(material_, QStringLiteral("材料副本"), false, palette::BUTTON_DARK_GREEN);
   material_->setToolTip(QStringLiteral("即将开放"));
 
   scaler_.on_scale([this, v](double s) {
@@ -112,11 +109,11 @@ void DungeonScene::_set_button(QPushButton* b, const QString& text, bool enabled
   if (first || b->isEnabled() != enabled) {
     b->setEnabled(enabled);
     b->setProperty("styled", true);
-    const Color bg = enabled ? on : DARK_RED;
+    const Color bg = enabled ? on : palette::BUTTON_DARK_RED;
     b->setStyleSheet(button_style(bg, scaler_.scale()));
     if (first)
       scaler_.on_scale([b, this, on](double s) {
-        b->setStyleSheet(button_style(b->isEnabled() ? on : DARK_RED, s));
+        b->setStyleSheet(button_style(b->isEnabled() ? on : palette::BUTTON_DARK_RED, s));
       });
   }
 }
@@ -126,17 +123,17 @@ void DungeonScene::refresh() {
   const auto& fight = game_.fight;
   set_text(scrolls_, QStringLiteral("副本卷轴: %1").arg(n));
   _set_button(attr_, QStringLiteral("属性副本"), n > 0 && fight.allows(FightEntry::enter_dungeon),
-              GREEN);
+              palette::BUTTON_DARK_GREEN);
 
   if (game_.player.get_vip_level() <= 0) {
-    _set_button(sweep_, QStringLiteral("扫荡 (VIP1解锁)"), false, SWEEP_BLUE);
+    _set_button(sweep_, QStringLiteral("扫荡 (VIP1解锁)"), false, palette::BUTTON_BLUE);
   } else if (!fight.allows(FightEntry::dungeon_scan)) {
-    _set_button(sweep_, QStringLiteral("战斗中..."), false, SWEEP_BLUE);
+    _set_button(sweep_, QStringLiteral("战斗中..."), false, palette::BUTTON_BLUE);
   } else if (n <= 0) {
-    _set_button(sweep_, QStringLiteral("扫荡 (无卷轴)"), false, SWEEP_BLUE);
+    _set_button(sweep_, QStringLiteral("扫荡 (无卷轴)"), false, palette::BUTTON_BLUE);
   } else {
     const std::int64_t k = std::min(game_.dungeon.get_scan_count(), n);
-    _set_button(sweep_, QStringLiteral("扫荡 (%1次)").arg(k), true, SWEEP_BLUE);
+    _set_button(sweep_, QStringLiteral("扫荡 (%1次)").arg(k), true, palette::BUTTON_BLUE);
   }
 }
 
@@ -170,7 +167,7 @@ void DungeonScene::_show_result() {
   // On the main screen, so it stays in front of whichever screen is shown.
   popup_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   popup_->setObjectName(QStringLiteral("DungeonSweepPopup"));
-  popup_->add_button(QStringLiteral("确定"), OK_BLUE);
+  popup_->add_button(QStringLiteral("确定"), palette::BUTTON_OK_BLUE);
 }
 
 // A left click beside the panel goes back to the battle; the panel keeps its own clicks.

@@ -7,9 +7,10 @@
 #include <fmt/format.h>
 
 #include "core/Game.h"
-#include "core/ImageManager.h"
 #include "core/growth/PetRelease.h"
 #include "ui/kit/FighterPanels.h"
+#include "ui/kit/ImageManager.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/PetDetailPopup.h"
 
 namespace idle::ui {
@@ -19,9 +20,6 @@ namespace {
 constexpr int SLOT_SIZE = 160;
 // Seconds after a pet level-up toast before the next one may show.
 constexpr double LEVEL_UP_TOAST_QUIET = 10.0;
-constexpr Color GREY{0.6, 0.6, 0.6};
-constexpr Color EQUIPPED_MARK{0.3, 1, 0.5};
-constexpr Color OVERFLOW_HINT{1, 0.6, 0.2};
 
 // Places a child at a logical rectangle of its parent, following the scale.
 void place(Scaler& scaler, QWidget* w, int x, int y, int width, int height) {
@@ -55,7 +53,7 @@ PetSlot::PetSlot(Scaler& scaler, QWidget* parent) : QFrame(parent) {
   picture_ = new QLabel(this);
   picture_->setScaledContents(true);
   place(scaler, picture_, 35, 38, 90, 90);
-  equipped_ = make_label(scaler, this, QString(), 24, EQUIPPED_MARK, true);
+  equipped_ = make_label(scaler, this, QString(), 24, palette::MARK_GREEN, true);
   equipped_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   place(scaler, equipped_, 56, 14, 96, 32);
   level_ = make_label(scaler, this, QString(), 28, {1, 1, 1}, true);
@@ -115,9 +113,9 @@ PetScene::PetScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* par
   auto* v = new QVBoxLayout(this);
   title_ = make_label(scaler, this, QString(), SCREEN_TITLE_PX, {1, 0.84, 0}, true);
   title_->setAlignment(Qt::AlignHCenter);
-  equipped_ = make_label(scaler, this, QString(), 40, GREY);
+  equipped_ = make_label(scaler, this, QString(), 40, palette::GREY);
   equipped_->setAlignment(Qt::AlignHCenter);
-  overflow_ = make_label(scaler, this, QString(), 34, OVERFLOW_HINT);
+  overflow_ = make_label(scaler, this, QString(), 34, palette::ORANGE);
   overflow_->setAlignment(Qt::AlignHCenter);
   overflow_->hide();
   v->addWidget(title_);
@@ -191,7 +189,7 @@ void PetScene::refresh() {
     set_label_color(equipped_, PetSystem::get_pet_color(pet->quality));
   } else {
     set_text(equipped_, QStringLiteral("当前装备: 无"));
-    set_label_color(equipped_, GREY);
+    set_label_color(equipped_, palette::GREY);
   }
   for (std::size_t i = 0; i < slots_.size(); ++i)
     slots_[i]->show_pet(i < pets.size() ? &pets[i] : nullptr, game_.display.number_style());
@@ -266,9 +264,9 @@ void PetScene::_on_detail_action_pressed() {
 void PetScene::_on_release_pressed() {
   if (!popup_ || confirm_) return;
   const std::string id = popup_->pet_id();
-  const ActionResult check = PetRelease::check_release(game_, id);
+  const ActionResult check = PetRelease::check_release(game_.pets, id);
   if (!check.ok) {
-    show_toast(game_, check);  // the equipped pet: the popup stays
+    show_toast(game_.toasts, check);  // the equipped pet: the popup stays
     return;
   }
   const std::vector<std::string> lines = PetRelease::confirm_lines(*game_.pets.get_pet(id));
@@ -280,7 +278,7 @@ void PetScene::_on_release_pressed() {
   confirm_->on_confirm = [this, id] {
     confirm_ = nullptr;
     // The rule checks again: the pet may have been equipped meanwhile.
-    PetRelease::release(game_, id);
+    PetRelease::release(game_.pets, game_.toasts, id);
   };
   confirm_->on_cancel = [this] { confirm_ = nullptr; };
 }

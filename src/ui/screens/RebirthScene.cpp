@@ -4,15 +4,13 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/ConfirmOverlay.h"
+#include "ui/screens/RebirthSceneText.h"
 
 namespace idle::ui {
 
-namespace {
-constexpr Color TITLE_GOLD{1, 0.84, 0};
-constexpr Color TEXT{0.95, 0.95, 0.95};
-constexpr Color BONUS{1, 0.75, 0.3};
-}  // namespace
+namespace {}  // namespace
 
 RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent)
     : QWidget(parent), game_(game), scaler_(scaler), popup_host_(popup_host) {
@@ -20,18 +18,19 @@ RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("转生"), SCREEN_TITLE_PX, TITLE_GOLD, true);
+  auto* title =
+      make_label(scaler, this, QStringLiteral("转生"), SCREEN_TITLE_PX, palette::GOLD, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
 
   auto* counts = new QHBoxLayout;
-  count_ = make_label(scaler, this, QString(), 40, TEXT, true);
+  count_ = make_label(scaler, this, QString(), 40, palette::TEXT, true);
   points_ = make_label(scaler, this, QString(), 40, {0.3, 1, 0.3}, true);
   counts->addWidget(count_, 1, Qt::AlignCenter);
   counts->addWidget(points_, 1, Qt::AlignCenter);
   v->addLayout(counts);
   for (QLabel*& l : bonus_) {
-    l = make_label(scaler, this, QString(), 34, BONUS);
+    l = make_label(scaler, this, QString(), 34, palette::BONUS_ORANGE);
     l->setAlignment(Qt::AlignCenter);
     v->addWidget(l);
   }
@@ -47,7 +46,7 @@ RebirthScene::RebirthScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   grid->setColumnStretch(5, 3);
   v->addLayout(grid);
 
-  v->addWidget(make_label(scaler, this, QStringLiteral("加点属性:"), 38, TITLE_GOLD, true));
+  v->addWidget(make_label(scaler, this, QStringLiteral("加点属性:"), 38, palette::GOLD, true));
   summary_ = new SummaryGrid(scaler, static_cast<int>(RebirthSystem::REBIRTH_LIMITS.size()), this);
   v->addWidget(summary_);
 
@@ -99,11 +98,11 @@ void RebirthScene::refresh() {
   const RebirthSystem& rb = game_.rebirth;
   set_text(count_, QStringLiteral("转生次数: %1").arg(qs(game_.num(hero.rebirth_count()))));
   set_text(points_, QStringLiteral("转生点: %1").arg(qs(game_.num(hero.rebirth_points()))));
-  const auto lines = rb.bonus_lines();
+  const auto lines = rebirth_bonus_lines(rb, game_.display.number_style());
   for (int i = 0; i < 2; ++i) set_text(bonus_[i], qs(lines[static_cast<std::size_t>(i)]));
   for (const auto& [key, row] : rows_)
-    set_level_label(row, rb.row_level_label(key), rb.row_label_green(key));
-  summary_->set_entries(rb.summary());
+    set_level_label(row, rebirth_row_level_label(rb, key), rebirth_row_label_green(rb, hero, key));
+  summary_->set_entries(rebirth_summary(rb));
   refresh_rebirth_button();
   const auto reset = rb.reset_button();
   set_button(reset_button_, reset.enabled, qs(reset.caption));

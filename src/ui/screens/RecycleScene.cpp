@@ -3,13 +3,11 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
+#include "ui/kit/Palette.h"
 
 namespace idle::ui {
 
-namespace {
-constexpr Color TITLE_GREEN{0.3, 1, 0.5};
-constexpr Color TITLE_GOLD{1, 0.84, 0};
-}  // namespace
+namespace {}  // namespace
 
 RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
     : QWidget(parent), game_(game) {
@@ -17,11 +15,11 @@ RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title =
-      make_label(scaler, this, QStringLiteral("♻️ 回收"), SCREEN_TITLE_PX, TITLE_GREEN, true);
+  auto* title = make_label(scaler, this, QStringLiteral("♻️ 回收"), SCREEN_TITLE_PX,
+                           palette::MARK_GREEN, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
-  points_ = make_label(scaler, this, QString(), 40, TITLE_GOLD, true);
+  points_ = make_label(scaler, this, QString(), 40, palette::GOLD, true);
   points_->setAlignment(Qt::AlignCenter);
   v->addWidget(points_);
 
@@ -39,7 +37,7 @@ RecycleScene::RecycleScene(Game& game, Scaler& scaler, QWidget* parent)
   auto* heading = make_label(
       scaler, this,
       QStringLiteral("加点属性:         消耗: 1000+(等级×1000) (最高5000)（每个技能独立计算）"), 26,
-      TITLE_GOLD, true);
+      palette::GOLD, true);
   v->addWidget(heading);
   summary_ = new SummaryGrid(scaler, static_cast<int>(RecycleSystem::RECYCLE_CONFIG.size()), this);
   v->addWidget(summary_);

@@ -10,16 +10,14 @@
 #include "core/hero/VIPSystem.h"
 #include "platform/Text.h"
 #include "ui/kit/OfflineCapRow.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/VipOverviewPopup.h"
 #include "ui/sound/SoundBoard.h"
 #include "ui/sound/SoundRow.h"
 
 namespace idle::ui {
 
-namespace {
-constexpr Color GOLD{1, 0.84, 0};
-constexpr Color SAVES_COLOR{0.55, 0.85, 1};
-}  // namespace
+namespace {}  // namespace
 
 SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWidget* parent)
     : QWidget(parent), game_(game), scaler_(scaler), popup_host_(popup_host) {
@@ -36,7 +34,8 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   outer->addStretch(2);
 
   auto* v = new QVBoxLayout(panel);
-  title_ = make_label(scaler, panel, QStringLiteral("⚙️ 设置"), SCREEN_TITLE_PX, GOLD, true);
+  title_ = make_label(scaler, panel, QStringLiteral("⚙️ 设置"), SCREEN_TITLE_PX,
+                      palette::GOLD, true);
   title_->setAlignment(Qt::AlignHCenter);
   v->addWidget(title_);
 
@@ -65,7 +64,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   scaler.font(vip_, 44, true);
   v->addWidget(vip_);
 
-  v->addWidget(new OfflineCapRow(game_, scaler, panel));
+  v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
   if (SoundBoard* sound = SoundBoard::of(this)) v->addWidget(new SoundRow(*sound, scaler, panel));
   // The display choice and the statistics share one row.
   auto* display_row = new QHBoxLayout;
@@ -207,7 +206,7 @@ void SettingScene::apply_button_styles(double s) {
   };
   paint(rename_, rename_color_, "rgb(48,54,80)", "rgb(30,34,52)");
   paint(vip_, vip_color_, "rgb(56,44,70)", "rgb(36,28,46)");
-  paint(saves_, SAVES_COLOR, "rgb(34,52,60)", "rgb(22,34,40)");
+  paint(saves_, palette::SAVES_BLUE, "rgb(34,52,60)", "rgb(22,34,40)");
 }
 
 void SettingScene::reset_rename() {

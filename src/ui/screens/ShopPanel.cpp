@@ -5,18 +5,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/items/EquipmentData.h"
 #include "core/Game.h"
-#include "core/ImageManager.h"
+#include "core/items/EquipmentData.h"
 #include "core/items/Shop.h"
 #include "ui/kit/FighterPanels.h"
+#include "ui/kit/ImageManager.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PhraseText.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GOLD{1.0, 0.84, 0.0};
-constexpr Color LIGHT{0.85, 0.85, 0.9};
 constexpr int PICTURE = 130;
 }  // namespace
 
@@ -47,7 +46,8 @@ ShopPanel::ShopPanel(Game& game, Scaler& scaler, QWidget* parent)
   outer->addStretch(1);
 
   auto* v = new QVBoxLayout(panel);
-  auto* title = make_label(scaler, panel, QStringLiteral("🏪 商城"), SCREEN_TITLE_PX, GOLD, true);
+  auto* title =
+      make_label(scaler, panel, QStringLiteral("🏪 商城"), SCREEN_TITLE_PX, palette::GOLD, true);
   title->setAlignment(Qt::AlignHCenter);
   v->addWidget(title);
   diamonds_ = make_label(scaler, panel, QString(), 42, {0.4, 0.85, 1.0}, true);
@@ -127,10 +127,10 @@ QWidget* ShopPanel::build_card(std::size_t i, QWidget* parent) {
                           EquipmentData::get_quality_color(good.quality), true);
   name->setAlignment(Qt::AlignHCenter);
   v->addWidget(name);
-  auto* desc = make_label(scaler_, card, qs(std::string(good.desc)), 30, LIGHT);
+  auto* desc = make_label(scaler_, card, qs(std::string(good.desc)), 30, palette::SHOP_TEXT);
   desc->setAlignment(Qt::AlignHCenter);
   v->addWidget(desc);
-  auto* price = make_label(scaler_, card, qs(Shop::price_text(good)), 34, GOLD, true);
+  auto* price = make_label(scaler_, card, qs(Shop::price_text(good)), 34, palette::GOLD, true);
   price->setAlignment(Qt::AlignHCenter);
   v->addWidget(price);
 
@@ -169,14 +169,16 @@ void ShopPanel::_on_buy_pressed(std::size_t i) {
   const std::string text = card.field->text().toStdString();
   // An empty field or only zeros buys one, and the field says so.
   if (text.find_first_not_of('0') == std::string::npos) card.field->setText(QStringLiteral("1"));
-  const PurchaseResult r = Shop(game_).purchase(card.key, Shop::parse_quantity(text));
+  const PurchaseResult r = game_.shop.purchase(card.key, Shop::parse_quantity(text));
   if (r.status.empty()) return;
   set_text(status_, qs(r.status));
   set_label_color(status_, r.status_color);
   if (r.ok) refresh_diamonds();
 }
 
-void ShopPanel::_on_close_pressed() { game_.switch_to_scene("battle"); }
+void ShopPanel::_on_close_pressed() {
+  if (on_close) on_close();
+}
 
 void ShopPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);

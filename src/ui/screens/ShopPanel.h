@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ class ShopPanel : public QWidget {
   Q_OBJECT
  public:
   ShopPanel(Game& game, Scaler& scaler, QWidget* parent);
+
+  // What the close button does: the main screen takes the player back to the fight.
+  std::function<void()> on_close;
 
   QLabel* diamond_label() const { return diamonds_; }
   QLabel* status_label() const { return status_; }

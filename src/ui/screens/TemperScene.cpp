@@ -3,13 +3,11 @@
 #include <QVBoxLayout>
 
 #include "core/Game.h"
+#include "ui/kit/Palette.h"
 
 namespace idle::ui {
 
-namespace {
-constexpr Color TITLE_GOLD{1, 0.84, 0};
-constexpr Color STONE_PURPLE{0.8, 0.5, 1};
-}  // namespace
+namespace {}  // namespace
 
 TemperScene::TemperScene(Game& game, Scaler& scaler, QWidget* parent)
     : QWidget(parent), game_(game) {
@@ -17,10 +15,11 @@ TemperScene::TemperScene(Game& game, Scaler& scaler, QWidget* parent)
   style_growth_screen(this, scaler);
 
   auto* v = new QVBoxLayout(this);
-  auto* title = make_label(scaler, this, QStringLiteral("锻体"), SCREEN_TITLE_PX, TITLE_GOLD, true);
+  auto* title =
+      make_label(scaler, this, QStringLiteral("锻体"), SCREEN_TITLE_PX, palette::GOLD, true);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
-  stones_ = make_label(scaler, this, QString(), 42, STONE_PURPLE, true);
+  stones_ = make_label(scaler, this, QString(), 42, palette::STONE_PURPLE, true);
   stones_->setAlignment(Qt::AlignCenter);
   v->addWidget(stones_);
 
@@ -39,7 +38,7 @@ TemperScene::TemperScene(Game& game, Scaler& scaler, QWidget* parent)
       make_label(scaler, this, QStringLiteral("消耗: 5+(等级×5) (最高100)"), 34, {0.8, 0.8, 0.8});
   price->setAlignment(Qt::AlignCenter);
   v->addWidget(price);
-  v->addWidget(make_label(scaler, this, QStringLiteral("加点属性:"), 38, TITLE_GOLD, true));
+  v->addWidget(make_label(scaler, this, QStringLiteral("加点属性:"), 38, palette::GOLD, true));
   summary_ = new SummaryGrid(scaler, static_cast<int>(TemperSystem::TEMPER_CONFIG.size()), this);
   v->addWidget(summary_);
 

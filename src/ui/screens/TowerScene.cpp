@@ -5,25 +5,20 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "ui/popups/RunPopup.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PhraseText.h"
+#include "ui/popups/RunPopup.h"
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui {
 
 namespace {
-constexpr Color GOLD{1, 0.8, 0};
-constexpr Color WHITE{1, 1, 1};
-constexpr Color ENABLED{0.2, 0.45, 0.8};
-constexpr Color DISABLED{0.3, 0.3, 0.36};
-constexpr Color CONFIRM{0.2, 0.6, 0.3};
-constexpr Color CANCEL{0.35, 0.38, 0.46};
 
 QString button_style(double s) {
   return QStringLiteral(
              "QPushButton { color: white; background: %1; border-radius: %3px; }"
              "QPushButton:disabled { color: rgb(170,170,180); background: %2; }")
-      .arg(css_rgb(ENABLED), css_rgb(DISABLED))
+      .arg(css_rgb(palette::BUTTON_BLUE), css_rgb(palette::BUTTON_GREY))
       .arg(std::max(1, int(18 * s)));
 }
 }  // namespace
@@ -49,7 +44,7 @@ TowerScene::TowerScene(Game& game, BattleScene& main, Scaler& scaler, QWidget* p
   centred(
       make_label(scaler_, panel_, QStringLiteral("🏰 千层塔"), SCREEN_TITLE_PX, {1, 0.84, 0}, true));
   progress_ = centred(make_label(scaler_, panel_, QString(), 44, {0.95, 0.95, 0.95}));
-  floor_ = centred(make_label(scaler_, panel_, QString(), 44, WHITE, true));
+  floor_ = centred(make_label(scaler_, panel_, QString(), 44, palette::WHITE, true));
   foe_ = centred(make_label(scaler_, panel_, QString(), 40, {1, 0.55, 0.45}));
 
   auto make_button = [&](const char* name) {
@@ -125,12 +120,12 @@ void TowerScene::refresh() {
   set_text(progress_, QStringLiteral("通关进度: %1 / %2 层").arg(h).arg(m));
   if (done) {
     set_text(floor_, QStringLiteral("🎉 已通关全部 %1 层！").arg(m));
-    set_label_color(floor_, GOLD);
+    set_label_color(floor_, palette::RUN_GOLD);
     set_text(foe_, QStringLiteral("恭喜通关！"));
   } else {
     const std::int64_t n = h + 1;
     set_text(floor_, QStringLiteral("下一层: 第 %1 层").arg(n));
-    set_label_color(floor_, WHITE);
+    set_label_color(floor_, palette::WHITE);
     set_text(foe_, QStringLiteral("怪物等级: Lv.%1 (BOSS)").arg(n * TowerSystem::LEVEL_PER_FLOOR));
   }
 
@@ -189,9 +184,9 @@ void TowerScene::_on_sweep_pressed() {
   // button closes it.
   result_ = new RunPopup(TowerSystem::scan_result_lines(r), /*dim_click_closes=*/false, &main_);
   result_->setObjectName(QStringLiteral("TowerSweepPopup"));
-  result_->add_button(QStringLiteral("确定"), ENABLED);
+  result_->add_button(QStringLiteral("确定"), palette::BUTTON_BLUE);
   refresh();
-  main_.add_danmaku(TowerSystem::scan_message(r), GOLD);
+  main_.add_danmaku(TowerSystem::scan_message(r), palette::RUN_GOLD);
 }
 
 void TowerScene::_on_reset_pressed() {
@@ -231,11 +226,11 @@ void TowerScene::_open_reset_confirmation() {
   };
   confirm_ = new RunPopup(lines, /*dim_click_closes=*/true, &main_);
   confirm_->setObjectName(QStringLiteral("TowerResetPopup"));
-  confirm_->add_button(QStringLiteral("确认重置"), CONFIRM, [this] {
+  confirm_->add_button(QStringLiteral("确认重置"), palette::BUTTON_GREEN, [this] {
     game_.tower.reset_scan_count();
     refresh();
   });
-  confirm_->add_button(QStringLiteral("取消"), CANCEL);
+  confirm_->add_button(QStringLiteral("取消"), palette::BUTTON_SLATE);
 }
 
 }  // namespace idle::ui

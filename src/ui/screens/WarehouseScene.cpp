@@ -10,6 +10,8 @@
 #include "core/items/ItemActions.h"
 #include "core/items/Warehouse.h"
 #include "ui/kit/FighterPanels.h"
+#include "ui/kit/ImageManager.h"
+#include "ui/kit/Palette.h"
 #include "ui/popups/ItemDetailPopup.h"
 
 namespace idle::ui {
@@ -17,8 +19,6 @@ namespace idle::ui {
 namespace {
 constexpr int SLOT_SIZE = 150;  // logical units; 6 × 150 plus gaps fits the 1080 width
 constexpr int SLOT_GAP = 14;
-constexpr Color GOLD{1.0, 0.84, 0.0};
-constexpr Color GREEN{0.3, 0.9, 0.3};
 }  // namespace
 
 // ---- one slot ----
@@ -29,19 +29,21 @@ WarehouseSlotView::WarehouseSlotView(int index, Scaler& scaler, QWidget* parent)
   scaler.fixed(this, SLOT_SIZE, SLOT_SIZE);
 }
 
-void WarehouseSlotView::show_entry(const WarehouseSlot* slot) {
+void WarehouseSlotView::show_entry(const WarehouseSlot* slot, const std::string& picture) {
   if (!slot) {
     if (empty_) return;
     empty_ = true;
     slot_ = {};
+    picture_path_.clear();
     picture_ = {};
     scaled_ = {};
     update();
     return;
   }
-  if (!empty_ && *slot == slot_) return;
-  if (empty_ || slot->picture != slot_.picture) {
-    picture_ = slot->picture.empty() ? QPixmap() : cached_picture(asset_path(slot->picture));
+  if (!empty_ && *slot == slot_ && picture == picture_path_) return;
+  if (empty_ || picture != picture_path_) {
+    picture_path_ = picture;
+    picture_ = picture.empty() ? QPixmap() : cached_picture(asset_path(picture));
     scaled_ = {};
   }
   empty_ = false;
@@ -98,8 +100,8 @@ void WarehouseSlotView::paintEvent(QPaintEvent*) {
     p.setPen(to_qcolor(c));
     p.drawText(box, int(a), q);
   };
-  text(slot_.prefix, GOLD, 34, Qt::AlignLeft | Qt::AlignTop, true, inner);
-  text(slot_.enhance_text, GOLD, 28, Qt::AlignRight | Qt::AlignTop, true, inner);
+  text(slot_.prefix, palette::GOLD, 34, Qt::AlignLeft | Qt::AlignTop, true, inner);
+  text(slot_.enhance_text, palette::GOLD, 28, Qt::AlignRight | Qt::AlignTop, true, inner);
   text(slot_.level_text, {1, 1, 1}, 24, Qt::AlignLeft | Qt::AlignBottom, false, inner);
   text(slot_.count_text, {1, 1, 1}, 26, Qt::AlignLeft | Qt::AlignBottom, true, inner);
   if (slot_.worn) {
@@ -113,7 +115,7 @@ void WarehouseSlotView::paintEvent(QPaintEvent*) {
                             QFontMetrics(worn_font).horizontalAdvance(worn) <=
                         inner.width();
     const QRect box = shared ? inner : inner.adjusted(0, 0, 0, -QFontMetrics(level_font).height());
-    text("已装备", GREEN, 22, Qt::AlignRight | Qt::AlignBottom, true, box);
+    text("已装备", palette::BETTER_GREEN, 22, Qt::AlignRight | Qt::AlignBottom, true, box);
   }
 }
 
@@ -135,7 +137,7 @@ WarehouseScene::WarehouseScene(Game& game, Scaler& scaler, QWidget* popup_host, 
   setStyleSheet(QStringLiteral("#WarehouseScene { background: rgb(22, 26, 40); }"));
 
   auto* v = new QVBoxLayout(this);
-  title_ = make_label(scaler, this, QString(), SCREEN_TITLE_PX, GOLD, true);
+  title_ = make_label(scaler, this, QString(), SCREEN_TITLE_PX, palette::GOLD, true);
   title_->setObjectName(QStringLiteral("WarehouseTitle"));
   title_->setAlignment(Qt::AlignCenter);
   v->addWidget(title_);
@@ -195,7 +197,7 @@ void WarehouseScene::_refresh() {
       continue;
     }
     const WarehouseSlot slot = warehouse_slot(*e, game_.display.number_style());
-    slots_[i]->show_entry(&slot);
+    slots_[i]->show_entry(&slot, ImageManager::get_entry_image(*e));
   }
 }
 
@@ -205,7 +207,7 @@ void WarehouseScene::_on_slot_pressed(int index) {
 }
 
 // Every unworn ordinary piece goes, whatever the automatic-decomposition choice says.
-void WarehouseScene::_on_decompose_all_pressed() { ItemActions(game_).decompose_all(); }
+void WarehouseScene::_on_decompose_all_pressed() { game_.item_actions.decompose_all(); }
 
 void WarehouseScene::_on_popup_closed(bool changed, std::int64_t) {
   game_.get_warehouse()._on_popup_closed(changed);

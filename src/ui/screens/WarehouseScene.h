@@ -31,10 +31,12 @@ class WarehouseSlotView : public QWidget {
  public:
   WarehouseSlotView(int index, Scaler& scaler, QWidget* parent);
 
-  // nullptr: an empty slot. Repaints only when what it shows changes.
-  void show_entry(const WarehouseSlot* slot);
+  // nullptr: an empty slot. `picture` is the entry's picture path (empty: none). Repaints
+  // only when what it shows changes.
+  void show_entry(const WarehouseSlot* slot, const std::string& picture = {});
   bool is_empty() const { return empty_; }
   const WarehouseSlot& shown() const { return slot_; }
+  const std::string& picture_path() const { return picture_path_; }
   // True when the slot's picture loaded and is drawn.
   bool has_picture() const { return !empty_ && !picture_.isNull(); }
 
@@ -49,6 +51,7 @@ class WarehouseSlotView : public QWidget {
   Scaler& scaler_;
   bool empty_ = true;
   WarehouseSlot slot_;
+  std::string picture_path_;
   QPixmap picture_;
   QPixmap scaled_;
   QSize scaled_for_;

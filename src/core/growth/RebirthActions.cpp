@@ -1,18 +1,18 @@
-// The rebirth screen's rules: allocating points from a row's input, the row labels and
-// summary, the rebirth button with its cooldown, and the point reset ("洗点").
+// What the player does on the rebirth screen, as rules: allocating points from a row's
+// input, the rebirth button with its cooldown, and the point reset ("洗点"). Each has a
+// check a screen can ask (to grey a button) and the action that runs the same check.
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/feedback/Feedback.h"
 #include "core/growth/AmountInput.h"
 #include "core/growth/RebirthSystem.h"
+#include "core/hero/PlayerData.h"
 #include "platform/Numbers.h"
 
 namespace idle {
-
-using namespace AttrColors;
 
 std::int64_t RebirthSystem::allocate_from_input(std::string_view key, std::string_view input_text) {
   const RebirthLimit* row = find_limit(key);
@@ -20,63 +20,22 @@ std::int64_t RebirthSystem::allocate_from_input(std::string_view key, std::strin
   const std::int64_t wanted = read_amount_input(input_text);
   const std::int64_t actual = std::min(wanted, get_max_addable(key));
   if (actual <= 0) {
-    game_.toasts.show_error("无法加点", "转生点不足或已达上限");
+    from_.feedback.toasts.show_error("无法加点", "转生点不足或已达上限");
     return 0;
   }
   if (!add_rebirth_attr(key, actual)) {
-    game_.toasts.show_error("加点失败", "转生点不足或已达上限");
+    from_.feedback.toasts.show_error("加点失败", "转生点不足或已达上限");
     return 0;
   }
-  game_.toasts.show("加点成功", fmt::format("{} +{}", row->display, actual), row->color);
+  from_.feedback.toasts.show("加点成功", fmt::format("{} +{}", row->display, actual), row->color);
   return actual;
-}
-
-std::string RebirthSystem::row_level_label(std::string_view key) const {
-  return level_label(get_attr_level(key), get_attr_max(key));
-}
-
-bool RebirthSystem::row_label_green(std::string_view key) const {
-  const RebirthLimit* row = find_limit(key);
-  if (row == nullptr) return false;
-  const bool below_cap = row->max < 0 || get_attr_level(key) < row->max;
-  return game_.player.rebirth_points() > 0 && below_cap;
-}
-
-std::vector<SummaryEntry> RebirthSystem::summary() const {
-  std::vector<SummaryEntry> out;
-  for (const auto& row : REBIRTH_LIMITS) {
-    const std::string_view key = row.key;
-    const std::int64_t level = get_attr_level(key);
-    const std::int64_t v = sat_mul(level, row.per_level);
-    if (key == "jump_chance") {
-      if (level > 0)
-        out.push_back({fmt::format("{} +{}%", row.summary_name, sat_mul(level, 10)), row.color});
-      else
-        out.push_back({fmt::format("{} +0%", row.summary_name), GREY});
-    } else if (v > 0) {
-      const char* sign = key == "boss_reduce" ? "-" : "+";
-      out.push_back({fmt::format("{} {}{}", row.summary_name, sign, v), row.color});
-    } else {
-      out.push_back({fmt::format("{} 0", row.summary_name), GREY});
-    }
-  }
-  return out;
-}
-
-std::array<std::string, 2> RebirthSystem::bonus_lines() const {
-  const RebirthBonus b = get_rebirth_bonus();
-  // Repeated +0.1 drifts (0.30000000000000004); the screen shows at most one decimal.
-  const std::string crit = tenths_text(round_half_away(b.crit * 10.0));
-  return {fmt::format("永久加成: 攻击+{} | 防御+{} | 血量+{}", game_.num(b.atk), game_.num(b.def),
-                      game_.num(b.hp)),
-          fmt::format("暴击率+{}% | 暴击伤害+{}%", crit, b.crit_dmg)};
 }
 
 // --- the rebirth button and its cooldown --------------------------------------------------
 
 double RebirthSystem::rebirth_cooldown() const {
   if (cooldown_timer_ == 0) return 0.0;
-  return std::max(0.0, cooldown_end_ - game_.scheduler.now());
+  return std::max(0.0, cooldown_end_ - from_.scheduler.now());
 }
 
 RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
@@ -87,7 +46,7 @@ RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
   }
   if (can_rebirth()) {
     // A rebirth under way or a fallen hero: the button says why it is dark.
-    const ActionResult fight = game_.fight.check(FightEntry::confirm_rebirth);
+    const ActionResult fight = from_.fight.check(FightEntry::confirm_rebirth);
     if (!fight.ok) return {false, fight.toast_text};
     return {true, "可转生"};
   }
@@ -95,7 +54,7 @@ RebirthSystem::ButtonState RebirthSystem::rebirth_button() const {
 }
 
 bool RebirthSystem::press_rebirth() const {
-  return can_rebirth() && !cooldown_running() && game_.fight.allows(FightEntry::confirm_rebirth);
+  return can_rebirth() && !cooldown_running() && from_.fight.allows(FightEntry::confirm_rebirth);
 }
 
 std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
@@ -107,7 +66,7 @@ std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
           "• 仓库所有装备清空",
           "• 所有强化石清零",
           "本次转生获得：",
-          fmt::format("• 转生点: {} 个", calculate_rebirth_points(game_.player.rebirth_count())),
+          fmt::format("• 转生点: {} 个", calculate_rebirth_points(from_.player.rebirth_count())),
           "• 攻击 +500",
           "• 防御 +100",
           "• 血量 +2000",
@@ -118,20 +77,20 @@ std::vector<std::string> RebirthSystem::rebirth_popup_lines() const {
 bool RebirthSystem::confirm_rebirth() {
   if (cooldown_running()) return false;
   // The popup may have stood open while things moved on: an automatic rebirth, a fall.
-  if (!game_.fight.admit(FightEntry::confirm_rebirth)) return false;
+  if (!from_.fight.admit(FightEntry::confirm_rebirth)) return false;
   if (!can_rebirth()) {
-    game_.toasts.show_error("等级不足", fmt::format("需要 {} 级", get_required_level()));
+    from_.feedback.toasts.show_error("等级不足", fmt::format("需要 {} 级", get_required_level()));
     return false;
   }
   // The cooldown lives on the scheduler, so it keeps counting while the screen is hidden.
-  cooldown_end_ = game_.scheduler.now() + REBIRTH_COOLDOWN_TIME;
-  cooldown_timer_ = game_.scheduler.start_timer(REBIRTH_COOLDOWN_TIME, [this] {
+  cooldown_end_ = from_.scheduler.now() + REBIRTH_COOLDOWN_TIME;
+  cooldown_timer_ = from_.scheduler.start_timer(REBIRTH_COOLDOWN_TIME, [this] {
     cooldown_timer_ = 0;
     cooldown_finished.emit();
   });
-  const std::int64_t n = sat_add(game_.player.rebirth_count(), 1);
+  const std::int64_t n = sat_add(from_.player.rebirth_count(), 1);
   perform_rebirth();
-  game_.toasts.show_success("转生成功！", fmt::format("当前转生次数: {}", n));
+  from_.feedback.toasts.show_success("转生成功！", fmt::format("当前转生次数: {}", n));
   return true;
 }
 
@@ -147,25 +106,25 @@ std::int64_t RebirthSystem::allocated_sum() const {
 RebirthSystem::ButtonState RebirthSystem::reset_button() const {
   if (allocated_sum() == 0) return {false, "无点数可洗"};
   // "副本中不可洗点" during a dungeon run, "转生中" during a rebirth.
-  if (const ActionResult fight = game_.fight.check(FightEntry::reset_points); !fight.ok)
+  if (const ActionResult fight = from_.fight.check(FightEntry::reset_points); !fight.ok)
     return {false, fight.toast_text};
   const std::int64_t free_left = get_reset_free_count() - get_reset_used_count();
   if (free_left > 0) return {true, fmt::format("洗点 (剩余免费 {} 次)", free_left)};
   const std::int64_t cost = get_reset_cost();
-  if (game_.player.get_diamond() < cost) return {false, fmt::format("洗点 (需要 {} 💎)", cost)};
+  if (from_.player.get_diamond() < cost) return {false, fmt::format("洗点 (需要 {} 💎)", cost)};
   return {true, fmt::format("洗点 (消耗 {} 💎)", cost)};
 }
 
 std::optional<RebirthSystem::ResetPopup> RebirthSystem::press_reset() {
   const std::int64_t sum = allocated_sum();
   if (sum == 0) {
-    game_.toasts.show_error("没有可重置的点数");
+    from_.feedback.toasts.show_error("没有可重置的点数");
     return std::nullopt;
   }
-  if (!game_.fight.admit(FightEntry::reset_points)) return std::nullopt;
+  if (!from_.fight.admit(FightEntry::reset_points)) return std::nullopt;
   const std::int64_t cost = get_reset_cost();
-  if (cost > 0 && game_.player.get_diamond() < cost) {
-    game_.toasts.show_error("钻石不足", fmt::format("需要 {} 钻石", cost));
+  if (cost > 0 && from_.player.get_diamond() < cost) {
+    from_.feedback.toasts.show_error("钻石不足", fmt::format("需要 {} 钻石", cost));
     return std::nullopt;
   }
   ResetPopup popup{sum, cost, {"⚠️ 确认洗点"}};
@@ -184,11 +143,11 @@ std::optional<RebirthSystem::ResetPopup> RebirthSystem::press_reset() {
 }
 
 bool RebirthSystem::confirm_reset(const ResetPopup& popup) {
-  PlayerData& hero = game_.player;
+  PlayerData& hero = from_.player;
   // The popup may have stood open while a run or a rebirth began.
-  if (!game_.fight.admit(FightEntry::reset_points)) return false;
+  if (!from_.fight.admit(FightEntry::reset_points)) return false;
   if (popup.cost > 0 && !hero.deduct_diamond(popup.cost)) {
-    game_.toasts.show_error("钻石不足");
+    from_.feedback.toasts.show_error("钻石不足");
     return false;
   }
   std::int64_t sum = 0;
@@ -197,10 +156,10 @@ bool RebirthSystem::confirm_reset(const ResetPopup& popup) {
   hero.recalc_stats();
   rebirth_attrs_changed.emit();
   if (popup.cost == 0)
-    game_.toasts.show_success("洗点成功！", fmt::format("返还 {} 转生点（免费）", sum));
+    from_.feedback.toasts.show_success("洗点成功！", fmt::format("返还 {} 转生点（免费）", sum));
   else
-    game_.toasts.show_success("洗点成功！",
-                              fmt::format("返还 {} 转生点，消耗 {} 钻石", sum, popup.cost));
+    from_.feedback.toasts.show_success(
+        "洗点成功！", fmt::format("返还 {} 转生点，消耗 {} 钻石", sum, popup.cost));
   return true;
 }
 

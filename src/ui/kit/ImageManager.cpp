@@ -1,9 +1,12 @@
-#include "core/ImageManager.h"
+#include "ui/kit/ImageManager.h"
 
 #include <array>
 #include <utility>
 
-namespace idle {
+#include "core/growth/PetEggs.h"
+#include "core/items/ItemRecord.h"
+
+namespace idle::ui {
 
 namespace {
 using Row = std::pair<std::string_view, std::string_view>;
@@ -68,4 +71,10 @@ std::string ImageManager::get_egg_image(std::string_view hatch_quality) {
   return file.empty() ? std::string() : std::string(ITEMS_DIR) + std::string(file);
 }
 
-}  // namespace idle
+std::string ImageManager::get_entry_image(const ItemRecord& item) {
+  if (item.is_equipment()) return get_equipment_image(item.type(), item.is_divine());
+  if (const char* hatches = PetEggs::hatch_quality(item)) return get_egg_image(hatches);
+  return get_item_image(item.name());
+}
+
+}  // namespace idle::ui

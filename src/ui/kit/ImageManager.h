@@ -1,11 +1,16 @@
 // The picture table: the relative path of every picture by item name, equipment type,
-// pet grade and fixed role. An empty path means the game has no picture for it.
+// pet grade and fixed role. An empty path means the game has no picture for it. Only the
+// screens show pictures; the core knows nothing of them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace idle {
+
+class ItemRecord;
+
+namespace ui {
 
 struct ImageManager {
   static constexpr std::string_view ITEMS_DIR = "assets/images/items/";
@@ -24,6 +29,9 @@ struct ImageManager {
   // A pet egg's picture by the quality it hatches ("紫", "红", "金", "神"); empty for
   // any other.
   static std::string get_egg_image(std::string_view hatch_quality);
+  // A warehouse entry's picture: equipment by its type, anything else by its name.
+  static std::string get_entry_image(const ItemRecord& item);
 };
 
+}  // namespace ui
 }  // namespace idle
