@@ -197,6 +197,15 @@ TEST_F(SaveSystemTest, TheSavedTextIsAlwaysTheCanonicalTextOfTheState) {
   expect_canonical("a level-up");
   g.pets.load_from_json(ordered_json::object());  // pets as they were: applied again
   expect_canonical("the box applied again");
+  g.warehouse.edit_items()[1].set("enhance_level", 7);  // an entry changed in place
+  expect_canonical("an entry edited");
+  g.warehouse.remove_item(0);  // every later entry moves up a slot
+  expect_canonical("an entry removed");
+  g.warehouse.add_item(test::piece("鞋子", "蓝", 20, 14));
+  g.warehouse.equip_item(g.warehouse.get_item_count() - 1);
+  expect_canonical("an entry added and worn");
+  g.save.pending_warehouse_items.push_back(test::stones(3));  // not in the warehouse yet
+  expect_canonical("an entry waiting");
 }
 
 TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {

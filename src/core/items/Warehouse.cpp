@@ -5,6 +5,7 @@
 #include "core/feedback/Feedback.h"
 #include "core/hero/PlayerData.h"
 #include "core/items/EquipmentData.h"
+#include "core/save/SaveJson.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -169,6 +170,27 @@ void Warehouse::rewrite_divine_pieces(std::function<void(ItemRecord&)> rewrite) 
   // (a second run changes nothing): a listener told of them finds the rest up to date too.
   divine_rewrite_ = std::move(rewrite);
   for (const std::int64_t i : rewritten) notify_item_updated(i);
+}
+
+std::string Warehouse::entries_text() const {
+  _settle();
+  entry_texts_.resize(items_.size());
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    EntryText& t = entry_texts_[i];
+    if (t.text.empty() || t.json != items_[i].json()) {
+      t.json = items_[i].json();
+      t.text = dump_sorted(t.json);
+    }
+    bytes += t.text.size() + 1;
+  }
+  std::string out;
+  out.reserve(bytes);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i) out.push_back(',');
+    out += entry_texts_[i].text;
+  }
+  return out;
 }
 
 void Warehouse::_settle() const {

@@ -68,6 +68,10 @@ class Warehouse {
   // The index of the entry with that id, or -1.
   std::int64_t find_by_id(std::string_view id) const;
 
+  // The entries as the save file writes them: dump_sorted of each, in slot order, joined by
+  // commas (no brackets). Each entry's text is kept from the last call and written again
+  // only when that entry has changed.
+  std::string entries_text() const;
   // The worn entries in slot order, found without reading the others; valid until the
   // warehouse next changes.
   const std::vector<const ItemRecord*>& worn_items();
@@ -123,6 +127,12 @@ class Warehouse {
   std::vector<std::size_t> worn_;
   std::vector<const ItemRecord*> worn_records_;
   bool worn_known_ = false;
+  // entries_text's cache, by slot: the entry each text was written from.
+  struct EntryText {
+    Json json;
+    std::string text;
+  };
+  mutable std::vector<EntryText> entry_texts_;
 };
 
 }  // namespace idle

@@ -70,8 +70,9 @@ class SaveSystem {
   ordered_json state_to_write() const;
   double save_time_to_write() const;
   // state_to_write() as the file's text, stamped with its checksum: what save_game writes
-  // and a snapshot holds. The pets' records come as the pets service keeps them written
-  // (see PetSystem::box_text), so the box is neither copied nor written again.
+  // and a snapshot holds. The pets' records and the warehouse's entries come as their
+  // services keep them written (PetSystem::box_text, Warehouse::entries_text), so neither
+  // is copied nor written again while unchanged.
   std::string text_to_write() const;
   // Applies a parsed save object to the services, in the game's order. For load_game()
   // and the fuzzer; never throws.
@@ -155,7 +156,7 @@ class SaveSystem {
   // The pets' records taken out of the file being applied, while it is applied.
   ordered_json* taken_pets_ = nullptr;
   bool save_failing_ = false;
-  // While text_to_write() collects: the pet box is left out of the object.
+  // While text_to_write() collects: the pet box and the warehouse are left out.
   mutable bool pets_as_text_ = false;
 };
 
