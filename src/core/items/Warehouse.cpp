@@ -85,7 +85,7 @@ bool Warehouse::remove_item(std::int64_t index) {
   const auto it = items_.begin() + static_cast<std::ptrdiff_t>(index);
   if (it->equipped()) it->set_equipped(false);
   items_.erase(it);
-  worn_known_ = false;
+  _forget_slot(static_cast<std::size_t>(index));
   item_removed.emit(index);
   data_changed.emit();
   _refresh();
@@ -109,7 +109,7 @@ bool Warehouse::remove_item_by_name(std::string_view name, std::int64_t amount) 
     const std::int64_t c = e.count();
     if (c <= need) {
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-      worn_known_ = false;
+      _forget_slot(static_cast<std::size_t>(i));
       need -= std::max<std::int64_t>(c, 0);
     } else {
       e.set_count(c - need);
@@ -191,6 +191,14 @@ std::string Warehouse::entries_text() const {
     out += entry_texts_[i].text;
   }
   return out;
+}
+
+void Warehouse::_forget_slot(std::size_t slot) {
+  if (!worn_known_) return;
+  // The worn entries after it move up one slot; the entry itself is no longer worn.
+  std::erase(worn_, slot);
+  for (std::size_t& i : worn_)
+    if (i > slot) --i;
 }
 
 void Warehouse::_settle() const {

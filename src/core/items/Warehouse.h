@@ -117,6 +117,8 @@ class Warehouse {
   }
   // Runs a deferred divine rewrite, if one waits.
   void _settle() const;
+  // The entry at `slot` was just taken out of the list.
+  void _forget_slot(std::size_t slot);
 
   PlayerData& player_;
   const Feedback& feedback_;
