@@ -8,13 +8,12 @@
 #include "core/Game.h"
 #include "core/Palette.h"
 #include "core/growth/PetEggs.h"
+#include "core/items/ItemStacks.h"
 #include "core/items/Quality.h"
 
 namespace idle {
 
 namespace {
-
-constexpr const char* ENHANCE_STONE = "强化石";
 
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
@@ -27,6 +26,17 @@ std::string cap_reason(const OfflineSummary& s) {
   if (s.skipped) return "（已跳过）";
   if (s.capped) return fmt::format("（上限{}小时）", s.cap_hours);
   return {};
+}
+
+// "白3 绿2 …" in quality order, or empty.
+std::string quality_list(const std::map<std::string, std::int64_t>& by_quality) {
+  std::string out;
+  for (const QualityConfig& row : QUALITY_TABLE) {
+    const auto it = by_quality.find(std::string(row.name));
+    if (it == by_quality.end() || it->second == 0) continue;
+    out += fmt::format("{}{}{}", out.empty() ? "" : " ", row.name, it->second);
+  }
+  return out;
 }
 
 // Durations are shown in whole seconds, cut toward zero.
@@ -58,16 +68,24 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), palette::WHITE});
   out.push_back({fmt::format("经验: +{}", exp), palette::SUMMARY_GREEN});
   out.push_back({fmt::format("钻石: +{}", diamonds), palette::SUMMARY_BLUE});
-  std::string pieces;
-  for (const QualityConfig& row : QUALITY_TABLE) {
-    const std::string q(row.name);
-    const auto it = equipment.find(q);
-    if (it == equipment.end() || it->second == 0) continue;
-    pieces += fmt::format("{}{}{}", pieces.empty() ? "" : " ", q, it->second);
-  }
+  const std::string pieces = quality_list(equipment);
   out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), palette::WHITE});
   out.push_back({fmt::format("自动分解: {} 件", decomposed), palette::WHITE});
   out.push_back({fmt::format("强化石: +{}", stones), palette::WHITE});
+  // Only what was lost: a warehouse with room loses nothing and says nothing.
+  if (const std::string lost = quality_list(lost_equipment); !lost.empty())
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), palette::FULL_ORANGE});
+  if (lost_stones > 0)
+    out.push_back({fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones),
+                   palette::FULL_ORANGE});
+  if (!lost_materials.empty()) {
+    std::string names;
+    for (const auto& [name, n] : lost_materials)
+      names += fmt::format("{}{}×{}", names.empty() ? "" : " ", name, n);
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失材料: {}", names), palette::FULL_ORANGE});
+  }
   out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
   out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
   out.push_back({fmt::format("自动转生: {} 次", rebirths), palette::GOLD});
@@ -86,7 +104,7 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
   out.level_start = hero.level();
   out.stage_start =
       game.monster.normal_level() > 0 ? game.monster.normal_level() : game.monster.level();
-  stones_at_start_ = game.warehouse.get_item_count_by_name(ENHANCE_STONE);
+  stones_at_start_ = game.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE);
   recycle_at_start_ = hero.recycle_points();
   eggs_at_start_ = egg_count(game.warehouse);
   diamonds_at_start_ = hero.get_diamond();
@@ -122,6 +140,17 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
         ++out_->equipment[std::string(quality)];
         ++out_->decomposed;
       }));
+  connections_.emplace_back(game.warehouse.item_lost.connect([this](const LostItem& what) {
+    if (what.count <= 0) return;
+    if (what.kind == LostItem::Kind::piece) {
+      out_->lost_equipment[std::string(what.quality)] += what.count;
+    } else if (what.kind == LostItem::Kind::decomposed_stones ||
+               what.name == stacks::ENHANCE_STONE) {
+      out_->lost_stones += what.count;
+    } else if (!what.name.empty()) {
+      out_->lost_materials[std::string(what.name)] += what.count;
+    }
+  }));
   connections_.emplace_back(
       game.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
   connections_.emplace_back(game.achievements.unlocked.connect(
@@ -144,7 +173,7 @@ void OfflineTally::end() {
   s.rebirths = g.player.rebirth_count() - rebirths_at_start_;
   // A rebirth turns every "强化石" into as many recycle points, and nothing else in a
   // replay gives or spends either.
-  s.stones = g.warehouse.get_item_count_by_name(ENHANCE_STONE) - stones_at_start_ +
+  s.stones = g.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE) - stones_at_start_ +
              (g.player.recycle_points() - recycle_at_start_);
   s.eggs = egg_count(g.warehouse) - eggs_at_start_;
   game_ = nullptr;
