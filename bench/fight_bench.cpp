@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "../tests/core/BattleProbe.h"
 #include "../tests/core/HeroSetup.h"
@@ -173,22 +174,41 @@ void BM_FightFullWarehouse(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFullWarehouse)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
-// A save of long play made by idle-sim (bench/long_play_save.json, see
-// bench/make_long_play_save), loaded as the game loads it.
-void BM_FightLongPlay(benchmark::State& state) {
-  const std::string path = std::string(IDLE_BENCH_DIR) + "/long_play_save.json";
+// A save made by idle-sim in bench/, loaded as the game loads it; false (the bench
+// skipped) when the file is missing.
+bool load_bench_save(benchmark::State& state, idle::Game& g, const char* name) {
+  const std::string path = std::string(IDLE_BENCH_DIR) + "/" + name;
   const idle::ReadResult file = idle::read_file(path, idle::MAX_SAVE_BYTES);
   const idle::ParsedSave parsed = idle::parse_save_text(file.data);
   if (!parsed.ok) {
-    state.SkipWithError(("no long-play save at " + path).c_str());
-    return;
+    state.SkipWithError(("no save at " + path).c_str());
+    return false;
   }
+  g.save.apply_state(parsed.value);
+  return true;
+}
+
+// Long play (bench/long_play_save.json, see bench/make_long_play_save): 30 days of a plain
+// player, 540 pets.
+void BM_FightLongPlay(benchmark::State& state) {
   auto g = make_game();
-  g->save.apply_state(parsed.value);
+  if (!load_bench_save(state, *g, "long_play_save.json")) return;
   run(state, *g, state.range(0) != 0);
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
 BENCHMARK(BM_FightLongPlay)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
+
+// Day 90 of an engaged player (bench/day90_save.json, see bench/make_day90_save): some 190
+// rebirths, tower floor 900, 60 pets, a warehouse of divine pieces that rebirths keep.
+void BM_FightDay90(benchmark::State& state) {
+  auto g = make_game();
+  if (!load_bench_save(state, *g, "day90_save.json")) return;
+  run(state, *g, state.range(0) != 0);
+  state.counters["divine_pieces"] = 0;
+  for (std::int64_t i = 0; i < g->warehouse.get_item_count(); ++i)
+    state.counters["divine_pieces"] += g->warehouse.get_item(i)->is_divine() ? 1 : 0;
+}
+BENCHMARK(BM_FightDay90)->ArgName("skip")->DenseRange(0, 1)->Unit(benchmark::kNanosecond);
 
 // One ordinary kill's rewards (experience with the pet's share, kill progress, the drop,
 // the message lines) with N pets held and the last one worn.
@@ -201,5 +221,93 @@ void BM_KillWithPets(benchmark::State& state) {
   state.counters["pets"] = static_cast<double>(g->pets.get_pet_count());
 }
 BENCHMARK(BM_KillWithPets)->Arg(1)->Arg(2000)->Unit(benchmark::kNanosecond);
+
+// Draws as a seeded source does, except that the next real after arm() is `first`: the
+// quality draw of a kill's drop. Every later real is 0.99, so no stone, scroll, temper stone
+// or diamond falls and no critical hit or dodge happens.
+class OneDropRng : public idle::Rng {
+ public:
+  void arm(double first) { first_ = first; }
+  std::uint32_t next_u32() override { return seeded_.next_u32(); }
+  double next_real() override { return std::exchange(first_, 0.99); }
+
+ private:
+  idle::SeededRng seeded_{3};
+  double first_ = 0.99;
+};
+
+std::unique_ptr<idle::Game> make_game(std::unique_ptr<idle::Rng> rng) {
+  idle::GameOptions o;
+  o.rng = std::move(rng);
+  o.clock = std::make_unique<idle::FakeClock>();
+  o.echo_log = false;
+  return std::make_unique<idle::Game>(std::move(o));
+}
+
+// One ordinary kill whose drop is a "紫" piece (not decomposed on drop), without a level-up:
+// stored (range 0) or refused by a full warehouse (range 1). Range 1 of the second argument starts
+// from the day-90 save (its divine pieces in the warehouse), 0 from the mid-game hero. The stored
+// pieces are taken out again, outside the timing, before the warehouse fills.
+void BM_KillWithDrop(benchmark::State& state) {
+  auto rng_owner = std::make_unique<OneDropRng>();
+  OneDropRng& rng = *rng_owner;
+  auto g = make_game(std::move(rng_owner));
+  if (state.range(1) == 1) {
+    if (!load_bench_save(state, *g, "day90_save.json")) return;
+    g->automation.set_decompose_quality("紫", false);
+  } else {
+    mid_game(*g);
+    add_pets(*g, 1);
+  }
+  g->start();
+  const bool refused = state.range(0) == 1;
+  idle::Warehouse& wh = g->warehouse;
+  const std::int64_t base = wh.get_item_count();
+  idle::SeededRng fill_rng(9);
+  idle::FakeClock fill_clock;
+  if (refused)
+    while (!wh.is_full())
+      wh.add_item(idle::EquipmentData::generate_equipment("武器", "白", 1, fill_rng, fill_clock));
+  std::int64_t stored = 0;
+  for (auto _ : state) {
+    rng.arm(0.01);                       // "紫": the first quality whose rate is above 0
+    idle::HeroSetup(g->player).exp = 0;  // no level-up: that is a bench of its own
+    const std::int64_t before = wh.get_item_count();
+    idle::BattleProbe::monster_died(g->battle);
+    stored += wh.get_item_count() - before;
+    if (!refused && wh.is_full()) {
+      state.PauseTiming();
+      while (wh.get_item_count() > base) wh.remove_item(wh.get_item_count() - 1);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["stored_pct"] =
+      100.0 * static_cast<double>(stored) / static_cast<double>(state.iterations());
+  state.counters["hero_level"] = static_cast<double>(g->player.level());
+}
+BENCHMARK(BM_KillWithDrop)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"refused", "day90"})
+    ->Unit(benchmark::kNanosecond);
+
+// One level-up of the day-90 hero: the divine pieces in the warehouse, the worn ones and
+// the hero's attributes follow the new level.
+void BM_LevelUpDay90(benchmark::State& state) {
+  auto g = make_game();
+  if (!load_bench_save(state, *g, "day90_save.json")) return;
+  g->start();
+  // Below the divine pieces' level cap, where every level-up raises them; back to the start
+  // level every 1,000 level-ups.
+  const std::int64_t start = g->player.level();
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    g->player.do_level_up();
+    if (++n % 1000 == 0) idle::HeroSetup(g->player).level = start;
+  }
+  state.counters["hero_level"] = static_cast<double>(start);
+  state.counters["divine_cap"] =
+      static_cast<double>(idle::EquipmentData::divine_level_cap(g->player.rebirth_count()));
+}
+BENCHMARK(BM_LevelUpDay90)->Unit(benchmark::kNanosecond);
 
 }  // namespace

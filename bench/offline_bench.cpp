@@ -1,6 +1,8 @@
-// The replay of twelve hours away at start-up, as the game runs it: loading the save, the
-// replay itself and its one save. A new game, and a long-play save (hero level 600, stage
-// 300, automatic challenges, decomposition and rebirth on, 300 pets). Counters:
+// The replay of twelve hours away at start-up, as the game runs it: the game opened on its
+// folder (the save manager started, the file read), the replay itself (its snapshots
+// included) and its one save. A new game, a long-play save (hero level 600, stage
+// 300, automatic challenges, decomposition and rebirth on, 300 pets) and the day-90 save of
+// bench/make_day90_save. Counters:
 // sim_x_realtime (replayed seconds per wall second of the replay's frames), load_save_ms
 // (loading and the final save), and quiet_frame_allocs (heap allocations per frame on the
 // replay's frames without a death or a fight starting or stopping, over the first hour).
@@ -16,6 +18,12 @@
 #include "../tests/core/HeroSetup.h"
 #include "AllocationCounter.h"
 #include "core/Game.h"
+#include "core/save/SaveJson.h"
+#include "platform/Files.h"
+
+#ifndef IDLE_BENCH_DIR
+#error "IDLE_BENCH_DIR must name the bench folder"
+#endif
 
 namespace {
 
@@ -77,6 +85,15 @@ void long_play(idle::Game& g) {
   g.automation.set_auto_rebirth(true);
 }
 
+// The day-90 save, its clock taken out so that the time away counts from the folder's save.
+void day90(idle::Game& g) {
+  const std::string path = std::string(IDLE_BENCH_DIR) + "/day90_save.json";
+  idle::ParsedSave parsed = idle::parse_save_text(idle::read_file(path, idle::MAX_SAVE_BYTES).data);
+  if (!parsed.ok) return;
+  parsed.value.erase("save_time");
+  g.save.apply_state(std::move(parsed.value));
+}
+
 // Allocations per uneventful frame over the first hour, in the replay's state.
 double quiet_frame_allocs(const Folder& f) {
   f.restore();
@@ -132,5 +149,8 @@ BENCHMARK(BM_Offline12hNewGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Offline12hLongPlay(benchmark::State& state) { run(state, long_play); }
 BENCHMARK(BM_Offline12hLongPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Offline12hDay90(benchmark::State& state) { run(state, day90); }
+BENCHMARK(BM_Offline12hDay90)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

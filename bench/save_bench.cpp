@@ -106,7 +106,7 @@ void BM_LoadGame(benchmark::State& state) {
     idle::ReadResult r = idle::read_file(path, idle::MAX_SAVE_BYTES);
     idle::ParsedSave p = idle::parse_save_text(r.data);
     g->save.apply_state(std::move(p.value));
-    benchmark::DoNotOptimize(g->warehouse.items.data());
+    benchmark::DoNotOptimize(g->warehouse.items().data());
   }
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
   state.counters["entries"] = static_cast<double>(g->warehouse.get_item_count());
@@ -124,7 +124,7 @@ void BM_StartAndLoad(benchmark::State& state) {
   for (auto _ : state) {
     auto g = make_game(dir.path);
     g->save.load_game();
-    benchmark::DoNotOptimize(g->warehouse.items.data());
+    benchmark::DoNotOptimize(g->warehouse.items().data());
   }
 }
 BENCHMARK(BM_StartAndLoad)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -224,5 +224,74 @@ void BM_CheckHugeImport(benchmark::State& state) {
   state.counters["refused"] = ok ? 0 : 1;
 }
 BENCHMARK(BM_CheckHugeImport)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The saves made by idle-sim in bench/ (see bench/make_day90_save and
+// bench/make_long_play_save): the day-90 save (60 pets, 47 divine pieces), and the long-play
+// save with pets added up to 2,000. Loaded as the game loads them, into a folder in memory
+// (/dev/shm where there is one), so the figures are the game's work and not the disk's.
+std::unique_ptr<idle::Game> bench_save_game(benchmark::State& state, const std::string& dir) {
+  const bool day90 = state.range(0) == 90;
+  const std::string path =
+      std::string(IDLE_BENCH_DIR) + (day90 ? "/day90_save.json" : "/long_play_save.json");
+  const idle::ReadResult file = idle::read_file(path, idle::MAX_SAVE_BYTES);
+  idle::ParsedSave parsed = idle::parse_save_text(file.data);
+  if (!parsed.ok) {
+    state.SkipWithError(("no save at " + path).c_str());
+    return nullptr;
+  }
+  auto g = make_game(dir);
+  g->save.apply_state(std::move(parsed.value));
+  while (!day90 && g->pets.get_pet_count() < 2000) g->pets.add_pet("紫");
+  return g;
+}
+
+struct MemoryFolder {
+  std::string path;
+  MemoryFolder() {
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    path = (base / ("idle_save_bench_mem_" + std::to_string(::getpid()))).string();
+    fs::create_directories(path);
+  }
+  ~MemoryFolder() { fs::remove_all(path); }
+};
+
+// One save as the auto-save makes it: collecting, encoding, the checksum and the write
+// (the CPU time is the figure; the write goes to memory). Range: 90 for the day-90 save,
+// 2000 for 2,000 pets. Between two saves the hero fights on for 10 s, as between two
+// auto-saves.
+void BM_SaveBenchSave(benchmark::State& state) {
+  MemoryFolder dir;
+  auto g = bench_save_game(state, dir.path);
+  if (!g) return;
+  g->start();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 600; ++i) g->scheduler.tick(1.0 / 60.0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(g->save.save_game());
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(g->save.save_path()));
+}
+BENCHMARK(BM_SaveBenchSave)->Arg(90)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// One hourly snapshot as the game takes it, an auto-save 10 s before it (the game's
+// rhythm) and the hero fighting in between; the snapshot's file goes to memory.
+void BM_SnapshotBenchSave(benchmark::State& state) {
+  MemoryFolder dir;
+  auto g = bench_save_game(state, dir.path);
+  if (!g) return;
+  g->start();
+  auto& clock = static_cast<idle::FakeClock&>(g->clock());
+  for (auto _ : state) {
+    state.PauseTiming();
+    g->save.save_game();
+    for (int i = 0; i < 600; ++i) g->scheduler.tick(1.0 / 60.0);
+    clock.advance(3600);  // every one a new file; pruning keeps the folder at its size
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(g->save_manager.take_snapshot(idle::SnapshotKind::automatic));
+  }
+}
+BENCHMARK(BM_SnapshotBenchSave)->Arg(90)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
 #include "SaveTestSupport.h"
+#include "TestGame.h"
 #include "core/save/SaveIntegrity.h"
 #include "core/save/SaveJson.h"
 #include "platform/Files.h"
@@ -101,8 +102,8 @@ void make_rich_state(Game& g) {
   w.add_item(test::stones(120));
   w.add_item(test::stones(7, "白"));
   w.add_item(test::piece("项链", "红", 30, 13));
-  w.items[1].set("enhance_level", 6);
-  w.items[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
+  w.edit_items()[1].set("enhance_level", 6);
+  w.edit_items()[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
   w.equip_item(0);
   w.equip_item(2);
   // Twelve pets; the first is worn and has grown to level 3.
@@ -135,10 +136,10 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(b.g().monster.max_hp(), a.g().monster.max_hp());
   EXPECT_TRUE(b.g().auto_battle.is_running);
   EXPECT_FALSE(b.g().save.pending_migration());
-  ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
-  for (std::size_t i = 0; i < a.g().warehouse.items.size(); ++i)
-    EXPECT_EQ(dump_sorted(b.g().warehouse.items[i].json()),
-              dump_sorted(a.g().warehouse.items[i].json()))
+  ASSERT_EQ(b.g().warehouse.items().size(), a.g().warehouse.items().size());
+  for (std::size_t i = 0; i < a.g().warehouse.items().size(); ++i)
+    EXPECT_EQ(dump_sorted(b.g().warehouse.items()[i].json()),
+              dump_sorted(a.g().warehouse.items()[i].json()))
         << i;
   EXPECT_EQ(p.drop_atk(), q.drop_atk());
   // The pets, in identity-text order, with the worn one's bonus in the hero's stats.
@@ -172,6 +173,41 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
 // The save's keys are declared once, in the services' tables: the owned-key list is
 // exactly those keys, and the writer writes every one of them and nothing else (the
 // checksum is the store's to write).
+// The file's text is made from cached parts (each pet's text kept while it is unchanged):
+// it must always be the canonical text of the state as collected, through every kind of
+// change to the pets and the divine pieces.
+TEST_F(SaveSystemTest, TheSavedTextIsAlwaysTheCanonicalTextOfTheState) {
+  test::TestGame t;
+  Game& g = t.game();
+  make_rich_state(g);
+  auto expect_canonical = [&g](const char* after) {
+    EXPECT_EQ(g.save.text_to_write(), stamp_save_text(g.save.state_to_write())) << after;
+  };
+  expect_canonical("the start");
+  expect_canonical("nothing changed");
+  g.pets.add_pet_exp(5000);  // the worn pet levels up
+  expect_canonical("experience");
+  g.pets.equip_pet("pet_4");
+  expect_canonical("another pet worn");
+  g.pets.add_pet("金", "新来的\"宠物\"");  // a name the writer escapes
+  expect_canonical("a pet added");
+  g.pets.release_pet("pet_2");
+  expect_canonical("a pet released");
+  g.player.gain_exp(g.player.get_exp_needed());  // the divine piece follows the level
+  expect_canonical("a level-up");
+  g.pets.load_from_json(ordered_json::object());  // pets as they were: applied again
+  expect_canonical("the box applied again");
+  g.warehouse.edit_items()[1].set("enhance_level", 7);  // an entry changed in place
+  expect_canonical("an entry edited");
+  g.warehouse.remove_item(0);  // every later entry moves up a slot
+  expect_canonical("an entry removed");
+  g.warehouse.add_item(test::piece("鞋子", "蓝", 20, 14));
+  g.warehouse.equip_item(g.warehouse.get_item_count() - 1);
+  expect_canonical("an entry added and worn");
+  g.save.pending_warehouse_items.push_back(test::stones(3));  // not in the warehouse yet
+  expect_canonical("an entry waiting");
+}
+
 TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {
   const std::vector<std::string_view>& owned = SaveSystem::owned_keys();
   std::set<std::string_view> unique(owned.begin(), owned.end());
@@ -510,7 +546,7 @@ TEST_F(SaveSystemTest, WarehouseEntriesAreNormalisedAndBadOnesSkipped) {
   SaveRun a(dir.path.string());
   a.load();
   EXPECT_TRUE(a.g().save.pending_warehouse_items.empty());  // the warehouse always exists
-  const auto& items = a.g().warehouse.items;
+  const auto& items = a.g().warehouse.items();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0].json()["count"].is_number_integer());
   EXPECT_EQ(items[0].count(), 8);  // 3.0 loads as 3, and the later 5 merges into it
@@ -527,8 +563,8 @@ TEST_F(SaveSystemTest, TwoSavedStacksOfOneStoneLoadAsOne) {
       {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true,"max_stack":999999}]})");
   SaveRun a(dir.path.string());
   a.load();
-  ASSERT_EQ(a.g().warehouse.items.size(), 1u);
-  EXPECT_EQ(a.g().warehouse.items[0].count(), 15);
+  ASSERT_EQ(a.g().warehouse.items().size(), 1u);
+  EXPECT_EQ(a.g().warehouse.items()[0].count(), 15);
 }
 
 // A version-6 file: the white stone is corrected 0.5 s and two frames after loading, the
@@ -540,8 +576,8 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   SaveRun a(dir.path.string());
   a.load();
   ASSERT_TRUE(a.g().save.pending_migration());
-  ASSERT_EQ(a.g().warehouse.items.size(), 2u);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  ASSERT_EQ(a.g().warehouse.items().size(), 2u);
+  EXPECT_EQ(a.g().warehouse.items()[0].quality(), "白");
 
   // Nothing else waits for frames here: the migration is the first to, once its timer fired.
   int frames = 0;
@@ -551,12 +587,12 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   }
   EXPECT_GE(a.g().scheduler.now(), 0.5 - 1e-9);
   EXPECT_LE(a.g().scheduler.now(), 0.5 + 1.5 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  EXPECT_EQ(a.g().warehouse.items()[0].quality(), "白");
   a.run_seconds(1.0 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  EXPECT_EQ(a.g().warehouse.items()[0].quality(), "白");
   a.run_seconds(1.0 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "蓝");
-  EXPECT_EQ(a.g().warehouse.items.size(), 2u);  // not merged by the migration
+  EXPECT_EQ(a.g().warehouse.items()[0].quality(), "蓝");
+  EXPECT_EQ(a.g().warehouse.items().size(), 2u);  // not merged by the migration
   EXPECT_FALSE(a.g().save.pending_migration());
   ASSERT_FALSE(a.g().toasts.history().empty());
   EXPECT_EQ(a.g().toasts.history().back().text, "数据已修复\n修正 1 个物品品级");
@@ -568,8 +604,8 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   SaveRun b(dir.path.string());
   b.load();
   EXPECT_FALSE(b.g().save.pending_migration());
-  ASSERT_EQ(b.g().warehouse.items.size(), 1u);
-  EXPECT_EQ(b.g().warehouse.items[0].count(), 10);
+  ASSERT_EQ(b.g().warehouse.items().size(), 1u);
+  EXPECT_EQ(b.g().warehouse.items()[0].count(), 10);
 }
 
 TEST_F(SaveSystemTest, MigrationWithNothingToCorrectStaysQuiet) {
@@ -743,7 +779,7 @@ TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.warehouse.remove_item(0));
   EXPECT_EQ(g.warehouse.get_item_count(), 60);
   EXPECT_EQ(g.save.waiting_warehouse_items().size(), 17u);
-  EXPECT_EQ(g.warehouse.items.back().level(), 63);
+  EXPECT_EQ(g.warehouse.items().back().level(), 63);
   ASSERT_TRUE(g.save.save_game());
   const ordered_json back = read_save()["warehouse_items"];
   ASSERT_EQ(back.size(), 77u);

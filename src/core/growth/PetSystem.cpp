@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/hero/PlayerData.h"
+#include "core/save/SaveJson.h"
 #include "platform/Numbers.h"
 
 namespace idle {
@@ -184,6 +185,7 @@ bool PetSystem::add_pet(std::string_view quality, std::string_view custom_name) 
     return false;
   }
   pets_.push_back(generate_pet(quality, custom_name));
+  order_known_ = false;
   const PetRecord added = pets_.back();  // a copy: subscribers may add pets
   pet_obtained.emit(added.id, added);
   if (equipped_pet_id_.empty()) equip_pet(added.id);
@@ -229,6 +231,7 @@ bool PetSystem::release_pet(std::string_view pet_id) {
   }
   const PetRecord released = std::move(*it);  // pet_id may refer to the erased record
   pets_.erase(it);
+  order_known_ = false;
   save_to_player_data();
   pet_released.emit(released.id, released);
   return true;
@@ -306,10 +309,59 @@ void PetSystem::save_to_player_data() {
   player_.set_pet_data(std::move(box));
 }
 
+std::string PetSystem::box_text() const {
+  if (!order_known_) {
+    id_order_.resize(pets_.size());
+    for (std::size_t i = 0; i < pets_.size(); ++i) id_order_[i] = i;
+    std::sort(id_order_.begin(), id_order_.end(),
+              [this](std::size_t a, std::size_t b) { return pets_[a].id < pets_[b].id; });
+    ids_unique_ = std::adjacent_find(id_order_.begin(), id_order_.end(),
+                                     [this](std::size_t a, std::size_t b) {
+                                       return pets_[a].id == pets_[b].id;
+                                     }) == id_order_.end();
+    texts_.assign(pets_.size(), PetText{});
+    order_known_ = true;
+  }
+  if (!ids_unique_) {
+    // Never written by the game itself: the box as the general writer would write it.
+    PetSystem& self = const_cast<PetSystem&>(*this);
+    self.save_to_player_data();
+    return dump_sorted(player_.get_pet_data());
+  }
+  std::size_t bytes = 64;
+  for (std::size_t i = 0; i < pets_.size(); ++i) {
+    PetText& t = texts_[i];
+    if (t.text.empty() || !(t.record == pets_[i])) {
+      t.record = pets_[i];
+      t.key = dump_sorted(Json(pets_[i].id));
+      t.text = dump_sorted(pets_[i].to_json());
+    }
+    bytes += t.key.size() + t.text.size() + 2;
+  }
+  // The keys of the box in code-point order, as the writer sorts them.
+  std::string out;
+  out.reserve(bytes + equipped_pet_id_.size());
+  out += "{\"equipped_pet_id\":";
+  out += dump_sorted(Json(equipped_pet_id_));
+  out += ",\"pet_id_counter\":";
+  out += dump_sorted(Json(pet_id_counter_));
+  out += ",\"pets\":{";
+  for (std::size_t n = 0; n < id_order_.size(); ++n) {
+    const PetText& t = texts_[id_order_[n]];
+    if (n) out.push_back(',');
+    out += t.key;
+    out.push_back(':');
+    out += t.text;
+  }
+  out += "}}";
+  return out;
+}
+
 void PetSystem::load_from_json(const Json& pet_data) {
   if (pet_data.is_object()) {
     if (auto it = pet_data.find("pets"); it != pet_data.end() && it->is_object()) {
       pets_.clear();
+      order_known_ = false;
       pets_.reserve(it->size());
       std::unordered_set<std::string_view> seen;  // views into the keys of pet_data
       for (const auto& [key, value] : it->items()) {

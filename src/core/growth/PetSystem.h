@@ -106,6 +106,10 @@ class PetSystem {
   // Writes the collection into the hero's pet box now. After a change the service only
   // marks the box out of date; the box calls this when it is read.
   void save_to_player_data();
+  // The pet box as the save file writes it: dump_sorted of what save_to_player_data builds.
+  // Each pet's text is kept from the last call and written again only when that pet has
+  // changed, so a save of thousands of pets costs a copy of their text.
+  std::string box_text() const;
   // The save file's "pet_data": each of its three keys is applied only when present,
   // pets in the file's order; then every pet is recomputed and mirrored.
   void load_from_json(const nlohmann::ordered_json& pet_data);
@@ -128,6 +132,16 @@ class PetSystem {
   std::int64_t pet_id_counter_ = 0;
   // Where the worn pet was last found in pets_; a hint, checked before every use.
   mutable std::size_t equipped_index_ = 0;
+  // box_text's cache, by position in pets_: the record each text was written from.
+  struct PetText {
+    PetRecord record;
+    std::string key;   // the id as the writer writes a key
+    std::string text;  // the record
+  };
+  mutable std::vector<PetText> texts_;
+  mutable std::vector<std::size_t> id_order_;  // positions in pets_, by id
+  mutable bool order_known_ = false;           // false after pets were added or taken out
+  mutable bool ids_unique_ = true;
 };
 
 }  // namespace idle

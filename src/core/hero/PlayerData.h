@@ -2,6 +2,7 @@
 // feeds them, plus the ledgers (diamonds, tower, VIP, timed auto challenge, pet box).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -164,6 +165,8 @@ class PlayerData {
   // The worn pieces of `equipment_list` (entries whose equipped flag is set), summed with
   // get_total_attributes at the hero's current level and rebirth count.
   void apply_equipment_attributes(const std::vector<ItemRecord>& equipment_list);
+  // The same for the worn pieces themselves (Warehouse::worn_items).
+  void apply_equipment_attributes(const std::vector<const ItemRecord*>& worn);
 
   // --- experience and HP --------------------------------------------------------------
   void gain_exp(std::int64_t amount);
@@ -258,9 +261,13 @@ class PlayerData {
     return p.stats_.*M;
   }
 
-  // A level-up rewrites the worn divine pieces for the new level.
+  // The equipment fields from the totals by key: atk def hp crit crit_dmg hit dodge
+  // reduce vampire, then the same nine as percentages; then the attributes.
+  void _apply_equipment_totals(const std::array<double, 18>& totals);
+  // A level-up rewrites the divine pieces for the new level (the worn ones at once).
   void _refresh_equipment_stats();
-  void _refresh_divine_item(ItemRecord& item, std::int64_t player_level);
+  // One divine piece's figures at effective level `eff` (the hero's, within the cap).
+  static void _refresh_divine_item(ItemRecord& item, std::int64_t eff);
 
   std::int64_t level_ = 1;
   std::int64_t exp_ = 0;

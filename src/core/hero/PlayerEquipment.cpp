@@ -1,6 +1,8 @@
 // The hero's side of the worn equipment: summing the worn pieces into the equipment
 // fields, and the rewrite of divine pieces at a level-up.
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,84 +15,96 @@
 
 namespace idle {
 
-void PlayerData::apply_equipment_attributes(const std::vector<ItemRecord>& equipment_list) {
-  std::map<std::string, double> totals;
-  for (const ItemRecord& item : equipment_list) {
-    if (!item.equipped()) continue;
-    for (const auto& [key, v] : EquipmentData::get_total_attributes(item, level_, rebirth_count_))
-      totals[key] += static_cast<double>(v);
+namespace {
+
+// The keys the equipment fields are made of, plain then percent.
+constexpr std::array<std::string_view, 9> kAttrs{"atk", "def",   "hp",     "crit",   "crit_dmg",
+                                                 "hit", "dodge", "reduce", "vampire"};
+constexpr std::size_t kKeys = 2 * kAttrs.size();
+using Totals = std::array<double, kKeys>;
+
+// The slot of key ("%" + attr when percent); an attr that itself starts with "%" names the
+// percent key as well, as the key text does.
+std::size_t key_index(std::string_view attr, bool percent) {
+  if (!percent && !attr.empty() && attr.front() == '%') {
+    attr.remove_prefix(1);
+    percent = true;
   }
-  apply_equipment_attributes(totals);
+  for (std::size_t i = 0; i < kAttrs.size(); ++i)
+    if (kAttrs[i] == attr) return percent ? kAttrs.size() + i : i;
+  return kKeys;  // not one of ours: ignored
+}
+
+}  // namespace
+
+void PlayerData::apply_equipment_attributes(const std::vector<ItemRecord>& equipment_list) {
+  std::vector<const ItemRecord*> worn;
+  for (const ItemRecord& item : equipment_list)
+    if (item.equipped()) worn.push_back(&item);
+  apply_equipment_attributes(worn);
+}
+
+void PlayerData::apply_equipment_attributes(const std::vector<const ItemRecord*>& worn) {
+  // Each piece's own figures first (a later figure of a key replaces an earlier one), then
+  // summed over the pieces in slot order.
+  Totals totals{};
+  for (const ItemRecord* item : worn) {
+    std::array<std::optional<std::int64_t>, kKeys + 1> own{};
+    EquipmentData::visit_total_attributes(
+        *item, level_, rebirth_count_,
+        [](void* c, std::string_view attr, bool percent, std::int64_t v) {
+          (*static_cast<decltype(own)*>(c))[key_index(attr, percent)] = v;
+        },
+        &own);
+    for (std::size_t k = 0; k < kKeys; ++k)
+      if (own[k]) totals[k] += static_cast<double>(*own[k]);
+  }
+  _apply_equipment_totals(totals);
 }
 
 void PlayerData::apply_equipment_attributes(const std::map<std::string, double>& totals) {
-  drop_atk_ = drop_def_ = drop_hp_ = drop_crit_ = drop_crit_dmg_ = 0;
-  drop_hit_ = drop_dodge_ = drop_reduce_ = drop_vampire_ = 0;
-  drop_percent_atk_ = drop_percent_def_ = drop_percent_hp_ = 0;
-  divine_percent_crit_ = divine_percent_crit_dmg_ = divine_percent_hit_ = 0.0;
-  divine_percent_dodge_ = divine_percent_reduce_ = divine_percent_vampire_ = 0.0;
+  Totals t{};
+  for (const auto& [key, v] : totals) {
+    const std::size_t k = key_index(key, false);
+    if (k < kKeys) t[k] = v;  // keys outside the table are ignored
+  }
+  _apply_equipment_totals(t);
+}
 
+void PlayerData::_apply_equipment_totals(const std::array<double, 18>& totals) {
   auto add_whole = [](std::int64_t& field, double v) {
     field = trunc_int(static_cast<double>(field) + v);
   };
-  for (const auto& [key, v] : totals) {
-    if (key == "atk")
-      add_whole(drop_atk_, v);
-    else if (key == "def")
-      add_whole(drop_def_, v);
-    else if (key == "hp")
-      add_whole(drop_hp_, v);
-    else if (key == "crit")
-      add_whole(drop_crit_, v);
-    else if (key == "crit_dmg")
-      add_whole(drop_crit_dmg_, v);
-    else if (key == "hit")
-      add_whole(drop_hit_, v);
-    else if (key == "dodge")
-      add_whole(drop_dodge_, v);
-    else if (key == "reduce")
-      add_whole(drop_reduce_, v);
-    else if (key == "vampire")
-      add_whole(drop_vampire_, v);
-    else if (key == "%atk")
-      add_whole(drop_percent_atk_, v);
-    else if (key == "%def")
-      add_whole(drop_percent_def_, v);
-    else if (key == "%hp")
-      add_whole(drop_percent_hp_, v);
-    else if (key == "%crit")
-      divine_percent_crit_ += v;
-    else if (key == "%crit_dmg")
-      divine_percent_crit_dmg_ += v;
-    else if (key == "%hit")
-      divine_percent_hit_ += v;
-    else if (key == "%dodge")
-      divine_percent_dodge_ += v;
-    else if (key == "%reduce")
-      divine_percent_reduce_ += v;
-    else if (key == "%vampire")
-      divine_percent_vampire_ += v;
-    // Keys outside the table are ignored.
+  std::int64_t* plain[] = {&drop_atk_, &drop_def_,   &drop_hp_,     &drop_crit_,   &drop_crit_dmg_,
+                           &drop_hit_, &drop_dodge_, &drop_reduce_, &drop_vampire_};
+  for (std::size_t i = 0; i < kAttrs.size(); ++i) {
+    *plain[i] = 0;
+    add_whole(*plain[i], totals[i]);
   }
+  drop_percent_atk_ = drop_percent_def_ = drop_percent_hp_ = 0;
+  add_whole(drop_percent_atk_, totals[kAttrs.size() + 0]);
+  add_whole(drop_percent_def_, totals[kAttrs.size() + 1]);
+  add_whole(drop_percent_hp_, totals[kAttrs.size() + 2]);
+  divine_percent_crit_ = 0.0 + totals[kAttrs.size() + 3];
+  divine_percent_crit_dmg_ = 0.0 + totals[kAttrs.size() + 4];
+  divine_percent_hit_ = 0.0 + totals[kAttrs.size() + 5];
+  divine_percent_dodge_ = 0.0 + totals[kAttrs.size() + 6];
+  divine_percent_reduce_ = 0.0 + totals[kAttrs.size() + 7];
+  divine_percent_vampire_ = 0.0 + totals[kAttrs.size() + 8];
   recalc_stats();
 }
 
 void PlayerData::_refresh_equipment_stats() {
   Warehouse& wh = game_.get_warehouse();
-  for (std::int64_t i = 0; i < wh.get_item_count(); ++i) {
-    ItemRecord& item = wh.items[static_cast<std::size_t>(i)];
-    if (!item.is_divine()) continue;
-    _refresh_divine_item(item, level_);
-    wh.notify_item_updated(i);
-  }
-  apply_equipment_attributes(wh.items);  // only the worn entries count
+  const std::int64_t eff = std::min(level_, EquipmentData::divine_level_cap(rebirth_count_));
+  wh.rewrite_divine_pieces([eff](ItemRecord& item) { _refresh_divine_item(item, eff); });
+  apply_equipment_attributes(wh.worn_items());
   wh.entries_changed();
 }
 
-void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t player_level) {
+void PlayerData::_refresh_divine_item(ItemRecord& item, std::int64_t eff) {
   const EquipTypeConfig* t = EquipmentData::find_type(item.type());
   if (!t) return;
-  const std::int64_t eff = std::min(player_level, EquipmentData::divine_level_cap(rebirth_count_));
   // The stored figure is only the "当前" value of a comparison; what the piece gives is
   // worked out afresh by get_total_attributes.
   double raw = 0.0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
@@ -37,35 +38,40 @@ std::size_t utf8_step(std::string_view s, std::size_t i) {
   return n;
 }
 
+// Appends an entry to a record that does not hold the key yet: a new record's keys are
+// distinct, so the search an assignment makes is skipped.
+template <class V>
+void append(Json& j, std::string key, V&& value) {
+  j.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(
+      std::move(key), Json(std::forward<V>(value)));
+}
+
 // The keys every piece shares, in the order a new record lists them.
 ItemRecord base_record(const EquipTypeConfig& t, std::string name, std::string_view quality,
                        std::int64_t level, std::string desc, std::string id, std::int64_t main) {
-  ItemRecord r;
-  r.set("name", std::move(name));
-  r.set("type", t.name);
-  r.set("quality", quality);
-  r.set("level", level);
-  r.set("enhance_level", 0);
-  r.set("equipped", false);
-  r.set("desc", std::move(desc));
-  r.set("stackable", false);
-  r.set("can_enhance", t.can_enhance);
-  r.set("equip_slot", t.name);
-  r.set("id", std::move(id));
-  r.set(fmt::format("base_{}", t.main_attr), main);
-  r.set(t.main_attr, main);
-  r.set("main_attr_display", t.main_attr_display);
-  r.set(t.sub_attr, t.sub_value);
-  r.set("sub_attr_display", t.sub_attr_display);
+  Json j = Json::object();
+  j.get_ref<Json::object_t&>().reserve(t.sub_attr2.empty() ? 16 : 18);
+  append(j, "name", std::move(name));
+  append(j, "type", t.name);
+  append(j, "quality", quality);
+  append(j, "level", level);
+  append(j, "enhance_level", 0);
+  append(j, "equipped", false);
+  append(j, "desc", std::move(desc));
+  append(j, "stackable", false);
+  append(j, "can_enhance", t.can_enhance);
+  append(j, "equip_slot", t.name);
+  append(j, "id", std::move(id));
+  append(j, "base_" + std::string(t.main_attr), main);
+  append(j, std::string(t.main_attr), main);
+  append(j, "main_attr_display", t.main_attr_display);
+  append(j, std::string(t.sub_attr), t.sub_value);
+  append(j, "sub_attr_display", t.sub_attr_display);
   if (!t.sub_attr2.empty()) {
-    r.set(t.sub_attr2, t.sub_value2);
-    r.set("sub_attr2_display", t.sub_attr2_display);
+    append(j, std::string(t.sub_attr2), t.sub_value2);
+    append(j, "sub_attr2_display", t.sub_attr2_display);
   }
-  return r;
-}
-
-void put_affix(AttrMap& out, const std::string& attr, bool is_percent, std::int64_t value) {
-  out[is_percent ? "%" + attr : attr] = value;
+  return ItemRecord(std::move(j));
 }
 
 }  // namespace
@@ -178,7 +184,22 @@ ItemRecord EquipmentData::build_equipment(const EquipmentRoll& roll) {
   ItemRecord r = base_record(t, std::string(t.name), q.name, roll.level, describe(q.name, t.name),
                              id_text(false, roll.created, roll.salt),
                              main_value(roll.level, t.main_base, q.coefficient));
-  if (roll.affix_count > 0) r.set_affixes(affix_records(roll.affixes, roll.affix_count));
+  if (roll.affix_count > 0) {
+    // What set_affixes(affix_records(...)) writes, without the records in between.
+    Json list = Json::array();
+    list.get_ref<Json::array_t&>().reserve(roll.affix_count);
+    for (std::size_t i = 0; i < roll.affix_count; ++i) {
+      const AffixRoll& a = roll.affixes[i];
+      Json entry = Json::object();
+      entry.get_ref<Json::object_t&>().reserve(4);
+      append(entry, "attr", a.entry->attr);
+      append(entry, "display", a.entry->display);
+      append(entry, "value", a.value);
+      append(entry, "is_percent", a.entry->is_percent);
+      list.push_back(std::move(entry));
+    }
+    append(r.json(), "affixes", std::move(list));
+  }
   return r;
 }
 
@@ -205,18 +226,53 @@ ItemRecord EquipmentData::generate_divine_equipment(std::int64_t player_level,
 AttrMap EquipmentData::get_total_attributes(const ItemRecord& item, std::int64_t hero_level,
                                             std::int64_t rebirth_count) {
   AttrMap out;
-  const EquipTypeConfig* t = find_type(item.type());
-  if (!t) return out;
-  const std::string main_key(t->main_attr);
-  const std::string sub_key(t->sub_attr);
-  const std::string sub2_key(t->sub_attr2);
+  visit_total_attributes(
+      item, hero_level, rebirth_count,
+      [](void* c, std::string_view attr, bool percent, std::int64_t v) {
+        std::string key = percent ? "%" : "";
+        key += attr;
+        (*static_cast<AttrMap*>(c))[std::move(key)] = v;
+      },
+      &out);
+  return out;
+}
+
+void EquipmentData::visit_total_attributes(const ItemRecord& item, std::int64_t hero_level,
+                                           std::int64_t rebirth_count, AttrVisit visit,
+                                           void* context) {
+  const EquipTypeConfig* t = find_type(item.get_view("type"));
+  if (!t) return;
+  const Json& j = item.json();
+  // An affix as AffixRecord::from_json reads it: attr "" and percent when missing.
+  auto each_affix = [&j](auto&& use) {
+    const auto list = j.find("affixes");
+    if (list == j.end() || !list->is_array()) return;
+    for (const Json& a : *list) {
+      if (!a.is_object()) continue;
+      std::string_view attr;
+      std::int64_t value = 0;
+      bool percent = true;
+      std::optional<std::int64_t> base;
+      if (auto it = a.find("attr"); it != a.end() && it->is_string())
+        attr = it->get_ref<const std::string&>();
+      if (auto it = a.find("value"); it != a.end()) value = json_int(*it, 0);
+      if (auto it = a.find("is_percent"); it != a.end() && it->is_boolean())
+        percent = it->get<bool>();
+      if (auto it = a.find("base_value"); it != a.end() && it->is_number()) base = json_int(*it, 0);
+      use(attr, percent, value, base);
+    }
+  };
 
   if (!item.is_divine()) {
-    if (item.has(main_key)) out[main_key] = item.get_int(main_key);
-    if (item.has(sub_key)) out[sub_key] = item.get_int(sub_key);
-    if (!sub2_key.empty() && item.has(sub2_key)) out[sub2_key] = item.get_int(sub2_key);
-    for (const AffixRecord& a : item.affixes()) put_affix(out, a.attr, a.is_percent, a.value);
-    return out;
+    auto plain = [&](std::string_view key) {
+      if (const auto it = j.find(key); it != j.end()) visit(context, key, false, json_int(*it, 0));
+    };
+    plain(t->main_attr);
+    plain(t->sub_attr);
+    if (!t->sub_attr2.empty()) plain(t->sub_attr2);
+    each_affix([&](std::string_view attr, bool percent, std::int64_t value,
+                   const std::optional<std::int64_t>&) { visit(context, attr, percent, value); });
+    return;
   }
 
   const std::int64_t e = std::min(hero_level, divine_level_cap(rebirth_count));
@@ -224,17 +280,17 @@ AttrMap EquipmentData::get_total_attributes(const ItemRecord& item, std::int64_t
   const std::int64_t L = item.enhance_level();
   if (L > 0)
     main = round_half_away(static_cast<double>(main) * (1.0 + static_cast<double>(L) * 0.2));
-  out[main_key] = main;
-  out[sub_key] = t->sub_value;
-  if (!sub2_key.empty()) out[sub2_key] = t->sub_value2;
+  visit(context, t->main_attr, false, main);
+  visit(context, t->sub_attr, false, t->sub_value);
+  if (!t->sub_attr2.empty()) visit(context, t->sub_attr2, false, t->sub_value2);
   const std::int64_t g = std::max<std::int64_t>(1, item.level());
   const double scale = static_cast<double>(e) / static_cast<double>(g);
-  for (const AffixRecord& a : item.affixes()) {
-    const std::int64_t b = a.base_value.value_or(a.value);
-    put_affix(out, a.attr, a.is_percent,
-              std::max<std::int64_t>(1, round_half_away(static_cast<double>(b) * scale)));
-  }
-  return out;
+  each_affix([&](std::string_view attr, bool percent, std::int64_t value,
+                 const std::optional<std::int64_t>& base) {
+    const std::int64_t b = base.value_or(value);
+    visit(context, attr, percent,
+          std::max<std::int64_t>(1, round_half_away(static_cast<double>(b) * scale)));
+  });
 }
 
 std::string_view EquipmentData::enhance_material(const ItemRecord& item) {

@@ -145,6 +145,13 @@ struct EquipmentData {
   // What the piece gives the hero; divine pieces follow the hero's current state.
   static AttrMap get_total_attributes(const ItemRecord& item, std::int64_t hero_level,
                                       std::int64_t rebirth_count);
+  // The same, one attribute at a time and without building a map: `visit(attr, percent,
+  // value)` in the order get_total_attributes fills its map, where a later value of a key
+  // ("%" + attr when percent) replaces an earlier one.
+  using AttrVisit = void (*)(void* context, std::string_view attr, bool percent,
+                             std::int64_t value);
+  static void visit_total_attributes(const ItemRecord& item, std::int64_t hero_level,
+                                     std::int64_t rebirth_count, AttrVisit visit, void* context);
 
   static std::string_view enhance_material(const ItemRecord& item);  // "神石" / "强化石"
   static std::int64_t max_enhance_level(const ItemRecord& item);     // 30 / 20

@@ -29,12 +29,16 @@ AffixRecord AffixRecord::from_json(const Json& j) {
 }
 
 Json AffixRecord::to_json() const {
+  // The keys are distinct: appended without the search an assignment makes.
   Json j = Json::object();
-  j["attr"] = attr;
-  j["display"] = display;
-  j["value"] = value;
-  j["is_percent"] = is_percent;
-  if (base_value) j["base_value"] = *base_value;
+  auto& entries = j.get_ref<Json::object_t&>();
+  entries.reserve(5);
+  using Entries = Json::object_t::Container;
+  entries.Entries::emplace_back("attr", attr);
+  entries.Entries::emplace_back("display", display);
+  entries.Entries::emplace_back("value", value);
+  entries.Entries::emplace_back("is_percent", is_percent);
+  if (base_value) entries.Entries::emplace_back("base_value", *base_value);
   return j;
 }
 
@@ -88,6 +92,7 @@ std::vector<AffixRecord> ItemRecord::affixes() const {
 
 void ItemRecord::set_affixes(const std::vector<AffixRecord>& list) {
   Json arr = Json::array();
+  arr.get_ref<Json::array_t&>().reserve(list.size());
   for (const AffixRecord& a : list) arr.push_back(a.to_json());
   j_["affixes"] = std::move(arr);
 }

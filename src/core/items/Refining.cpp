@@ -94,8 +94,9 @@ ActionResult Refining::refine(std::int64_t index, const std::vector<bool>& locks
   // Taking the stones may remove entries in front of the piece; find it again by value.
   const ItemRecord before = *e;
   wh.remove_item_by_name(kWashStone, W);
-  auto it = std::find(wh.items.begin(), wh.items.end(), before);
-  if (it == wh.items.end()) return {};  // cannot happen: stones are never the piece
+  std::vector<ItemRecord>& items = wh.edit_items();
+  auto it = std::find(items.begin(), items.end(), before);
+  if (it == items.end()) return {};  // cannot happen: stones are never the piece
   ItemRecord& piece = *it;
 
   std::vector<AffixPoolEntry> pool = available_pool(piece);

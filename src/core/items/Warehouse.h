@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,12 @@ class Warehouse {
   Warehouse(const Warehouse&) = delete;
   Warehouse& operator=(const Warehouse&) = delete;
 
-  // The entries in slot order. Open to the other rules (level-up refresh, enhancing,
-  // rebirth, saving); whoever edits it directly calls entries_changed / worn_changed.
-  std::vector<ItemRecord> items;
+  // The entries in slot order. Reading them first brings the divine pieces up to the
+  // hero's last level-up (see rewrite_divine_pieces).
+  const std::vector<ItemRecord>& items() const;
+  // The same, to edit in place (enhancing, the migration, tests); whoever edits them calls
+  // entries_changed / worn_changed.
+  std::vector<ItemRecord>& edit_items();
 
   // True when stored (or ignored for a count of 0 or less); false when the warehouse is
   // full, which it checks first, so a full warehouse refuses even a stack merge.
@@ -58,9 +62,10 @@ class Warehouse {
   // changed) when fewer are held or the amount is negative.
   bool remove_item_by_name(std::string_view name, std::int64_t amount);
   // The entry itself (a change to it changes the warehouse), or nullptr out of range.
+  // Divine pieces read this way are up to date, as with items().
   ItemRecord* get_item(std::int64_t index);
   const ItemRecord* get_item(std::int64_t index) const;
-  std::int64_t get_item_count() const { return static_cast<std::int64_t>(items.size()); }
+  std::int64_t get_item_count() const { return static_cast<std::int64_t>(items_.size()); }
   // add_item refuses everything now.
   bool is_full() const { return get_item_count() >= max_slots; }
   // Whether one more entry fits. A full warehouse announces the refusal (item_lost), so a
@@ -77,6 +82,20 @@ class Warehouse {
   std::int64_t find_equipped(std::string_view type) const;
   // The index of the entry with that id, or -1.
   std::int64_t find_by_id(std::string_view id) const;
+
+  // The entries as the save file writes them: dump_sorted of each, in slot order, joined by
+  // commas (no brackets). Each entry's text is kept from the last call and written again
+  // only when that entry has changed.
+  std::string entries_text() const;
+  // The worn entries in slot order, found without reading the others; valid until the
+  // warehouse next changes.
+  const std::vector<const ItemRecord*>& worn_items();
+  // A level-up's rewrite of every divine piece. The worn ones are rewritten now (what the
+  // hero gets follows them), each announced by item_updated; the others when the entries
+  // are next read, once, however many level-ups came before: a rewrite sets a piece's
+  // figures from the latest level alone, so only the last one counts. A piece stored in
+  // the meantime is not touched by it.
+  void rewrite_divine_pieces(std::function<void(ItemRecord&)> rewrite);
 
   // For rules that changed entries in place: the grid is redrawn.
   void entries_changed() { _refresh(); }
@@ -109,11 +128,28 @@ class Warehouse {
   // Asks the view to redraw the grid.
   void _refresh() { refreshed.emit(); }
   bool in_range(std::int64_t index) const {
-    return index >= 0 && index < static_cast<std::int64_t>(items.size());
+    return index >= 0 && index < static_cast<std::int64_t>(items_.size());
   }
+  // Runs a deferred divine rewrite, if one waits.
+  void _settle() const;
+  // The entry at `slot` was just taken out of the list.
+  void _forget_slot(std::size_t slot);
 
   PlayerData& player_;
   const Feedback& feedback_;
+  // Mutable: a deferred rewrite is run by the first read, const or not.
+  mutable std::vector<ItemRecord> items_;
+  mutable std::function<void(ItemRecord&)> divine_rewrite_;
+  // Where the worn entries are; recounted after anything that may have moved or marked one.
+  std::vector<std::size_t> worn_;
+  std::vector<const ItemRecord*> worn_records_;
+  bool worn_known_ = false;
+  // entries_text's cache, by slot: the entry each text was written from.
+  struct EntryText {
+    Json json;
+    std::string text;
+  };
+  mutable std::vector<EntryText> entry_texts_;
 };
 
 }  // namespace idle

@@ -17,7 +17,7 @@ namespace {
 
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
-  for (const ItemRecord& e : wh.items)
+  for (const ItemRecord& e : wh.items())
     if (PetEggs::is_egg(e)) n += e.count();
   return n;
 }

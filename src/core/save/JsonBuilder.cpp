@@ -82,8 +82,8 @@ class Builder {
   using Members = std::vector<std::pair<std::string, Json>>;
   struct Open {
     Json* node;
-    Members members;        // an object's members while it is open
-    std::size_t slot = 0;   // the member whose value comes next (after its key)
+    Members members;       // an object's members while it is open
+    std::size_t slot = 0;  // the member whose value comes next (after its key)
     std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
   };
 

@@ -72,10 +72,14 @@ SaveTable<SaveSystem> SaveSystem::own_fields() {
             s.game_.monster.set_loaded_boss(r.flag(d, k, false));
           }),
       F::custom(
-          pets, "pet_data", [](const S& s) { return J(s.game_.player.get_pet_data()); },
+          // Left null by text_to_write(), which copies the pets' own text in its place (the
+          // warehouse's entries likewise).
+          pets, "pet_data",
+          [](const S& s) { return s.pets_as_text_ ? J() : J(s.game_.player.get_pet_data()); },
           [](S& s, R& r, const J& d, const char* k) { s._read_pets(r, find_key(d, k)); }),
       F::custom(
-          warehouse, "warehouse_items", [](const S& s) { return s._collect_warehouse_entries(); },
+          warehouse, "warehouse_items",
+          [](const S& s) { return s.pets_as_text_ ? J() : s._collect_warehouse_entries(); },
           [](S& s, R& r, const J& d, const char* k) { s._read_warehouse(r, find_key(d, k)); }),
       // When the file was written, for the time away: a positive, finite number or nothing.
       F::custom(
@@ -161,6 +165,31 @@ ordered_json SaveSystem::collect_state() const {
   for (const auto& [k, v] : foreign_keys_.items())
     if (!d.contains(k)) d[k] = v;
   return d;
+}
+
+std::string SaveSystem::text_to_write() const {
+  pets_as_text_ = true;
+  ordered_json state;
+  try {
+    state = state_to_write();
+  } catch (...) {
+    pets_as_text_ = false;
+    throw;
+  }
+  pets_as_text_ = false;
+  const std::string pets = game_.pets.box_text();
+  // What _collect_warehouse_entries() lists, as the writer writes an array.
+  std::string entries = "[" + game_.warehouse.entries_text();
+  bool first = entries.size() == 1;
+  for (const auto* list : {&pending_warehouse_items, &waiting_items_}) {
+    for (const ItemRecord& item : *list) {
+      if (!first) entries.push_back(',');
+      first = false;
+      entries += dump_sorted(item.json());
+    }
+  }
+  entries.push_back(']');
+  return stamp_save_text(state, {{"pet_data", pets}, {"warehouse_items", entries}});
 }
 
 }  // namespace idle

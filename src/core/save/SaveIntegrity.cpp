@@ -10,9 +10,11 @@ std::string save_checksum(std::string_view canonical) {
   return fmt::format("{:08x}", crc32(canonical));
 }
 
-std::string stamp_save_text(const ordered_json& state) {
+std::string stamp_save_text(const ordered_json& state) { return stamp_save_text(state, {}); }
+
+std::string stamp_save_text(const ordered_json& state, std::initializer_list<RawPart> raw) {
   std::size_t at = 1;
-  std::string text = dump_sorted_without(state, CHECKSUM_KEY, &at);
+  std::string text = dump_sorted_without(state, CHECKSUM_KEY, &at, raw);
   if (text.size() < 2 || !state.is_object()) return text;
   const std::string sum = save_checksum(text);
   // The key's entry goes where the sorted writer would have put it.

@@ -25,6 +25,8 @@ std::string save_checksum(std::string_view canonical);
 // The canonical text of `state` with its checksum key added (an existing one is
 // replaced). Empty when the text could not be made (out of memory).
 std::string stamp_save_text(const ordered_json& state);
+// The same with top-level values given as their written text (see RawPart).
+std::string stamp_save_text(const ordered_json& state, std::initializer_list<RawPart> raw);
 
 // Checks a parsed save object against the checksum it carries.
 SaveCheck verify_save(const ordered_json& object);

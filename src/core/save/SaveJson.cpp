@@ -189,7 +189,7 @@ void write_sorted(const ordered_json& v, std::string& out);
 // An object with its keys in code-point order. The key `skip` is left out; `insert_at`,
 // when given, receives the offset where an entry of that key would stand.
 void write_object(const ordered_json& v, std::string& out, std::string_view skip = {},
-                  std::size_t* insert_at = nullptr) {
+                  std::size_t* insert_at = nullptr, std::initializer_list<RawPart> raw = {}) {
   std::vector<const ordered_json::object_t::value_type*> entries;
   entries.reserve(v.size());
   for (const auto& kv : v.get_ref<const ordered_json::object_t&>()) entries.push_back(&kv);
@@ -205,7 +205,14 @@ void write_object(const ordered_json& v, std::string& out, std::string_view skip
     first = false;
     write_string(kv->first, out);
     out.push_back(':');
-    write_sorted(kv->second, out);
+    const RawPart* part = nullptr;
+    for (const RawPart& r : raw)
+      if (r.key == kv->first) part = &r;
+    if (part) {
+      out.append(part->text);
+    } else {
+      write_sorted(kv->second, out);
+    }
     if (insert_at && !skip.empty() && kv->first < skip) *insert_at = out.size();
   }
   out.push_back('}');
@@ -321,11 +328,18 @@ std::string dump_sorted(const ordered_json& value) {
 
 std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
                                 std::size_t* insert_at) {
+  return dump_sorted_without(object, skip, insert_at, {});
+}
+
+std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
+                                std::size_t* insert_at, std::initializer_list<RawPart> raw) {
   if (!object.is_object()) return dump_sorted(object);
   std::string out;
   try {
-    out.reserve(64 * 1024);
-    write_object(object, out, skip, insert_at);
+    std::size_t room = 64 * 1024;
+    for (const RawPart& r : raw) room += r.text.size();
+    out.reserve(room);
+    write_object(object, out, skip, insert_at, raw);
   } catch (const std::exception&) {
     out.clear();
   }

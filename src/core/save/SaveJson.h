@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,9 @@ inline constexpr const char* REPAIR_NUMBER = "number out of range";
 
 struct ParsedSave {
   bool ok = false;
-  ordered_json value;     // a JSON object, keys in file order, when ok
-  std::string error;      // why the text was refused, when not ok
-  std::string repaired;   // empty when the text needed no mending, else the first fault mended
+  ordered_json value;    // a JSON object, keys in file order, when ok
+  std::string error;     // why the text was refused, when not ok
+  std::string repaired;  // empty when the text needed no mending, else the first fault mended
 };
 
 // Parses save text into an object. Refuses text holding a NUL byte, text that is not a
@@ -46,6 +47,15 @@ std::string dump_sorted(const ordered_json& value);
 // after the opening brace, or right after the entry that precedes it.
 std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
                                 std::size_t* insert_at = nullptr);
+
+// Top-level values given as text already written by dump_sorted (a service's cached part):
+// the writer copies the text in place of the object's value under that key.
+struct RawPart {
+  std::string_view key;
+  std::string_view text;
+};
+std::string dump_sorted_without(const ordered_json& object, std::string_view skip,
+                                std::size_t* insert_at, std::initializer_list<RawPart> raw);
 
 // `s` with each broken UTF-8 sequence replaced by U+FFFD.
 std::string mend_utf8(std::string_view s);

@@ -68,7 +68,7 @@ bool SaveManager::take_snapshot(SnapshotKind kind) {
   std::string text;
   try {
     // Stamped like the main save, so that a damaged snapshot is shown as damaged.
-    text = stamp_save_text(game_.save.state_to_write());
+    text = game_.save.text_to_write();
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveManager] 备份失败: {}", e.what()));
     return false;

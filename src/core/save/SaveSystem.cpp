@@ -70,13 +70,13 @@ bool SaveSystem::save_game() {
   if (writes_held_) return true;
   std::string text;
   try {
-    text = stamp_save_text(state_to_write());
+    text = text_to_write();
     if (text.size() > MAX_SAVE_BYTES && !foreign_keys_.empty()) {
       // The loader would refuse the file: what the game owns comes first.
       game_.log(
           fmt::format("[SaveSystem] 存档将超过上限，丢弃 {} 个未知的存档键", foreign_keys_.size()));
       foreign_keys_ = ordered_json::object();
-      text = stamp_save_text(state_to_write());
+      text = text_to_write();
     }
   } catch (const std::exception& e) {
     game_.log(fmt::format("[SaveSystem] 收集存档数据失败: {}", e.what()));

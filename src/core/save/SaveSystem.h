@@ -69,6 +69,11 @@ class SaveSystem {
   // back) never makes time away out of nothing at a later start.
   ordered_json state_to_write() const;
   double save_time_to_write() const;
+  // state_to_write() as the file's text, stamped with its checksum: what save_game writes
+  // and a snapshot holds. The pets' records and the warehouse's entries come as their
+  // services keep them written (PetSystem::box_text, Warehouse::entries_text), so neither
+  // is copied nor written again while unchanged.
+  std::string text_to_write() const;
   // Applies a parsed save object to the services, in the game's order. For load_game()
   // and the fuzzer; never throws.
   void apply_state(const ordered_json& data);
@@ -151,6 +156,8 @@ class SaveSystem {
   // The pets' records taken out of the file being applied, while it is applied.
   ordered_json* taken_pets_ = nullptr;
   bool save_failing_ = false;
+  // While text_to_write() collects: the pet box and the warehouse are left out.
+  mutable bool pets_as_text_ = false;
 };
 
 }  // namespace idle
