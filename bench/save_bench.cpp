@@ -106,7 +106,7 @@ void BM_LoadGame(benchmark::State& state) {
     idle::ReadResult r = idle::read_file(path, idle::MAX_SAVE_BYTES);
     idle::ParsedSave p = idle::parse_save_text(r.data);
     g->save.apply_state(std::move(p.value));
-    benchmark::DoNotOptimize(g->warehouse.items.data());
+    benchmark::DoNotOptimize(g->warehouse.entries().data());
   }
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
   state.counters["entries"] = static_cast<double>(g->warehouse.get_item_count());
@@ -124,7 +124,7 @@ void BM_StartAndLoad(benchmark::State& state) {
   for (auto _ : state) {
     auto g = make_game(dir.path);
     g->save.load_game();
-    benchmark::DoNotOptimize(g->warehouse.items.data());
+    benchmark::DoNotOptimize(g->warehouse.entries().data());
   }
 }
 BENCHMARK(BM_StartAndLoad)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);

@@ -32,14 +32,14 @@ TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
   HeroSetup(g->player).auto_decompose_qualities["紫"] = true;
   BattleProbe::add_drop_to_warehouse(g->battle, with_piece("武器", "紫"));
   ASSERT_EQ(wh.get_item_count(), 1);
-  EXPECT_EQ(wh.items[0].name(), "强化石");
-  EXPECT_EQ(wh.items[0].count(), 10);
+  EXPECT_EQ(wh.entries()[0].name(), "强化石");
+  EXPECT_EQ(wh.entries()[0].count(), 10);
   EXPECT_EQ(last_line().text, "自动分解 紫品 武器，获得 10个强化石");
   EXPECT_EQ(last_line().color, (Color{0.9, 0.9, 0.9}));
 
   BattleProbe::add_drop_to_warehouse(g->battle, with_piece("鞋子", "蓝"));
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[1].type(), "鞋子");
+  EXPECT_EQ(wh.entries()[1].type(), "鞋子");
   EXPECT_EQ(last_line().text, "获得 蓝品 鞋子");
   EXPECT_EQ(last_line().color, EquipmentData::get_quality_color("蓝"));
 
@@ -48,7 +48,7 @@ TEST_F(DropsTest, FlaggedQualitiesAreDecomposedAndNeverStored) {
   d.equipment = test::divine(1, 1, 0);
   BattleProbe::add_drop_to_warehouse(g->battle, d);
   EXPECT_EQ(wh.get_item_count(), 3);
-  EXPECT_TRUE(wh.items[2].is_divine());
+  EXPECT_TRUE(wh.entries()[2].is_divine());
 }
 
 TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
@@ -63,9 +63,9 @@ TEST_F(DropsTest, MaterialsAndDiamondsHaveTheirLinesAndToasts) {
   EXPECT_EQ(g.toast_texts(), (std::vector<std::string>{"获得锻体石 x1", "获得钻石 x1"}));
   EXPECT_EQ(g->player.get_diamond(), 1);
   ASSERT_EQ(wh.get_item_count(), 3);
-  EXPECT_EQ(wh.items[1].type(), "消耗品");
-  EXPECT_EQ(wh.items[1].quality(), "紫");
-  EXPECT_EQ(wh.items[2].get_string("desc"), "用于锻体强化");
+  EXPECT_EQ(wh.entries()[1].type(), "消耗品");
+  EXPECT_EQ(wh.entries()[1].quality(), "紫");
+  EXPECT_EQ(wh.entries()[2].get_string("desc"), "用于锻体强化");
 }
 
 TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays) {
@@ -92,14 +92,14 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   TestGame full(idle::test::RngKind::seeded, 11);
   TestGame open(idle::test::RngKind::seeded, 11);
   while (!full->warehouse.is_full()) full->warehouse.add_item(test::plain("衣服", 1));
-  const std::vector<ItemRecord> before = full->warehouse.items;
+  const std::vector<ItemRecord> before = full->warehouse.entries();
   for (TestGame* g : {&full, &open}) HeroSetup((*g)->player).auto_decompose_qualities["绿"] = true;
   for (int kill = 0; kill < 400; ++kill) {
     BattleProbe::roll_and_store_drop(full->battle, kill % 10 == 9 ? "BOSS" : "小怪", 30);
     BattleProbe::roll_and_store_drop(open->battle, kill % 10 == 9 ? "BOSS" : "小怪", 30);
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
-  EXPECT_EQ(full->warehouse.items, before);
+  EXPECT_EQ(full->warehouse.entries(), before);
   EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
   // Only the lines that do not depend on storing: decomposition, diamonds, the notice
   // that drops are being lost, and the first piece of a quality (counted as it drops).
@@ -124,17 +124,17 @@ TEST_F(DropsTest, AKillOnTheMainStageStoresItsDrop) {
   BattleProbe::monster_died(g->battle);
 
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[0].type(), "衣服");
-  EXPECT_EQ(wh.items[0].quality(), "紫");
-  EXPECT_EQ(wh.items[0].level(), level);
-  EXPECT_EQ(wh.items[0].affixes().size(), 3u);
-  EXPECT_EQ(wh.items[1].name(), "强化石");
-  EXPECT_GE(wh.items[1].count(), 1);
-  EXPECT_LE(wh.items[1].count(), 3);
+  EXPECT_EQ(wh.entries()[0].type(), "衣服");
+  EXPECT_EQ(wh.entries()[0].quality(), "紫");
+  EXPECT_EQ(wh.entries()[0].level(), level);
+  EXPECT_EQ(wh.entries()[0].affixes().size(), 3u);
+  EXPECT_EQ(wh.entries()[1].name(), "强化石");
+  EXPECT_GE(wh.entries()[1].count(), 1);
+  EXPECT_LE(wh.entries()[1].count(), 3);
   const auto lines = g.posted_texts();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 2], "获得 紫品 衣服");
-  EXPECT_EQ(lines.back(), fmt::format("获得 {}个强化石", wh.items[1].count()));
+  EXPECT_EQ(lines.back(), fmt::format("获得 {}个强化石", wh.entries()[1].count()));
   EXPECT_EQ(g.rng->queued_reals(), 0u);
 }
 
@@ -149,7 +149,7 @@ TEST(KillRoad, TheRunningFightStoresDropsHeadless) {
     if (line.rfind("自动分解 白品 ", 0) == 0) ++decomposed;
   }
   std::int64_t pieces = 0;
-  for (const auto& e : g->warehouse.items) {
+  for (const auto& e : g->warehouse.entries()) {
     if (!e.is_equipment()) continue;
     ++pieces;
     EXPECT_NE(e.quality(), "白");

@@ -108,7 +108,7 @@ TEST(DungeonScan, AutoDecomposedPiecesAreNeverStoredNorShown) {
   ASSERT_TRUE(tg->dungeon.perform_scan());
   const DungeonScanReward& r = tg->dungeon.last_scan();
   ASSERT_GT(r.equipment.size(), 0u) << "seed gives no piece; pick another";
-  for (const auto& e : tg->warehouse.items) EXPECT_FALSE(e.is_equipment());
+  for (const auto& e : tg->warehouse.entries()) EXPECT_FALSE(e.is_equipment());
   EXPECT_EQ(r.actual_equipment_count, 0);
   EXPECT_EQ(r.decomposed_count, static_cast<std::int64_t>(r.equipment.size()));
   EXPECT_EQ(tg->warehouse.get_item_count_by_name("强化石"), r.stone + r.decomposed_stones);

@@ -209,7 +209,7 @@ TEST(DungeonKill, DropKeepsOnlyEquipmentTemperStonesAndDiamonds) {
     EXPECT_TRUE(has_line(tg.message_texts(), "获得钻石 x1"));
     EXPECT_TRUE(has_line(tg.message_texts(), "获得锻体石 x1"));
     std::int64_t pieces = 0;
-    for (const auto& e : wh.items) pieces += e.is_equipment() ? 1 : 0;
+    for (const auto& e : wh.entries()) pieces += e.is_equipment() ? 1 : 0;
     if (decompose) {
       EXPECT_EQ(pieces, 0);
       EXPECT_EQ(wh.get_item_count_by_name("强化石"), 50);  // a gold piece's stones only
@@ -336,13 +336,13 @@ TEST(DungeonKill, AFullWarehouseMakesEveryDrawOfAnOpenOne) {
   }
   while (full->warehouse.get_item_count() < Warehouse::max_slots)
     full->warehouse.add_item(plain("衣服", 1));
-  const std::vector<ItemRecord> before = full->warehouse.items;
+  const std::vector<ItemRecord> before = full->warehouse.entries();
   for (int kill = 0; kill < 8; ++kill) {
     kill_foe(full);
     kill_foe(open);
     ASSERT_EQ(full->rng().next_u32(), open->rng().next_u32()) << "after kill " << kill;
   }
-  EXPECT_EQ(full->warehouse.items, before);
+  EXPECT_EQ(full->warehouse.entries(), before);
   EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
   EXPECT_TRUE(full->dungeon.is_in_dungeon());
 }

@@ -48,19 +48,19 @@ TEST_F(ActionsTest, DecomposeAllTakesOnlyUnwornOrdinaryPieces) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(last_toast(), "分解完成\n分解 3 件未穿戴装备，获得 61 个强化石");
   ASSERT_EQ(wh.get_item_count(), 4);
-  EXPECT_TRUE(wh.items[0].equipped());
-  EXPECT_TRUE(wh.items[1].is_divine());
-  EXPECT_EQ(wh.items[2].count(), 65);  // joined the existing stack
-  EXPECT_EQ(wh.items[3].quality(), "彩");
+  EXPECT_TRUE(wh.entries()[0].equipped());
+  EXPECT_TRUE(wh.entries()[1].is_divine());
+  EXPECT_EQ(wh.entries()[2].count(), 65);  // joined the existing stack
+  EXPECT_EQ(wh.entries()[3].quality(), "彩");
 }
 
 TEST_F(ActionsTest, EquipToggleToastsTheName) {
   wh.add_item(test::plain("武器", 5));
   ASSERT_TRUE(actions.toggle_equip(0).changed);
-  EXPECT_TRUE(wh.items[0].equipped());
+  EXPECT_TRUE(wh.entries()[0].equipped());
   EXPECT_EQ(last_toast(), "已装备\n武器");
   actions.toggle_equip(0);
-  EXPECT_FALSE(wh.items[0].equipped());
+  EXPECT_FALSE(wh.entries()[0].equipped());
   EXPECT_EQ(last_toast(), "已卸下\n武器");
   wh.add_item(test::stones(1));
   EXPECT_FALSE(actions.toggle_equip(1).ok);
@@ -71,11 +71,11 @@ TEST_F(ActionsTest, OnlyTheFirstStoneEntryCountsAsHeld) {
   wh.add_item(test::stones(9, "白"));
   wh.add_item(test::stones(30, "蓝"));
   wh.add_item(test::plain("武器", 9));
-  const ItemRecord before = wh.items[2];
+  const ItemRecord before = wh.entries()[2];
   const ActionResult r = actions.enhance(2);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(last_toast(), "强化石不足\n需要 10 个");
-  EXPECT_EQ(wh.items[2], before);
+  EXPECT_EQ(wh.entries()[2], before);
   EXPECT_EQ(wh.get_item_count_by_name("强化石"), 39);
 }
 
@@ -95,18 +95,18 @@ TEST_F(ActionsTest, EnhancingTakesStonesFromTheLastEntryAndRaisesTheMainValue) {
   EXPECT_EQ(last_toast(), "强化成功！\n等级 +1");
   // The 9 went first (its entry is gone, so the piece moved up), then 1 from the 30.
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[0].count(), 29);
-  const ItemRecord& w = wh.items[1];
+  EXPECT_EQ(wh.entries()[0].count(), 29);
+  const ItemRecord& w = wh.entries()[1];
   EXPECT_EQ(w.enhance_level(), 1);
   EXPECT_EQ(w.get_int("atk"), 11);
   EXPECT_EQ(g->player.atk(), atk + 2);  // worn: the hero follows at once
   EXPECT_GE(refreshes, 1);
 
-  wh.items[0].set_count(100);
+  wh.get_item(0)->set_count(100);
   actions.enhance(1);
   actions.enhance(1);
-  EXPECT_EQ(wh.items[1].get_int("atk"), 14);  // round(9 × 1.6)
-  EXPECT_EQ(wh.items[0].count(), 100 - 20 - 30);
+  EXPECT_EQ(wh.entries()[1].get_int("atk"), 14);  // round(9 × 1.6)
+  EXPECT_EQ(wh.entries()[0].count(), 100 - 20 - 30);
 }
 
 TEST_F(ActionsTest, EnhancingCreatesAMissingBaseKeyAndStopsAtTheCap) {
@@ -115,14 +115,14 @@ TEST_F(ActionsTest, EnhancingCreatesAMissingBaseKeyAndStopsAtTheCap) {
   wh.add_item(test::stones(1000));
   wh.add_item(shoes);
   ASSERT_TRUE(actions.enhance(1).ok);
-  EXPECT_EQ(wh.items[1].get_int("base_hp"), 40);
-  EXPECT_EQ(wh.items[1].get_int("hp"), 48);
+  EXPECT_EQ(wh.entries()[1].get_int("base_hp"), 40);
+  EXPECT_EQ(wh.entries()[1].get_int("hp"), 48);
 
-  wh.items[1].set("enhance_level", 20);
-  const std::int64_t held = wh.items[0].count();
+  wh.get_item(1)->set("enhance_level", 20);
+  const std::int64_t held = wh.entries()[0].count();
   EXPECT_FALSE(actions.check_enhance(1).ok);
   EXPECT_FALSE(actions.enhance(1).ok);
-  EXPECT_EQ(wh.items[0].count(), held);
+  EXPECT_EQ(wh.entries()[0].count(), held);
 
   // A divine piece uses "神石", and "强化石" do not count for it.
   wh.add_item(test::divine(0, 1, 0));
@@ -149,9 +149,9 @@ TEST_F(ActionsTest, DecomposingGivesStonesAndRefusesWornPieces) {
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(last_toast(), "分解成功\n坎·武器（+5）→ 神石 x220（基础100 + 返还80%）");
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[1].name(), "神石");
-  EXPECT_EQ(wh.items[1].count(), 220);
-  EXPECT_EQ(wh.items[1].quality(), "神器");
+  EXPECT_EQ(wh.entries()[1].name(), "神石");
+  EXPECT_EQ(wh.entries()[1].count(), 220);
+  EXPECT_EQ(wh.entries()[1].quality(), "神器");
 
   wh.unequip_item(0);
   ASSERT_TRUE(actions.decompose(0).ok);
@@ -173,7 +173,7 @@ TEST_F(ActionsTest, UsingAnEffectEntrySpendsOneOfTheStack) {
   ActionResult r = actions.use(0);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(g->player.hp(), 60);
-  EXPECT_EQ(wh.items[0].count(), 2);
+  EXPECT_EQ(wh.entries()[0].count(), 2);
   EXPECT_EQ(last_toast(), "回复 +50");
 
   ItemRecord book = stacks::make_stack("经验书", "消耗品", "蓝", "", 1);
@@ -190,7 +190,7 @@ TEST_F(ActionsTest, UsingAnEffectEntrySpendsOneOfTheStack) {
   r = actions.use(1);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(last_toast(), "无法使用\n强化石 没有可用效果");
-  EXPECT_EQ(wh.items[1].count(), 5);
+  EXPECT_EQ(wh.entries()[1].count(), 5);
 
   // A hostile save's negative amount does nothing harmful.
   ItemRecord bad = potion;

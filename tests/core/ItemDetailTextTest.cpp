@@ -34,19 +34,19 @@ TEST(DetailText, ComparesWithTheWornPieceButNotWithItself) {
   wh.add_item(test::plain("武器", 120));
   wh.equip_item(0);
 
-  const ItemRecord* worn = comparison_target(wh, wh.items[1]);
-  ASSERT_EQ(worn, &wh.items[0]);
-  const auto lines = equipment_lines(wh.items[1], worn, 1, 0);
+  const ItemRecord* worn = comparison_target(wh, wh.entries()[1]);
+  ASSERT_EQ(worn, &wh.entries()[0]);
+  const auto lines = equipment_lines(wh.entries()[1], worn, 1, 0);
   EXPECT_EQ(lines.front().text, "⬇ 对比当前装备 ⬇");
   EXPECT_TRUE(has_line(lines, "攻击: +120  → 当前: +150 ⬇"));
 
-  wh.items[1].set("atk", 150);
-  EXPECT_TRUE(has_line(equipment_lines(wh.items[1], worn, 1, 0), "攻击: +150  → 当前: +150"));
-  wh.items[1].set("atk", 151);
-  EXPECT_TRUE(has_line(equipment_lines(wh.items[1], worn, 1, 0), "攻击: +151  → 当前: +150 ⬆"));
+  wh.get_item(1)->set("atk", 150);
+  EXPECT_TRUE(has_line(equipment_lines(wh.entries()[1], worn, 1, 0), "攻击: +150  → 当前: +150"));
+  wh.get_item(1)->set("atk", 151);
+  EXPECT_TRUE(has_line(equipment_lines(wh.entries()[1], worn, 1, 0), "攻击: +151  → 当前: +150 ⬆"));
 
-  EXPECT_EQ(comparison_target(wh, wh.items[0]), nullptr);
-  const auto own = equipment_lines(wh.items[0], nullptr, 1, 0);
+  EXPECT_EQ(comparison_target(wh, wh.entries()[0]), nullptr);
+  const auto own = equipment_lines(wh.entries()[0], nullptr, 1, 0);
   EXPECT_TRUE(has_line(own, "攻击: +150"));
   EXPECT_TRUE(has_line(own, "状态: ✅ 已装备"));
 }

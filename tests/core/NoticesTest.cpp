@@ -89,7 +89,7 @@ TEST(LostDrops, TheTowerSweepCountsWhatTheWarehouseTook) {
     EXPECT_EQ(r.wash_stone, wh.get_item_count_by_name("洗练石")) << free;
     EXPECT_EQ(r.temper_stone, wh.get_item_count_by_name("锻体石")) << free;
     std::int64_t divine = 0;
-    for (const ItemRecord& item : wh.items) divine += item.is_divine() ? 1 : 0;
+    for (const ItemRecord& item : wh.entries()) divine += item.is_divine() ? 1 : 0;
     EXPECT_EQ(r.divine_count, divine) << free;
     if (free == 60) {
       EXPECT_GT(r.stone + r.wash_stone + r.temper_stone, 0);

@@ -31,7 +31,7 @@ TEST(PetHatch, HatchAllTurnsTheWholeStackIntoPetsWithOneToast) {
   EXPECT_EQ(t->pets.equipped_pet_id(), "pet_1");  // the first one is worn at once
   // The stack is gone and the entries behind it moved up.
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[1].name(), "副本卷轴");
+  EXPECT_EQ(wh.entries()[1].name(), "副本卷轴");
   EXPECT_EQ(wh.get_item_count_by_name(PetEggs::GOLD), 0);
 }
 
@@ -50,7 +50,7 @@ TEST(PetHatch, AFullCollectionRefusesEggsAndTheEggStays) {
   EXPECT_FALSE(PetEggs::hatch_all(t->hatchery, 0).ok);
   EXPECT_EQ(t.toast_texts().back(), refusal);
   EXPECT_EQ(t->pets.get_pet_count(), 60u);
-  EXPECT_EQ(wh.items[0].count(), 2);
+  EXPECT_EQ(wh.entries()[0].count(), 2);
   EXPECT_EQ(t->pets.pet_id_counter(), 60);
 
   // With room for one, hatching all stops at the limit and says so in its one toast.
@@ -58,7 +58,7 @@ TEST(PetHatch, AFullCollectionRefusesEggsAndTheEggStays) {
   ASSERT_TRUE(PetEggs::hatch_all(t->hatchery, 0).ok);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n孵化 1 只紫色宠物，宠物已满（60/60）");
   EXPECT_EQ(t->pets.get_pet_count(), 60u);
-  EXPECT_EQ(wh.items[0].count(), 1);
+  EXPECT_EQ(wh.entries()[0].count(), 1);
 }
 
 TEST(PetRelease, AnUnequippedPetLeavesForGoodAndItsIdIsNotReused) {

@@ -24,9 +24,9 @@ TEST(RebirthWarehouse, WhiteTemperStonesComeBackPurple) {
   wh.add_item(stacks::temper_stones(50));
   rebirth_now(t);
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[0].name(), "副本卷轴");
-  EXPECT_EQ(wh.items[1].quality(), "紫");
-  EXPECT_EQ(wh.items[1].count(), 80);
+  EXPECT_EQ(wh.entries()[0].name(), "副本卷轴");
+  EXPECT_EQ(wh.entries()[1].quality(), "紫");
+  EXPECT_EQ(wh.entries()[1].count(), 80);
 }
 
 TEST(RebirthWarehouse, EnhancementStonesBecomeRecyclePointsWithOneLineAndToast) {
@@ -57,8 +57,8 @@ TEST(RebirthWarehouse, OrdinaryPiecesGoDivinePiecesStayWorn) {
   EXPECT_GE(t->player.atk(), 1000);
   rebirth_now(t);
   ASSERT_EQ(wh.get_item_count(), 1);
-  EXPECT_TRUE(wh.items[0].is_divine());
-  EXPECT_TRUE(wh.items[0].equipped());
+  EXPECT_TRUE(wh.entries()[0].is_divine());
+  EXPECT_TRUE(wh.entries()[0].equipped());
   EXPECT_LT(t->player.drop_atk(), 1000);  // the weapon's attack is gone at once
   EXPECT_LT(t->player.atk(), 1000);
   EXPECT_GT(t->player.drop_crit(), 0);  // the necklace still counts
@@ -68,14 +68,14 @@ TEST(PetEggs, UsingAnEggHatchesItsPetAndTakesOne) {
   TestGame t;
   auto& wh = t->warehouse;
   wh.add_item(PetEggs::make_egg(PetEggs::DIVINE, 2));
-  EXPECT_EQ(wh.items[0].quality(), "神器");
-  EXPECT_EQ(wh.items[0].type(), "消耗品");
+  EXPECT_EQ(wh.entries()[0].quality(), "神器");
+  EXPECT_EQ(wh.entries()[0].type(), "消耗品");
   ItemActions& actions = t->item_actions;
   EXPECT_TRUE(actions.check_use(0).ok);
   ASSERT_TRUE(actions.use(0).ok);
   EXPECT_EQ(t.toast_texts().back(), "🐾 孵化成功！\n烈焰神龙");
   EXPECT_EQ(t->pets.get_all_pets()[0].quality, "神");
-  EXPECT_EQ(wh.items[0].count(), 1);
+  EXPECT_EQ(wh.entries()[0].count(), 1);
   ASSERT_TRUE(actions.use(0).ok);
   EXPECT_EQ(wh.get_item_count(), 0);
   EXPECT_EQ(t->pets.get_pet_count(), 2u);

@@ -23,7 +23,7 @@ struct RefineTest : ::testing::Test {
     wh.add_item(stacks::wash_stones(10));
     wh.add_item(test::divine(0, 1, 0));
   }
-  ItemRecord& piece() { return wh.items.back(); }
+  ItemRecord& piece() { return *wh.get_item(wh.get_item_count() - 1); }
   std::string last_toast() { return g.toast_texts().back(); }
   static std::set<std::string> attrs(const std::vector<AffixRecord>& a) {
     std::set<std::string> s;
@@ -163,7 +163,7 @@ TEST_F(ShopTest, APurchaseNeedsDiamondsAndAFreeSlotPerUnit) {
   EXPECT_EQ(r.status, "✅ 购买成功！获得 副本卷轴 x5");
   EXPECT_EQ(g->player.get_diamond(), 975);
   EXPECT_EQ(wh.get_free_slots(), 4);
-  const ItemRecord& s = wh.items.back();
+  const ItemRecord& s = wh.entries().back();
   EXPECT_EQ(s.count(), 5);
   EXPECT_EQ(s.type(), "消耗品");
   EXPECT_EQ(s.get_int("max_stack"), 999999);
@@ -173,7 +173,7 @@ TEST_F(ShopTest, APurchaseNeedsDiamondsAndAFreeSlotPerUnit) {
   r = shop.purchase("scroll", Shop::parse_quantity("00"));
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.quantity, 1);
-  EXPECT_EQ(wh.items.back().count(), 6);
+  EXPECT_EQ(wh.entries().back().count(), 6);
 }
 
 TEST_F(ShopTest, TooFewDiamondsAndJoiningExistingStacks) {
@@ -187,14 +187,14 @@ TEST_F(ShopTest, TooFewDiamondsAndJoiningExistingStacks) {
   wh.add_item(stacks::divine_stones(10));
   ASSERT_TRUE(shop.purchase("temper_stone", 3).ok);
   EXPECT_EQ(g->player.get_diamond(), 90);
-  EXPECT_EQ(wh.items[0].count(), 5);
-  EXPECT_EQ(wh.items[0].type(), "材料");
+  EXPECT_EQ(wh.entries()[0].count(), 5);
+  EXPECT_EQ(wh.entries()[0].type(), "材料");
   ASSERT_TRUE(shop.purchase("god_stone", 1).ok);
-  EXPECT_EQ(wh.items[1].count(), 11);
+  EXPECT_EQ(wh.entries()[1].count(), 11);
   EXPECT_EQ(wh.get_item_count(), 2);
 
   HeroSetup(g->player).diamond = 100;
   ASSERT_TRUE(shop.purchase("tower_reset", 1).ok);
-  EXPECT_EQ(wh.items.back().type(), "特殊");
+  EXPECT_EQ(wh.entries().back().type(), "特殊");
   EXPECT_FALSE(shop.purchase("nothing", 1).ok);
 }

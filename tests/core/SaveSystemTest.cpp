@@ -101,8 +101,8 @@ void make_rich_state(Game& g) {
   w.add_item(test::stones(120));
   w.add_item(test::stones(7, "白"));
   w.add_item(test::piece("项链", "红", 30, 13));
-  w.items[1].set("enhance_level", 6);
-  w.items[5].set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
+  w.get_item(1)->set("enhance_level", 6);
+  w.get_item(5)->set("custom_key", ordered_json{{"z", 1}, {"a", {true, "x"}}});
   w.equip_item(0);
   w.equip_item(2);
   // Twelve pets; the first is worn and has grown to level 3.
@@ -135,10 +135,10 @@ TEST_F(SaveSystemTest, RoundTripGivesTheSameStateAndDerivedStats) {
   EXPECT_EQ(b.g().monster.max_hp(), a.g().monster.max_hp());
   EXPECT_TRUE(b.g().auto_battle.is_running);
   EXPECT_FALSE(b.g().save.pending_migration());
-  ASSERT_EQ(b.g().warehouse.items.size(), a.g().warehouse.items.size());
-  for (std::size_t i = 0; i < a.g().warehouse.items.size(); ++i)
-    EXPECT_EQ(dump_sorted(b.g().warehouse.items[i].json()),
-              dump_sorted(a.g().warehouse.items[i].json()))
+  ASSERT_EQ(b.g().warehouse.entries().size(), a.g().warehouse.entries().size());
+  for (std::size_t i = 0; i < a.g().warehouse.entries().size(); ++i)
+    EXPECT_EQ(dump_sorted(b.g().warehouse.entries()[i].json()),
+              dump_sorted(a.g().warehouse.entries()[i].json()))
         << i;
   EXPECT_EQ(p.drop_atk(), q.drop_atk());
   // The pets, in identity-text order, with the worn one's bonus in the hero's stats.
@@ -196,10 +196,10 @@ TEST_F(SaveSystemTest, TheWriterWritesExactlyTheOwnedKeys) {
 // records rise to what the hero's state proves) and the achievements (reached again from
 // what the counters prove).
 TEST_F(SaveSystemTest, EveryWrittenKeyIsReadBack) {
-  const std::set<std::string> recomputed = {"atk",      "def",      "max_hp",        "crit",
-                                            "crit_dmg", "hit",      "dodge",         "reduce",
-                                            "aspd",     "exp_rate", "vampire",       "drop_atk",
-                                            "drop_def", "drop_hp",  "monster_level", "statistics", "achievements"};
+  const std::set<std::string> recomputed = {
+      "atk",      "def",     "max_hp",        "crit",       "crit_dmg",    "hit",
+      "dodge",    "reduce",  "aspd",          "exp_rate",   "vampire",     "drop_atk",
+      "drop_def", "drop_hp", "monster_level", "statistics", "achievements"};
   // Stamped by the writer itself: the version, and the time of writing.
   const std::set<std::string> stamped = {"save_version", "save_time"};
   SaveRun a(dir.path.string());
@@ -510,7 +510,7 @@ TEST_F(SaveSystemTest, WarehouseEntriesAreNormalisedAndBadOnesSkipped) {
   SaveRun a(dir.path.string());
   a.load();
   EXPECT_TRUE(a.g().save.pending_warehouse_items.empty());  // the warehouse always exists
-  const auto& items = a.g().warehouse.items;
+  const auto& items = a.g().warehouse.entries();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0].json()["count"].is_number_integer());
   EXPECT_EQ(items[0].count(), 8);  // 3.0 loads as 3, and the later 5 merges into it
@@ -527,8 +527,8 @@ TEST_F(SaveSystemTest, TwoSavedStacksOfOneStoneLoadAsOne) {
       {"name":"强化石","type":"材料","quality":"蓝","count":5,"stackable":true,"max_stack":999999}]})");
   SaveRun a(dir.path.string());
   a.load();
-  ASSERT_EQ(a.g().warehouse.items.size(), 1u);
-  EXPECT_EQ(a.g().warehouse.items[0].count(), 15);
+  ASSERT_EQ(a.g().warehouse.entries().size(), 1u);
+  EXPECT_EQ(a.g().warehouse.entries()[0].count(), 15);
 }
 
 // A version-6 file: the white stone is corrected 0.5 s and two frames after loading, the
@@ -540,8 +540,8 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   SaveRun a(dir.path.string());
   a.load();
   ASSERT_TRUE(a.g().save.pending_migration());
-  ASSERT_EQ(a.g().warehouse.items.size(), 2u);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  ASSERT_EQ(a.g().warehouse.entries().size(), 2u);
+  EXPECT_EQ(a.g().warehouse.entries()[0].quality(), "白");
 
   // Nothing else waits for frames here: the migration is the first to, once its timer fired.
   int frames = 0;
@@ -551,12 +551,12 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   }
   EXPECT_GE(a.g().scheduler.now(), 0.5 - 1e-9);
   EXPECT_LE(a.g().scheduler.now(), 0.5 + 1.5 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  EXPECT_EQ(a.g().warehouse.entries()[0].quality(), "白");
   a.run_seconds(1.0 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "白");
+  EXPECT_EQ(a.g().warehouse.entries()[0].quality(), "白");
   a.run_seconds(1.0 / 60.0);
-  EXPECT_EQ(a.g().warehouse.items[0].quality(), "蓝");
-  EXPECT_EQ(a.g().warehouse.items.size(), 2u);  // not merged by the migration
+  EXPECT_EQ(a.g().warehouse.entries()[0].quality(), "蓝");
+  EXPECT_EQ(a.g().warehouse.entries().size(), 2u);  // not merged by the migration
   EXPECT_FALSE(a.g().save.pending_migration());
   ASSERT_FALSE(a.g().toasts.history().empty());
   EXPECT_EQ(a.g().toasts.history().back().text, "数据已修复\n修正 1 个物品品级");
@@ -568,8 +568,8 @@ TEST_F(SaveSystemTest, OldFileIsMigratedHalfASecondAndTwoFramesAfterLoading) {
   SaveRun b(dir.path.string());
   b.load();
   EXPECT_FALSE(b.g().save.pending_migration());
-  ASSERT_EQ(b.g().warehouse.items.size(), 1u);
-  EXPECT_EQ(b.g().warehouse.items[0].count(), 10);
+  ASSERT_EQ(b.g().warehouse.entries().size(), 1u);
+  EXPECT_EQ(b.g().warehouse.entries()[0].count(), 10);
 }
 
 TEST_F(SaveSystemTest, MigrationWithNothingToCorrectStaysQuiet) {
@@ -743,7 +743,7 @@ TEST_F(SaveSystemTest, EntriesBeyondTheSlotsWaitInTheSaveAndFillFreedSlots) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.warehouse.remove_item(0));
   EXPECT_EQ(g.warehouse.get_item_count(), 60);
   EXPECT_EQ(g.save.waiting_warehouse_items().size(), 17u);
-  EXPECT_EQ(g.warehouse.items.back().level(), 63);
+  EXPECT_EQ(g.warehouse.entries().back().level(), 63);
   ASSERT_TRUE(g.save.save_game());
   const ordered_json back = read_save()["warehouse_items"];
   ASSERT_EQ(back.size(), 77u);

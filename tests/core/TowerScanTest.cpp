@@ -51,7 +51,7 @@ TEST_F(TowerScan, RewardsAreStoredAsStacks) {
   EXPECT_EQ(wh.get_item_count_by_name("洗练石"), r.wash_stone);
   EXPECT_EQ(wh.get_item_count_by_name("锻体石"), r.temper_stone);
   std::int64_t divine = 0;
-  for (const auto& e : wh.items) divine += e.is_divine() ? 1 : 0;
+  for (const auto& e : wh.entries()) divine += e.is_divine() ? 1 : 0;
   EXPECT_EQ(divine, r.divine_count);
   EXPECT_GT(r.temper_stone, 10);  // half of 50 floors on average
   const auto diamonds = tg->player.get_diamond();

@@ -81,8 +81,8 @@ TEST_F(TowerClimb, EntryRemembersTheStageAndFightsTheFloorBoss) {
   EXPECT_TRUE(m.is_boss());
   EXPECT_EQ((std::vector<std::int64_t>{m.atk(), m.def(), m.max_hp(), m.hp()}),
             (std::vector<std::int64_t>{387, 124, 15000, 15000}));
-  EXPECT_EQ((std::vector<std::int64_t>{m.hit(), m.dodge(), static_cast<std::int64_t>(m.crit()), m.crit_dmg(), m.reduce(),
-                                       m.vampire()}),
+  EXPECT_EQ((std::vector<std::int64_t>{m.hit(), m.dodge(), static_cast<std::int64_t>(m.crit()),
+                                       m.crit_dmg(), m.reduce(), m.vampire()}),
             (std::vector<std::int64_t>{140, 30, 30, 300, 10, 20}));
   HeroSetup(tg->player).hp = 3;
   tg.run_frames(2);
@@ -208,7 +208,7 @@ TEST_F(TowerClimb, FloorRewardDrawsStoreEachUnit) {
   EXPECT_EQ(wh.get_item_count_by_name("锻体石"), 1);
   EXPECT_EQ(sg->player.get_diamond(), diamonds + 1);
   std::int64_t divine = 0;
-  for (const auto& e : wh.items) divine += e.is_divine() ? 1 : 0;
+  for (const auto& e : wh.entries()) divine += e.is_divine() ? 1 : 0;
   EXPECT_EQ(divine, 1);
   for (const char* line : {"获得神石 x1", "获得洗练石 x1", "获得锻体石 x1", "获得钻石 x1"})
     EXPECT_TRUE(has_line(sg.posted_texts(), line)) << line;

@@ -26,7 +26,7 @@ struct WarehouseTest : ::testing::Test {
     HeroSetup(fresh->player).level = hero.level();
     HeroSetup(fresh->player).rebirth_count = hero.rebirth_count();
     std::vector<ItemRecord> worn;
-    for (const auto& e : wh.items)
+    for (const auto& e : wh.entries())
       if (e.equipped()) worn.push_back(e);
     fresh->player.apply_equipment_attributes(worn);
     EXPECT_EQ(hero.atk(), fresh->player.atk());
@@ -43,7 +43,7 @@ TEST_F(WarehouseTest, StacksMergeByNameAndQualityOnly) {
   ASSERT_TRUE(wh.add_item(test::stones(10)));
   ASSERT_TRUE(wh.add_item(test::stones(5)));
   EXPECT_EQ(wh.get_item_count(), 1);
-  EXPECT_EQ(wh.items[0].count(), 15);
+  EXPECT_EQ(wh.entries()[0].count(), 15);
 
   ASSERT_TRUE(wh.add_item(test::stones(4, "白")));  // another quality is another item
   EXPECT_EQ(wh.get_item_count(), 2);
@@ -55,14 +55,14 @@ TEST_F(WarehouseTest, StacksMergeByNameAndQualityOnly) {
   bare.set("quality", "神器");
   bare.set("count", 2);
   ASSERT_TRUE(wh.add_item(bare));
-  EXPECT_EQ(wh.items[2].type(), "材料");
-  EXPECT_TRUE(wh.items[2].stackable());
-  EXPECT_EQ(wh.items[2].get_int("max_stack"), 999999);
+  EXPECT_EQ(wh.entries()[2].type(), "材料");
+  EXPECT_TRUE(wh.entries()[2].stackable());
+  EXPECT_EQ(wh.entries()[2].get_int("max_stack"), 999999);
   ItemRecord bought = stacks::make_stack("神石", "消耗品", "神器", "商城", 3);
   ASSERT_TRUE(wh.add_item(bought));
   EXPECT_EQ(wh.get_item_count(), 3);
-  EXPECT_EQ(wh.items[2].count(), 5);
-  EXPECT_EQ(wh.items[2].type(), "材料");
+  EXPECT_EQ(wh.entries()[2].count(), 5);
+  EXPECT_EQ(wh.entries()[2].type(), "材料");
 
   EXPECT_TRUE(wh.add_item(test::stones(0)));
   EXPECT_TRUE(wh.add_item(test::stones(-3)));
@@ -74,8 +74,8 @@ TEST_F(WarehouseTest, AFullStackOverflowsIntoANewEntry) {
   ASSERT_TRUE(wh.add_item(test::stones(999990)));
   ASSERT_TRUE(wh.add_item(test::stones(20)));
   ASSERT_EQ(wh.get_item_count(), 2);
-  EXPECT_EQ(wh.items[0].count(), 999999);
-  EXPECT_EQ(wh.items[1].count(), 11);
+  EXPECT_EQ(wh.entries()[0].count(), 999999);
+  EXPECT_EQ(wh.entries()[1].count(), 11);
 }
 
 TEST_F(WarehouseTest, AFullWarehouseRefusesEvenAStackMerge) {
@@ -83,7 +83,7 @@ TEST_F(WarehouseTest, AFullWarehouseRefusesEvenAStackMerge) {
   fill_with_plain_pieces(60);
   EXPECT_EQ(wh.get_free_slots(), 0);
   EXPECT_FALSE(wh.add_item(test::stones(5)));
-  EXPECT_EQ(wh.items[0].count(), 10);
+  EXPECT_EQ(wh.entries()[0].count(), 10);
   EXPECT_FALSE(wh.add_item(test::plain("武器", 3)));
   EXPECT_EQ(wh.get_item_count(), 60);
 }
@@ -95,7 +95,7 @@ TEST_F(WarehouseTest, TakingByNameWalksFromTheLastEntry) {
   wh.add_item(test::plain("衣服", 2));
   wh.add_item(test::plain("鞋子", 2));
   wh.add_item(test::stones(10, "白"));
-  ASSERT_EQ(wh.items[5].name(), "强化石");
+  ASSERT_EQ(wh.entries()[5].name(), "强化石");
 
   EXPECT_FALSE(wh.remove_item_by_name("强化石", 25));
   EXPECT_EQ(wh.get_item_count(), 6);
@@ -105,7 +105,7 @@ TEST_F(WarehouseTest, TakingByNameWalksFromTheLastEntry) {
 
   EXPECT_TRUE(wh.remove_item_by_name("强化石", 15));
   ASSERT_EQ(wh.get_item_count(), 5);
-  EXPECT_EQ(wh.items[2].count(), 5);
+  EXPECT_EQ(wh.entries()[2].count(), 5);
   EXPECT_EQ(wh.get_item_count_by_name("强化石"), 5);
   EXPECT_EQ(wh.get_item_count_by_name("武器"), 2);  // pieces count one each
   EXPECT_EQ(wh.get_item_count_by_name("洗练石"), 0);
@@ -121,7 +121,7 @@ TEST_F(WarehouseTest, OneWornPiecePerTypeAndTheHeroFollowsEveryChange) {
   EXPECT_EQ(hero.atk(), bare_atk + 30);
   EXPECT_FALSE(wh.equip_item(0));  // already worn
   ASSERT_TRUE(wh.equip_item(1));
-  EXPECT_FALSE(wh.items[0].equipped());
+  EXPECT_FALSE(wh.entries()[0].equipped());
   EXPECT_EQ(hero.atk(), bare_atk + 70);
   expect_hero_matches_worn();
 
@@ -156,8 +156,8 @@ TEST_F(WarehouseTest, ASavedSecondWornPieceOfOneTypeIsTakenOff) {
   b.set_equipped(true);
   wh.add_item(a);
   wh.add_item(b);
-  EXPECT_TRUE(wh.items[0].equipped());
-  EXPECT_FALSE(wh.items[1].equipped());
+  EXPECT_TRUE(wh.entries()[0].equipped());
+  EXPECT_FALSE(wh.entries()[1].equipped());
   expect_hero_matches_worn();
 }
 
@@ -195,7 +195,7 @@ TEST_F(WarehouseTest, ALevelUpRewritesDivinePiecesAndTheirAttributesFollow) {
   wh.add_item(test::stones(5));
   wh.add_item(test::divine(0, 1, 0));  // a weapon capped at level 1
   wh.add_item(test::divine(3, 1, 0));  // a necklace
-  ItemRecord& w = wh.items[1];
+  ItemRecord& w = *wh.get_item(1);
   w.set("enhance_level", 2);
   wh.equip_item(1);
   std::vector<std::int64_t> updated;
@@ -204,10 +204,10 @@ TEST_F(WarehouseTest, ALevelUpRewritesDivinePiecesAndTheirAttributesFollow) {
   hero.gain_exp(hero.get_exp_needed());
   ASSERT_EQ(hero.level(), 2);
   EXPECT_EQ(updated, (std::vector<std::int64_t>{1, 2}));
-  EXPECT_EQ(wh.items[1].get_int("atk"), 21);  // 1 × 3 × 5.0, then × 1.4
-  EXPECT_EQ(wh.items[1].get_int("base_atk"), 21);
-  EXPECT_EQ(wh.items[2].get_int("atk"), 50);
-  EXPECT_EQ(wh.items[1].level(), 1);
+  EXPECT_EQ(wh.entries()[1].get_int("atk"), 21);  // 1 × 3 × 5.0, then × 1.4
+  EXPECT_EQ(wh.entries()[1].get_int("base_atk"), 21);
+  EXPECT_EQ(wh.entries()[2].get_int("atk"), 50);
+  EXPECT_EQ(wh.entries()[1].level(), 1);
   // What the hero gets is worked out afresh: 9 at effective level 1, +2 → round(12.6).
   EXPECT_EQ(hero.drop_atk(), 13);
   expect_hero_matches_worn();
@@ -217,7 +217,7 @@ TEST_F(WarehouseTest, ALevelUpRewritesDivinePiecesAndTheirAttributesFollow) {
   HeroSetup(hero).level = 249;
   hero.gain_exp(hero.get_exp_needed());
   ASSERT_EQ(hero.level(), 250);
-  EXPECT_EQ(wh.items[2].get_int("atk"), 100);
-  EXPECT_EQ(wh.items[1].level(), 250);
+  EXPECT_EQ(wh.entries()[2].get_int("atk"), 100);
+  EXPECT_EQ(wh.entries()[1].level(), 250);
   expect_hero_matches_worn();
 }

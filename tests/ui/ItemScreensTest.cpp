@@ -52,7 +52,7 @@ class ItemScreens : public UiTest {
   QString toast() { return QString::fromStdString(game->toasts.text()); }
   std::int64_t index_of(const std::string& name) {
     for (std::int64_t i = 0; i < wh().get_item_count(); ++i)
-      if (wh().items[std::size_t(i)].name() == name) return i;
+      if (wh().entries()[std::size_t(i)].name() == name) return i;
     return -1;
   }
 };
@@ -82,8 +82,8 @@ TEST_F(ItemScreens, DecomposeAllKeepsWornAndDivinePiecesAndStacksTheStones) {
   EXPECT_EQ(toast(), QStringLiteral("分解完成\n分解 3 件未穿戴装备，获得 61 个强化石"));
   EXPECT_EQ(ws()->title_label()->text(), QStringLiteral("仓库 (3/60)"));
   EXPECT_EQ(wh().get_item_count_by_name("强化石"), 65);
-  EXPECT_TRUE(wh().items[0].equipped());
-  EXPECT_TRUE(wh().items[1].is_divine());
+  EXPECT_TRUE(wh().entries()[0].equipped());
+  EXPECT_TRUE(wh().entries()[1].is_divine());
   EXPECT_EQ(ws()->slot_view(2)->shown().count_text, "x65");
   EXPECT_TRUE(ws()->slot_view(3)->is_empty());
 }
@@ -158,7 +158,7 @@ TEST_F(ItemScreens, EquipButtonWearsThePieceClosesAndRedrawsTheSlot) {
   press_button("Btn_Equip");
   EXPECT_FALSE(popup().is_open());
   EXPECT_EQ(toast(), QStringLiteral("已装备\n试炼之剑"));
-  EXPECT_TRUE(wh().items[0].equipped());
+  EXPECT_TRUE(wh().entries()[0].equipped());
   EXPECT_TRUE(ws()->slot_view(0)->shown().worn);
   EXPECT_EQ(game->player.atk(), atk_before + 40);
 }
@@ -185,7 +185,7 @@ TEST_F(ItemScreens, EnhanceCountsOnlyTheFirstStackAndReopensOnTheMovedPiece) {
   EXPECT_EQ(popup().current_index(), 1);
   EXPECT_TRUE(popup_shows(QStringLiteral("强化等级: +1/20")));
   EXPECT_TRUE(popup_shows(QStringLiteral("攻击: +120")));
-  EXPECT_EQ(wh().items[0].count(), 29);
+  EXPECT_EQ(wh().entries()[0].count(), 29);
   EXPECT_EQ(ws()->title_label()->text(), QStringLiteral("仓库 (2/60)"));
 }
 
@@ -221,7 +221,7 @@ TEST_F(ItemScreens, UsingAStackHealsAndLeavesOneLess) {
   EXPECT_FALSE(popup().is_open());
   EXPECT_EQ(toast(), QStringLiteral("回复 +50"));
   EXPECT_EQ(game->player.hp(), 51);
-  EXPECT_EQ(wh().items[0].count(), 2);
+  EXPECT_EQ(wh().entries()[0].count(), 2);
   EXPECT_EQ(ws()->slot_view(0)->shown().count_text, "x2");
 }
 
@@ -233,7 +233,7 @@ TEST_F(ItemScreens, AnEntryGoneWhileItsPopupIsOpenIsNotActedOnThroughItsOldSlot)
   press_button("Btn_Decompose");
   EXPECT_FALSE(popup().is_open());
   ASSERT_EQ(wh().get_item_count(), 1);
-  EXPECT_EQ(wh().items[0].type(), "衣服") << "the armour in the old slot is untouched";
+  EXPECT_EQ(wh().entries()[0].type(), "衣服") << "the armour in the old slot is untouched";
 }
 
 // ---- refining ----
@@ -242,7 +242,7 @@ TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
   wh().add_item(stacks::wash_stones(10));
   wh().add_item(idle::test::divine(0, 1, 0));
   HeroSetup(game->player).diamond = 100;
-  const auto before = wh().items[1].affixes();
+  const auto before = wh().entries()[1].affixes();
   open_slot(1);
   press_button("Btn_Refine");
   RefinePopup* refine = popup().refine_popup();
@@ -257,7 +257,7 @@ TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
   EXPECT_EQ(toast(), QStringLiteral("洗炼成功！\n消耗 3 洗练石, 40 钻石"));
   EXPECT_EQ(game->player.get_diamond(), 60);
   // Taking all but 7 stones leaves the stack in front, so the piece stays at 1.
-  const auto after = wh().items[1].affixes();
+  const auto after = wh().entries()[1].affixes();
   EXPECT_EQ(after[1], before[1]);
   EXPECT_EQ(after[3], before[3]);
   EXPECT_NE(after[0].attr, before[0].attr);
@@ -284,16 +284,16 @@ TEST_F(ItemScreens, RefiningKeepsLockedAffixesAndItsLocksAcrossRefines) {
 TEST_F(ItemScreens, RefiningFollowsThePieceWhenTheLastStonesLeaveASlotInFront) {
   wh().add_item(stacks::wash_stones(1));
   wh().add_item(idle::test::divine(0, 1, 0));
-  const std::string id = wh().items[1].id();
+  const std::string id = wh().entries()[1].id();
   open_slot(1);
   press_button("Btn_Refine");
   RefinePopup* refine = popup().refine_popup();
   ASSERT_NE(refine, nullptr);
   refine->confirm_button()->click();
   ASSERT_EQ(wh().get_item_count(), 1) << "the used-up stack is gone";
-  EXPECT_EQ(wh().items[0].id(), id);
+  EXPECT_EQ(wh().entries()[0].id(), id);
   ASSERT_EQ(refine->row_count(), 5) << "rows rebuilt from the piece in its new slot";
-  EXPECT_EQ(refine->lock_box(0)->text().toStdString(), Refining::affix_rows(wh().items[0])[0]);
+  EXPECT_EQ(refine->lock_box(0)->text().toStdString(), Refining::affix_rows(wh().entries()[0])[0]);
   refine->confirm_button()->click();
   EXPECT_EQ(toast(), QStringLiteral("洗练石不足\n需要 1 个"));
 }

@@ -86,7 +86,7 @@ TEST_F(PetHatchTest, ADungeonEggHatchesFromItsPopupIntoAWornPet) {
   EXPECT_TRUE(line);
 
   int egg = 0;
-  while (game->warehouse.items[static_cast<std::size_t>(egg)].name() != PetEggs::PURPLE) ++egg;
+  while (game->warehouse.entries()[static_cast<std::size_t>(egg)].name() != PetEggs::PURPLE) ++egg;
   ItemDetailPopup& popup = open_entry(egg);
   ASSERT_TRUE(popup.is_open());
   EXPECT_TRUE(popup.texts().contains(QStringLiteral("用途: 孵化宠物")));

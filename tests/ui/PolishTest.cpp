@@ -175,7 +175,7 @@ TEST_F(UiTest, LockMarksAreGreyWhenOpenAndGoldWhenLocked) {
   game->battle_manager.stop_battle();
   game->warehouse.clear_all();
   game->warehouse.add_item(idle::test::divine(0, 1, 0));
-  auto* refine = new RefinePopup(*game, game->warehouse.items[0].id(), 0, scene);
+  auto* refine = new RefinePopup(*game, game->warehouse.entries()[0].id(), 0, scene);
   frames(1);
   refine->lock_box(1)->click();
   TintedGlyph* open = refine->lock_mark(0);

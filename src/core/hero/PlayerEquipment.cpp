@@ -78,12 +78,12 @@ void PlayerData::apply_equipment_attributes(const std::map<std::string, double>&
 void PlayerData::_refresh_equipment_stats() {
   Warehouse& wh = game_.get_warehouse();
   for (std::int64_t i = 0; i < wh.get_item_count(); ++i) {
-    ItemRecord& item = wh.items[static_cast<std::size_t>(i)];
+    ItemRecord& item = *wh.get_item(i);
     if (!item.is_divine()) continue;
     _refresh_divine_item(item, level_);
     wh.notify_item_updated(i);
   }
-  apply_equipment_attributes(wh.items);  // only the worn entries count
+  apply_equipment_attributes(wh.entries());  // only the worn entries count
   wh.entries_changed();
 }
 

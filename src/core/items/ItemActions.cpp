@@ -96,7 +96,7 @@ ActionResult ItemActions::toggle_equip(std::int64_t index) {
 
 std::int64_t ItemActions::held_enhance_stones(const ItemRecord& item) const {
   const std::string_view material = EquipmentData::enhance_material(item);
-  for (const ItemRecord& e : warehouse_.items)
+  for (const ItemRecord& e : warehouse_.entries())
     if (is_stone_entry(e, material)) return e.count();
   return 0;
 }
@@ -129,11 +129,11 @@ ActionResult ItemActions::enhance(std::int64_t index) {
   // removed in front of the piece moves the piece one slot up.
   std::int64_t piece = index;
   for (std::int64_t i = wh.get_item_count() - 1; i >= 0 && need > 0; --i) {
-    ItemRecord& s = wh.items[static_cast<std::size_t>(i)];
+    ItemRecord& s = *wh.get_item(i);
     if (!is_stone_entry(s, material)) continue;
     const std::int64_t c = s.count();
     if (c <= need) {
-      wh.items.erase(wh.items.begin() + static_cast<std::ptrdiff_t>(i));
+      wh.discard_entry(i);
       need -= std::max<std::int64_t>(c, 0);
       if (i < piece) --piece;
     } else {
@@ -142,7 +142,7 @@ ActionResult ItemActions::enhance(std::int64_t index) {
     }
   }
 
-  ItemRecord& item = wh.items[static_cast<std::size_t>(piece)];
+  ItemRecord& item = *wh.get_item(piece);
   const EquipTypeConfig* t = EquipmentData::find_type(item.type());
   const std::string main_key(t->main_attr);
   const std::string base_key = "base_" + main_key;

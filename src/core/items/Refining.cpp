@@ -94,9 +94,10 @@ ActionResult Refining::refine(std::int64_t index, const std::vector<bool>& locks
   // Taking the stones may remove entries in front of the piece; find it again by value.
   const ItemRecord before = *e;
   wh.remove_item_by_name(kWashStone, W);
-  auto it = std::find(wh.items.begin(), wh.items.end(), before);
-  if (it == wh.items.end()) return {};  // cannot happen: stones are never the piece
-  ItemRecord& piece = *it;
+  const auto& entries = wh.entries();
+  const auto it = std::find(entries.begin(), entries.end(), before);
+  if (it == entries.end()) return {};  // cannot happen: stones are never the piece
+  ItemRecord& piece = *wh.get_item(it - entries.begin());
 
   std::vector<AffixPoolEntry> pool = available_pool(piece);
   Json& list = piece.json()["affixes"];

@@ -46,7 +46,7 @@ bool Warehouse::add_item(ItemRecord item) {
     // A broken max_stack of 0 or less would zero existing stacks; one per entry is the
     // least a stack can hold.
     const std::int64_t m = std::max<std::int64_t>(1, item.get_int("max_stack", DEFAULT_MAX_STACK));
-    for (ItemRecord& entry : items) {
+    for (ItemRecord& entry : items_) {
       if (!_is_same_item(entry, item)) continue;
       const std::int64_t sum = sat_add(entry.count(), count);
       if (sum <= m) {
@@ -65,8 +65,8 @@ bool Warehouse::add_item(ItemRecord item) {
   // A save that marks two pieces of one type as worn keeps only the first worn.
   if (item.equipped() && (!item.is_equipment() || find_equipped(item.type()) >= 0))
     item.set_equipped(false);
-  items.push_back(std::move(item));
-  const ItemRecord added = items.back();  // a listener may change the list
+  items_.push_back(std::move(item));
+  const ItemRecord added = items_.back();  // a listener may change the list
   item_added.emit(added);
   data_changed.emit();
   _refresh();
@@ -76,9 +76,9 @@ bool Warehouse::add_item(ItemRecord item) {
 
 bool Warehouse::remove_item(std::int64_t index) {
   if (!in_range(index)) return false;
-  const auto it = items.begin() + static_cast<std::ptrdiff_t>(index);
+  const auto it = items_.begin() + static_cast<std::ptrdiff_t>(index);
   if (it->equipped()) it->set_equipped(false);
-  items.erase(it);
+  items_.erase(it);
   item_removed.emit(index);
   data_changed.emit();
   _refresh();
@@ -88,7 +88,7 @@ bool Warehouse::remove_item(std::int64_t index) {
 
 std::int64_t Warehouse::get_item_count_by_name(std::string_view name) const {
   std::int64_t total = 0;
-  for (const ItemRecord& e : items)
+  for (const ItemRecord& e : items_)
     if (e.name() == name) total = sat_add(total, e.count());
   return total;
 }
@@ -97,11 +97,11 @@ bool Warehouse::remove_item_by_name(std::string_view name, std::int64_t amount) 
   if (amount < 0 || get_item_count_by_name(name) < amount) return false;
   std::int64_t need = amount;
   for (std::int64_t i = get_item_count() - 1; i >= 0 && need > 0; --i) {
-    ItemRecord& e = items[static_cast<std::size_t>(i)];
+    ItemRecord& e = items_[static_cast<std::size_t>(i)];
     if (e.name() != name) continue;
     const std::int64_t c = e.count();
     if (c <= need) {
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
       need -= std::max<std::int64_t>(c, 0);
     } else {
       e.set_count(c - need);
@@ -114,12 +114,18 @@ bool Warehouse::remove_item_by_name(std::string_view name, std::int64_t amount) 
   return true;
 }
 
+bool Warehouse::discard_entry(std::int64_t index) {
+  if (!in_range(index)) return false;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
 ItemRecord* Warehouse::get_item(std::int64_t index) {
-  return in_range(index) ? &items[static_cast<std::size_t>(index)] : nullptr;
+  return in_range(index) ? &items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 const ItemRecord* Warehouse::get_item(std::int64_t index) const {
-  return in_range(index) ? &items[static_cast<std::size_t>(index)] : nullptr;
+  return in_range(index) ? &items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 std::int64_t Warehouse::get_free_slots() const {
@@ -127,46 +133,46 @@ std::int64_t Warehouse::get_free_slots() const {
 }
 
 void Warehouse::clear_all() {
-  items.clear();
+  items_.clear();
   data_changed.emit();
   _refresh();
   _apply_equipment_stats();
 }
 
 std::int64_t Warehouse::find_equipped(std::string_view type) const {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].equipped() && items[i].type() == type) return static_cast<std::int64_t>(i);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].equipped() && items_[i].type() == type) return static_cast<std::int64_t>(i);
   return -1;
 }
 
 std::int64_t Warehouse::find_by_id(std::string_view id) const {
   if (id.empty()) return -1;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].id() == id) return static_cast<std::int64_t>(i);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].id() == id) return static_cast<std::int64_t>(i);
   return -1;
 }
 
 void Warehouse::notify_item_updated(std::int64_t index) {
   if (!in_range(index)) return;
-  const ItemRecord copy = items[static_cast<std::size_t>(index)];
+  const ItemRecord copy = items_[static_cast<std::size_t>(index)];
   item_updated.emit(index, copy);
 }
 
 bool Warehouse::equip_item(std::int64_t index) {
   if (!in_range(index)) return false;
-  ItemRecord& target = items[static_cast<std::size_t>(index)];
+  ItemRecord& target = items_[static_cast<std::size_t>(index)];
   // Only the four equipment types can be worn; a material marked worn would count
   // nothing and block its own slot.
   if (target.equipped() || !target.is_equipment()) return false;
   const std::string type = target.type();
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
     if (static_cast<std::int64_t>(i) == index) continue;
-    if (items[i].equipped() && items[i].type() == type) {
-      items[i].set_equipped(false);
+    if (items_[i].equipped() && items_[i].type() == type) {
+      items_[i].set_equipped(false);
       notify_item_updated(static_cast<std::int64_t>(i));
     }
   }
-  items[static_cast<std::size_t>(index)].set_equipped(true);
+  items_[static_cast<std::size_t>(index)].set_equipped(true);
   notify_item_updated(index);
   _apply_equipment_stats();
   warehouse_refresh_needed.emit();
@@ -175,8 +181,8 @@ bool Warehouse::equip_item(std::int64_t index) {
 }
 
 bool Warehouse::unequip_item(std::int64_t index) {
-  if (!in_range(index) || !items[static_cast<std::size_t>(index)].equipped()) return false;
-  items[static_cast<std::size_t>(index)].set_equipped(false);
+  if (!in_range(index) || !items_[static_cast<std::size_t>(index)].equipped()) return false;
+  items_[static_cast<std::size_t>(index)].set_equipped(false);
   notify_item_updated(index);
   _apply_equipment_stats();
   warehouse_refresh_needed.emit();
@@ -193,7 +199,7 @@ void Warehouse::_on_popup_closed(bool changed) {
 
 void Warehouse::_apply_equipment_stats() {
   // The hero sums only the entries marked worn, so the list goes over as it is.
-  player_.apply_equipment_attributes(items);
+  player_.apply_equipment_attributes(items_);
   warehouse_refresh_needed.emit();
   feedback_.force_refresh_ui();
 }

@@ -32,21 +32,24 @@ class Warehouse {
   Warehouse(const Warehouse&) = delete;
   Warehouse& operator=(const Warehouse&) = delete;
 
-  // The entries in slot order. Open to the other rules (level-up refresh, enhancing,
-  // rebirth, saving); whoever edits it directly calls entries_changed / worn_changed.
-  std::vector<ItemRecord> items;
+  // The entries in slot order. A rule that changes one in place (through get_item) or
+  // drops one quietly calls entries_changed / worn_changed.
+  const std::vector<ItemRecord>& entries() const { return items_; }
 
   // True when stored (or ignored for a count of 0 or less); false when the warehouse is
   // full, which it checks first, so a full warehouse refuses even a stack merge.
   bool add_item(ItemRecord item);
   bool remove_item(std::int64_t index);
+  // Drops entry `index` without a notification, for a rule that takes several entries at
+  // once and announces the change itself; false out of range.
+  bool discard_entry(std::int64_t index);
   // Takes `amount` from the entries with that name, last to first; false (and nothing
   // changed) when fewer are held or the amount is negative.
   bool remove_item_by_name(std::string_view name, std::int64_t amount);
   // The entry itself (a change to it changes the warehouse), or nullptr out of range.
   ItemRecord* get_item(std::int64_t index);
   const ItemRecord* get_item(std::int64_t index) const;
-  std::int64_t get_item_count() const { return static_cast<std::int64_t>(items.size()); }
+  std::int64_t get_item_count() const { return static_cast<std::int64_t>(items_.size()); }
   // add_item refuses everything now.
   bool is_full() const { return get_item_count() >= max_slots; }
   // Whether one more entry fits. A full warehouse announces the refusal (item_refused),
@@ -94,9 +97,10 @@ class Warehouse {
   // Asks the view to redraw the grid.
   void _refresh() { refreshed.emit(); }
   bool in_range(std::int64_t index) const {
-    return index >= 0 && index < static_cast<std::int64_t>(items.size());
+    return index >= 0 && index < static_cast<std::int64_t>(items_.size());
   }
 
+  std::vector<ItemRecord> items_;
   PlayerData& player_;
   const Feedback& feedback_;
 };

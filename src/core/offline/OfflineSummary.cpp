@@ -18,7 +18,7 @@ constexpr const char* ENHANCE_STONE = "强化石";
 
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
-  for (const ItemRecord& e : wh.items)
+  for (const ItemRecord& e : wh.entries())
     if (PetEggs::is_egg(e)) n += e.count();
   return n;
 }

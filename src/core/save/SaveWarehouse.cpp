@@ -9,7 +9,7 @@ namespace idle {
 
 ordered_json SaveSystem::_collect_warehouse_entries() const {
   ordered_json list = ordered_json::array();
-  for (const ItemRecord& item : game_.warehouse.items) list.push_back(item.json());
+  for (const ItemRecord& item : game_.warehouse.entries()) list.push_back(item.json());
   // Entries still waiting for the warehouse, or for a free slot, are the player's too:
   // never drop them.
   for (const ItemRecord& item : pending_warehouse_items) list.push_back(item.json());
@@ -55,8 +55,8 @@ Sequence SaveSystem::_run_migration() {
   co_await game_.scheduler.next_frame();
   Warehouse& w = game_.get_warehouse();
   std::int64_t changed = 0;
-  for (std::size_t i = 0; i < w.items.size(); ++i) {
-    ItemRecord& item = w.items[i];
+  for (std::int64_t i = 0; i < w.get_item_count(); ++i) {
+    ItemRecord& item = *w.get_item(i);
     const char* want = item.name() == "强化石" ? "蓝" : item.name() == "锻体石" ? "紫" : nullptr;
     if (want && item.quality() != want) {
       item.set("quality", want);
