@@ -113,8 +113,8 @@ TEST(OfflineReplay, MidGameWithEveryAutomationMatchesLivePlay) {
     HeroSetup(g.player).rebirth_attrs["atk"] = 200;
     g.player.recalc_stats();
     HeroSetup(g.player).hp = g.player.max_hp();
+    FoeSetup(g.monster).normal_level = 30;  // before the spawn, which records the stage
     g.monster.spawn(30);
-    FoeSetup(g.monster).normal_level = 30;
     g.pets.add_pet("红");
     g.pets.equip_pet(g.pets.get_all_pets().front().id);
     g.automation.set_auto_challenge(true);

@@ -1,7 +1,11 @@
 #include "ui/sound/QtSoundSink.h"
 
+#include <algorithm>
+
 #include <QAudio>
 #include <QAudioDevice>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
@@ -26,11 +30,27 @@ QtSoundSink::QtSoundSink(const SoundLibrary& library) : home_(new QObject) {
 }
 
 QtSoundSink::~QtSoundSink() {
-  // The effects go on their own thread, after whatever was posted before.
+  // The effects go on their own thread, after whatever was posted before. Qt's sample
+  // cache, torn down at exit, deadlocks with its loader thread if a file is still being
+  // decoded then (a game closed right after it opened): let the loads end first.
   QMetaObject::invokeMethod(
-      home_, [this] { delete home_; }, Qt::BlockingQueuedConnection);
+      home_,
+      [this] {
+        QElapsedTimer waited;
+        waited.start();
+        while (still_loading() && waited.elapsed() < LOAD_WAIT_MS)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        delete home_;
+      },
+      Qt::BlockingQueuedConnection);
   thread_.quit();
   thread_.wait();
+}
+
+bool QtSoundSink::still_loading() const {
+  return std::any_of(effects_.begin(), effects_.end(), [](const QSoundEffect* effect) {
+    return effect && effect->status() == QSoundEffect::Loading;
+  });
 }
 
 bool QtSoundSink::device_available() { return !QMediaDevices::audioOutputs().isEmpty(); }

@@ -28,6 +28,9 @@ class QtSoundSink final : public SoundSink {
   static bool device_available();
 
  private:
+  static constexpr int LOAD_WAIT_MS = 3000;
+  bool still_loading() const;  // on thread_
+
   QThread thread_;
   QObject* home_;  // lives on thread_; parent of the effects
   // Touched only on thread_.
