@@ -10,7 +10,7 @@
 namespace idle::test {
 namespace {
 
-void rebirth_now(TestGame& t) {
+void rebirth_and_settle(TestGame& t) {
   HeroSetup(t->player).level = t->rebirth.get_required_level();
   t->rebirth.perform_rebirth();
   t.run_frames(2);
@@ -22,7 +22,7 @@ TEST(RebirthWarehouse, WhiteTemperStonesComeBackPurple) {
   wh.add_item(stacks::make_stack("锻体石", "材料", "白", "用于锻体强化", 30));
   wh.add_item(stacks::dungeon_scrolls(2));
   wh.add_item(stacks::temper_stones(50));
-  rebirth_now(t);
+  rebirth_and_settle(t);
   ASSERT_EQ(wh.get_item_count(), 2);
   EXPECT_EQ(wh.entries()[0].name(), "副本卷轴");
   EXPECT_EQ(wh.entries()[1].quality(), "紫");
@@ -35,7 +35,7 @@ TEST(RebirthWarehouse, EnhancementStonesBecomeRecyclePointsWithOneLineAndToast) 
   wh.add_item(stones(100, "蓝"));
   wh.add_item(stones(200, "紫"));
   wh.add_item(stones(5, "白"));
-  rebirth_now(t);
+  rebirth_and_settle(t);
   EXPECT_EQ(t->player.recycle_points(), 305);
   EXPECT_EQ(wh.get_item_count(), 0);
   int lines = 0, toasts = 0;
@@ -55,7 +55,7 @@ TEST(RebirthWarehouse, OrdinaryPiecesGoDivinePiecesStayWorn) {
   ASSERT_TRUE(wh.equip_item(0));
   ASSERT_TRUE(wh.equip_item(1));
   EXPECT_GE(t->player.atk(), 1000);
-  rebirth_now(t);
+  rebirth_and_settle(t);
   ASSERT_EQ(wh.get_item_count(), 1);
   EXPECT_TRUE(wh.entries()[0].is_divine());
   EXPECT_TRUE(wh.entries()[0].equipped());

@@ -21,12 +21,6 @@ namespace idle::ui::test {
 
 namespace {
 
-void press(QWidget* w, QPoint at = {5, 5}) {
-  QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
 class ItemScreens : public UiTest {
  protected:
   void SetUp() override {

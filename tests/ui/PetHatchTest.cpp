@@ -20,14 +20,6 @@
 namespace idle::ui::test {
 namespace {
 
-void press(QWidget* w) {
-  const QPoint at(30, 30);
-  QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-  QApplication::processEvents();
-}
-
 class PetHatchTest : public UiTest {
  protected:
   WarehouseScene* open_warehouse() {
@@ -43,7 +35,8 @@ class PetHatchTest : public UiTest {
   // Opens the detail popup of warehouse slot i.
   ItemDetailPopup& open_entry(int i) {
     WarehouseScene* ws = open_warehouse();
-    press(ws->slot_view(i));
+    press(ws->slot_view(i), {30, 30});
+    QApplication::processEvents();
     return ws->detail_popup();
   }
   // One whole dungeon run, every foe brought down at once.

@@ -13,12 +13,6 @@ namespace idle::ui::test {
 
 namespace {
 
-void press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button,
-                Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
 class PetSceneTest : public UiTest {
  protected:
   PetScene* open_pets() {

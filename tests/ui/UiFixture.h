@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -20,6 +21,13 @@
 #include "ui/screens/BattleScene.h"
 
 namespace idle::ui::test {
+
+// A mouse press at `at` inside `w`, as a click starts.
+inline void press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
 
 // A new game's save file in `dir`, written at `unix_time` (a start later replays the time
 // away).

@@ -22,14 +22,6 @@
 
 namespace idle {
 
-namespace {
-constexpr Color GOLD = palette::RUN_GOLD;
-constexpr Color GREEN = palette::GREEN;
-constexpr Color WASH_PURPLE = palette::WASH_PURPLE;
-constexpr Color TEMPER_GREEN = palette::TEMPER_GREEN;
-constexpr Color DIAMOND_BLUE = palette::DIAMOND_BLUE;
-}  // namespace
-
 TowerSystem::TowerSystem(const FightServices& services, SaveSystem& save, LogFn log)
     : s_(services), save_(save), log_(std::move(log)) {
   // The hero and the foe are built first: the foe starts from the hero's record.
@@ -146,7 +138,7 @@ void TowerSystem::_on_tower_monster_died() {
   }
   ++current_floor;
   _spawn_floor_monster(current_floor);
-  s_.messages.add(fmt::format("进入第 {} 层", current_floor), GOLD);
+  s_.messages.add(fmt::format("进入第 {} 层", current_floor), palette::RUN_GOLD);
 }
 
 void TowerSystem::_give_floor_reward(std::int64_t floor) {
@@ -155,7 +147,7 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
   p.gain_exp(g);
   const std::int64_t shown =
       trunc_int(static_cast<double>(g) * static_cast<double>(p.exp_rate()) / 100.0);
-  s_.messages.add(fmt::format("第{}层通关！经验 +{}", floor, shown), GREEN);
+  s_.messages.add(fmt::format("第{}层通关！经验 +{}", floor, shown), palette::GREEN);
 
   // Five draws, always all five and in this order, each stored as it succeeds.
   Rng& rng = s_.rng;
@@ -165,23 +157,24 @@ void TowerSystem::_give_floor_reward(std::int64_t floor) {
     s_.messages.add(text, c);
     s_.toasts.show_success(text);
   };
-  if (rng.next_real() < STONE_DROP_RATE) store(stacks::divine_stones(1), "获得神石 x1", GOLD);
+  if (rng.next_real() < STONE_DROP_RATE)
+    store(stacks::divine_stones(1), "获得神石 x1", palette::RUN_GOLD);
   if (rng.next_real() < WASH_STONE_DROP_RATE)
-    store(stacks::wash_stones(1), "获得洗练石 x1", WASH_PURPLE);
+    store(stacks::wash_stones(1), "获得洗练石 x1", palette::WASH_PURPLE);
   if (rng.next_real() < DIVINE_DROP_RATE && wh != nullptr) {
     ItemRecord piece =
         EquipmentData::generate_divine_equipment(p.level(), p.rebirth_count(), rng, s_.clock);
     if (!piece.empty()) {
       const std::string name = piece.get_string("name", "神器");
       s_.statistics.count_drop(piece);
-      store(std::move(piece), fmt::format("获得神器: {}", name), GOLD);
+      store(std::move(piece), fmt::format("获得神器: {}", name), palette::RUN_GOLD);
     }
   }
   if (rng.next_real() < TEMPER_STONE_DROP_RATE)
-    store(stacks::temper_stones(1), "获得锻体石 x1", TEMPER_GREEN);
+    store(stacks::temper_stones(1), "获得锻体石 x1", palette::TEMPER_GREEN);
   if (rng.next_real() < DIAMOND_DROP_RATE && wh != nullptr) {
     p.add_diamond(1);
-    s_.messages.add("获得钻石 x1", DIAMOND_BLUE);
+    s_.messages.add("获得钻石 x1", palette::DIAMOND_BLUE);
     s_.toasts.show_success("获得钻石 x1");
   }
 }

@@ -56,6 +56,11 @@ void Scaler::on_scale(std::function<void(double)> fn) {
   others_.push_back(std::move(fn));
 }
 
+void Scaler::place(QWidget* w, int x, int y, int width, int height) {
+  on_scale(
+      [=](double s) { w->setGeometry(int(x * s), int(y * s), int(width * s), int(height * s)); });
+}
+
 void Scaler::apply(double scale) {
   if (scale == scale_) return;
   scale_ = scale;

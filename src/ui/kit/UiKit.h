@@ -74,6 +74,8 @@ class Scaler {
   void fixed(QWidget* w, int logical_w, int logical_h);
   // Registers any other re-scaling work (style sheets with frame widths, geometry).
   void on_scale(std::function<void(double)> fn);
+  // Places a child at a logical rectangle of its parent, following the scale.
+  void place(QWidget* w, int x, int y, int width, int height);
 
   void apply(double scale);
 

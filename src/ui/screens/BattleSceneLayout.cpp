@@ -31,12 +31,6 @@ QWidget* region(QWidget* parent, const char* name) {
   return w;
 }
 
-// Places a child at a logical rectangle of its parent, following the scale.
-void place(Scaler& scaler, QWidget* w, int x, int y, int width, int height) {
-  scaler.on_scale(
-      [=](double s) { w->setGeometry(int(x * s), int(y * s), int(width * s), int(height * s)); });
-}
-
 QString button_style(double s, const char* background) {
   return QStringLiteral(
              "QPushButton { color: white; background: %1; border: %2px solid rgb(255,214,0); "
@@ -215,9 +209,9 @@ void BattleScene::build_fight_area(QWidget* region) {
   fight_area_ = new FightArea(region);
   l->addWidget(fight_area_);
   hero_ = new HeroPanel(game_.player, game_.display, scaler_, fight_area_);
-  place(scaler_, hero_, 50, 110, 440, 640);
+  scaler_.place(hero_, 50, 110, 440, 640);
   foe_ = new FoePanel(game_.monster, game_.display, scaler_, fight_area_);
-  place(scaler_, foe_, 590, 110, 440, 640);
+  scaler_.place(foe_, 590, 110, 440, 640);
   tower_exit_ = new QPushButton(QStringLiteral("🚪 退出千层塔"), fight_area_);
   tower_exit_->setObjectName(QStringLiteral("Btn_TowerExit"));
   tower_exit_->setFocusPolicy(Qt::NoFocus);
@@ -225,11 +219,11 @@ void BattleScene::build_fight_area(QWidget* region) {
   scaler_.font(tower_exit_, 36, true);
   scaler_.on_scale(
       [this](double s) { tower_exit_->setStyleSheet(button_style(s, "rgb(150,50,40)")); });
-  place(scaler_, tower_exit_, 600, 860, 400, 100);
+  scaler_.place(tower_exit_, 600, 860, 400, 100);
   tower_exit_->hide();
   connect(tower_exit_, &QPushButton::clicked, this, [this] { _on_tower_exit_pressed(); });
   pet_ = new PetPanel(scaler_, fight_area_);
-  place(scaler_, pet_, 50, 790, 380, 180);
+  scaler_.place(pet_, 50, 790, 380, 180);
 }
 
 void BattleScene::build_attribute_block(QWidget* region) {
@@ -259,7 +253,7 @@ void BattleScene::build_dungeon_box(QWidget* parent) {
             .arg(int(10 * s)));
   });
   // Inside the top margin: lower, it would cover the ⚙️ button of the status bar.
-  place(scaler_, dungeon_box_, 760, 1, 300, TOP_MARGIN - 2);
+  scaler_.place(dungeon_box_, 760, 1, 300, TOP_MARGIN - 2);
   dungeon_box_->hide();
 }
 

@@ -21,12 +21,6 @@ constexpr int SLOT_SIZE = 160;
 // Seconds after a pet level-up toast before the next one may show.
 constexpr double LEVEL_UP_TOAST_QUIET = 10.0;
 
-// Places a child at a logical rectangle of its parent, following the scale.
-void place(Scaler& scaler, QWidget* w, int x, int y, int width, int height) {
-  scaler.on_scale(
-      [=](double s) { w->setGeometry(int(x * s), int(y * s), int(width * s), int(height * s)); });
-}
-
 void fill(QWidget* w, const Color& c) {
   w->setStyleSheet(QStringLiteral("background: %1;").arg(css_rgb(c)));
 }
@@ -48,17 +42,17 @@ PetSlot::PetSlot(Scaler& scaler, QWidget* parent) : QFrame(parent) {
   bar_ = new QWidget(this);
   square_ = new QWidget(this);
   for (QWidget* w : {bar_, square_}) w->setAttribute(Qt::WA_StyledBackground);
-  place(scaler, bar_, 6, 4, SLOT_SIZE - 12, 8);
-  place(scaler, square_, 12, 20, 22, 22);
+  scaler.place(bar_, 6, 4, SLOT_SIZE - 12, 8);
+  scaler.place(square_, 12, 20, 22, 22);
   picture_ = new QLabel(this);
   picture_->setScaledContents(true);
-  place(scaler, picture_, 35, 38, 90, 90);
+  scaler.place(picture_, 35, 38, 90, 90);
   equipped_ = make_label(scaler, this, QString(), 24, palette::MARK_GREEN, true);
   equipped_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(scaler, equipped_, 56, 14, 96, 32);
+  scaler.place(equipped_, 56, 14, 96, 32);
   level_ = make_label(scaler, this, QString(), 28, {1, 1, 1}, true);
   level_->setAlignment(Qt::AlignCenter);
-  place(scaler, level_, 0, 124, SLOT_SIZE, 32);
+  scaler.place(level_, 0, 124, SLOT_SIZE, 32);
   show_pet(nullptr);
 }
 
