@@ -63,6 +63,7 @@ const std::vector<SimActionSpec>& sim_growth_action_specs() {
       {"rename", "NAME", "改名 to NAME"},
       {"auto_decompose", "on|off", "switch 分解 on or off"},
       {"auto_rebirth", "on|off", "switch 自动转生 on or off"},
+      {"auto_retry", "on|off", "switch 连败后自动重试 on or off (VIP1+)"},
       {"claim_achievements", "", "全部领取: claim every achievement reward that waits"},
   };
   return specs;
@@ -74,7 +75,7 @@ std::optional<std::string> check_growth_action(const SimAction& a) {
   if (n == "rebirth" || n == "rebirth_reset" || n == "temper_all" || n == "unequip_pet" ||
       n == "claim_achievements")
     return want(a, 0);
-  if (n == "auto_decompose" || n == "auto_rebirth") return on_off(a);
+  if (n == "auto_decompose" || n == "auto_rebirth" || n == "auto_retry") return on_off(a);
   if (n == "rebirth_attr")
     return key_and_input(a, [](const std::string& k) { return RebirthSystem::find_limit(k); });
   if (n == "temper")
@@ -100,6 +101,8 @@ bool perform_growth_action(Game& g, const SimAction& a, std::string* note) {
     g.automation.set_auto_decompose(a.args[0] == "on");
   } else if (n == "auto_rebirth") {
     g.automation.set_auto_rebirth(a.args[0] == "on");
+  } else if (n == "auto_retry") {
+    if (!g.automation.set_auto_retry(a.args[0] == "on")) say("button disabled: VIP1开放");
   } else if (n == "rebirth") {
     if (!g.rebirth.press_rebirth())
       say(fmt::format("button disabled: {}", g.rebirth.rebirth_button().caption));

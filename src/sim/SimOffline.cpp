@@ -49,6 +49,13 @@ ordered_json offline_record(const OfflineProgress& offline) {
   j["equipment"] = std::move(eq);
   j["decomposed"] = s.decomposed;
   j["stones"] = s.stones;
+  ordered_json lost = ordered_json::object();
+  for (const auto& [q, n] : s.lost_equipment) lost[q] = n;
+  j["lost_equipment"] = std::move(lost);
+  j["lost_stones"] = s.lost_stones;
+  ordered_json lost_materials = ordered_json::object();
+  for (const auto& [name, n] : s.lost_materials) lost_materials[name] = n;
+  j["lost_materials"] = std::move(lost_materials);
   j["eggs"] = s.eggs;
   j["pet_levels"] = s.pet_levels;
   j["rebirths"] = s.rebirths;

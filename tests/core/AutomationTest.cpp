@@ -1,6 +1,7 @@
 // The automation toggles: the timed automatic challenge, its countdown across a closed
 // game, the VIP case, the decompose switches, and automatic rebirth.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,15 @@
 
 namespace idle::test {
 namespace {
+
+// A hero no boss of the first stages beats: the countdown's tests see no three-loss stop.
+void make_unbeatable(TestGame& t) {
+  // Dungeon attributes outlast the level-ups' recomputation.
+  HeroSetup(t->player).dungeon_drop_atk = 1'000'000;
+  HeroSetup(t->player).dungeon_drop_hp = 1'000'000'000;
+  t->player.recalc_stats();
+  t->player.fill_hp();
+}
 
 TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
   TestGame t;
@@ -27,6 +37,7 @@ TEST(AutoChallenge, CountdownShowsTenMinutesAndTicksEverySecond) {
 
 TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
   TestGame t;
+  make_unbeatable(t);
   t->start();
   t->automation.set_auto_challenge(true);
   t.run_seconds(300);
@@ -42,6 +53,7 @@ TEST(AutoChallenge, SwitchingOffDropsTheRestAndOnStartsAfresh) {
 
 TEST(AutoChallenge, RunsOutAfterTenMinutes) {
   TestGame t;
+  make_unbeatable(t);
   t->start();
   t->automation.set_auto_challenge(true);
   t.run_seconds(600.05);
@@ -56,6 +68,7 @@ TEST(AutoChallenge, RunsOutAfterTenMinutes) {
 
 TEST(AutoChallenge, ClosedGameKeepsCountingByTheWallClock) {
   TestGame a;
+  make_unbeatable(a);
   a->start();
   a->automation.set_auto_challenge(true);
   while (a->automation.countdown_remaining() > 360) a.run_frames(1);  // six minutes left
@@ -83,6 +96,7 @@ TEST(AutoChallenge, ClockSetBackNeverStretchesTheCountdown) {
   TestGame t;
   HeroSetup(t->player).btn_auto_pressed = true;
   HeroSetup(t->player).auto_boss_end_time = t.clock->now_seconds() + 5000;
+  t->auto_battle.start();  // the saved auto-battle state
   t->start();
   EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)");
 }
@@ -153,6 +167,16 @@ TEST(AutoRebirth, NeedsAutoChallengesAndFollowsTheRefresh) {
 namespace idle::test {
 namespace {
 
+void lose_three_bosses(TestGame& t) {
+  for (int loss = 0; loss < 3; ++loss) {
+    t->progress.is_boss_available = true;
+    t->battle.challenge_boss();
+    HeroSetup(t->player).hp = 0;
+    BattleProbe::player_died(t->battle);
+    t.run_frames(1);
+  }
+}
+
 // The toggle shows the automatic challenge as it is, whoever switched it.
 TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   TestGame t;
@@ -169,23 +193,91 @@ TEST(AutoChallenge, TheToggleFollowsARebirthAndTheThreeLossRule) {
   EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
   EXPECT_GT(changes, 0) << "the view is told";
 
+  EXPECT_TRUE(t->player.btn_auto_pressed()) << "the save keeps it pressed";
+
   // Below VIP 1 with a countdown: three lost bosses switch the challenge off, and the
-  // toggle says so; the countdown runs on by its rule and shows the time a switch-on resumes.
+  // toggle reads as a click "off" leaves it: no countdown, nothing pressed, no time kept.
   t->automation.set_auto_challenge(false);
   t->automation.set_auto_challenge(true);
-  for (int loss = 0; loss < 3; ++loss) {
-    t->progress.is_boss_available = true;
-    t->battle.challenge_boss();
-    HeroSetup(t->player).hp = 0;
-    BattleProbe::player_died(t->battle);
-  }
+  t.run_seconds(30.05);
+  int stops = 0;
+  auto s = t->automation.stopped_after_losses.connect([&] {
+    ++stops;
+    EXPECT_FALSE(t->automation.auto_toggle_on()) << "announced after the toggle reads off";
+  });
+  lose_three_bosses(t);
+  EXPECT_EQ(stops, 1);
   EXPECT_FALSE(t->auto_battle.is_active());
   EXPECT_FALSE(t->automation.auto_toggle_on());
-  EXPECT_TRUE(t->automation.countdown_running());
-  t.run_seconds(30.05);
+  EXPECT_FALSE(t->automation.countdown_running());
+  EXPECT_EQ(t->automation.auto_caption(), "自动挑战");
+  EXPECT_FALSE(t->player.btn_auto_pressed());
+  EXPECT_EQ(t->player.auto_boss_end_time(), 0);
   t->automation.set_auto_challenge(true);
+  EXPECT_EQ(t->automation.auto_caption(), "自动(10:00)") << "a switch-on starts afresh";
+}
+
+// "连败后自动重试": from VIP 1, ten game minutes after a three-loss stop the toggle's own
+// switch-on runs again; a click, the setting switched off or a switch-on by another path
+// leaves nothing to retry; a retry waiting when the game closes waits again after a load.
+TEST(AutoRetry, ComesBackTenMinutesAfterAThreeLossStop) {
+  TestGame t;
+  make_unbeatable(t);  // only the scripted losses below stop the challenge
+  t->start();
+  EXPECT_FALSE(t->automation.set_auto_retry(true)) << "VIP 1 and above";
+  EXPECT_FALSE(t->player.auto_retry_enabled());
+  HeroSetup(t->player).vip_level = 1;
+  EXPECT_FALSE(t->automation.auto_retry_on()) << "off by default";
+  ASSERT_TRUE(t->automation.set_auto_retry(true));
+  t->automation.set_auto_challenge(true);
+  int retried = 0;
+  auto c = t->automation.retried.connect([&] { ++retried; });
+
+  lose_three_bosses(t);
+  EXPECT_FALSE(t->auto_battle.is_active());
+  EXPECT_TRUE(t->automation.retry_waiting());
+  EXPECT_TRUE(t->player.auto_retry_pending());
+  t.run_seconds(599);
+  EXPECT_FALSE(t->auto_battle.is_active());
+  t.run_seconds(1.5);
+  EXPECT_TRUE(t->auto_battle.is_active());
   EXPECT_TRUE(t->automation.auto_toggle_on());
-  EXPECT_NEAR(static_cast<double>(t->automation.countdown_remaining()), 570.0, 1.0);
+  EXPECT_TRUE(t->player.btn_auto_pressed());
+  EXPECT_EQ(t.info_text(), "自动挑战已开启（VIP永久）") << "the toggle's own switch-on";
+  EXPECT_NE(t.find_posted("🔁 连败后自动重试：自动挑战已重新开启"), nullptr);
+  EXPECT_EQ(retried, 1);
+  EXPECT_FALSE(t->player.auto_retry_pending());
+
+  // What cancels a waiting retry.
+  const std::function<void(TestGame&)> cancels[] = {
+      [](TestGame& g) { g->automation.set_auto_challenge(true); },
+      [](TestGame& g) { g->automation.set_auto_retry(false); },
+      [](TestGame& g) { g->auto_battle.start(); },  // a rebirth's switch-on
+  };
+  for (const auto& cancel : cancels) {
+    t->automation.set_auto_retry(true);
+    t->automation.set_auto_challenge(true);
+    lose_three_bosses(t);
+    ASSERT_TRUE(t->automation.retry_waiting());
+    cancel(t);
+    EXPECT_FALSE(t->automation.retry_waiting());
+    EXPECT_FALSE(t->player.auto_retry_pending());
+  }
+  EXPECT_EQ(retried, 1);
+
+  // A retry waiting in the save waits again, from the start, after a load.
+  t->automation.set_auto_retry(true);
+  t->automation.set_auto_challenge(true);
+  lose_three_bosses(t);
+  ASSERT_TRUE(t->save.save_game());
+  TestGame next;
+  next->save.set_data_dir(t.data_dir);
+  next->save.load_game();
+  next->start();
+  EXPECT_TRUE(next->automation.retry_waiting());
+  EXPECT_FALSE(next->auto_battle.is_active());
+  next.run_seconds(600.5);
+  EXPECT_TRUE(next->auto_battle.is_active());
 }
 
 }  // namespace

@@ -78,11 +78,10 @@ TEST_F(DropsTest, AFullWarehouseLosesDropsSayingSoOnceButStillDecomposesAndPays)
   BattleProbe::add_drop_to_warehouse(g->battle, d);
   BattleProbe::add_drop_to_warehouse(g->battle, with_piece("武器", "绿"));
   EXPECT_EQ(wh.get_item_count(), 60);
-  // The decomposition line shows whatever the outcome; refused stacks and pieces have no
-  // line of their own, only one warehouse-full line for the burst.
-  EXPECT_EQ(g.posted_texts(),
-            (std::vector<std::string>{"仓库已满，掉落丢失", "自动分解 白品 武器，获得 1个强化石",
-                                      "获得钻石 x1"}));
+  // Nothing claims what was refused: the decomposed piece's stones and the refused stacks
+  // and pieces have one warehouse-full line each for the burst.
+  EXPECT_EQ(g.posted_texts(), (std::vector<std::string>{"仓库已满，强化石丢失",
+                                                        "仓库已满，掉落丢失", "获得钻石 x1"}));
   EXPECT_EQ(g->player.get_diamond(), 1);
 }
 
@@ -101,11 +100,12 @@ TEST(FullWarehouse, KillsIntoAFullWarehouseMakeEveryDraw) {
   }
   EXPECT_EQ(full->warehouse.entries(), before);
   EXPECT_EQ(full->player.get_diamond(), open->player.get_diamond());
-  // Only the lines that do not depend on storing: decomposition, diamonds, the notice
-  // that drops are being lost, and the first piece of a quality (counted as it drops).
+  // Only the lines that do not depend on storing: diamonds, the notices that drops and
+  // the stones of decomposed pieces are being lost, and the first piece of a quality
+  // (counted as it drops).
   for (const std::string& line : full.posted_texts())
-    EXPECT_TRUE(line.rfind("自动分解 绿品 ", 0) == 0 || line == "获得钻石 x1" ||
-                line == "仓库已满，掉落丢失" || line.rfind("🏆 成就达成：", 0) == 0)
+    EXPECT_TRUE(line == "获得钻石 x1" || line == "仓库已满，掉落丢失" ||
+                line == "仓库已满，强化石丢失" || line.rfind("🏆 成就达成：", 0) == 0)
         << line;
   EXPECT_GT(open->warehouse.get_item_count(), 0);
 }

@@ -76,7 +76,8 @@ struct HeroSetup {
         diamond(p.diamond_),
         btn_auto_pressed(p.btn_auto_pressed_),
         btn_auto_decompose_pressed(p.btn_auto_decompose_pressed_),
-        btn_auto_rebirth_pressed(p.btn_auto_rebirth_pressed_) {}
+        btn_auto_rebirth_pressed(p.btn_auto_rebirth_pressed_),
+        auto_retry_enabled(p.auto_retry_enabled_) {}
 
   std::int64_t& level;
   std::int64_t& exp;
@@ -145,6 +146,7 @@ struct HeroSetup {
   bool& btn_auto_pressed;
   bool& btn_auto_decompose_pressed;
   bool& btn_auto_rebirth_pressed;
+  bool& auto_retry_enabled;
 };
 
 struct FoeSetup {

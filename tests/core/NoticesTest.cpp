@@ -9,7 +9,11 @@
 #include "ChallengeHelpers.h"
 #include "HeroSetup.h"
 #include "ItemFixtures.h"
+#include "core/items/EquipmentData.h"
 #include "core/items/EquipmentDrop.h"
+#include "core/items/ItemStacks.h"
+
+#include <fmt/format.h>
 
 namespace idle::test {
 namespace {
@@ -44,6 +48,45 @@ TEST(LostDrops, AFullWarehouseSaysSoAtMostOnceEveryFewSeconds) {
   tg.run_seconds(1.5);
   BattleProbe::add_drop_to_warehouse(tg->battle, drop);
   EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 2);
+}
+
+TEST(LostDrops, StonesOfAPieceDecomposedIntoAFullWarehouseAreCalledLost) {
+  const struct {
+    std::int64_t free;
+    bool stored;
+  } rows[] = {{1, true}, {0, false}};
+  for (const auto& r : rows) {
+    TestGame tg;
+    tg->player.set_auto_decompose_quality("白", true);
+    ASSERT_TRUE(tg->warehouse.add_item(stacks::enhance_stones(10)));
+    fill_warehouse(tg, r.free);
+    DropRecord drop;
+    drop.equipment = piece("衣服", "白", 3);
+    const std::int64_t stones = EquipmentData::decompose_equipment(*drop.equipment);
+    for (int i = 0; i < 3; ++i) BattleProbe::add_drop_to_warehouse(tg->battle, drop);
+    const std::string gained = fmt::format("自动分解 白品 衣服，获得 {}个强化石", stones);
+    EXPECT_EQ(count_of(tg.posted_texts(), gained), r.stored ? 3 : 0) << r.free;
+    EXPECT_EQ(count_of(tg.posted_texts(), Notices::STONES_LOST), r.stored ? 0 : 1) << r.free;
+    EXPECT_EQ(count_of(tg.posted_texts(), Notices::WAREHOUSE_FULL), 0) << "no drop was lost";
+    EXPECT_EQ(tg->warehouse.get_item_count_by_name("强化石"), 10 + (r.stored ? 3 * stones : 0));
+  }
+}
+
+TEST(LostDrops, TheDungeonSweepClaimsNoStonesAFullWarehouseRefused) {
+  TestGame tg(RngKind::seeded, 5);
+  HeroSetup(tg->player).vip_level = 5;  // the most runs in one sweep
+  for (const char* q : {"白", "绿", "蓝", "紫", "红", "金"})
+    tg->player.set_auto_decompose_quality(q, true);
+  give_dungeon_scrolls(tg, 100);  // the stack stays
+  fill_warehouse(tg);
+  ASSERT_TRUE(tg->dungeon.perform_scan());
+  ASSERT_GT(tg->dungeon.last_scan().decomposed_count, 0);
+  for (const std::string& line : tg.posted_texts()) {
+    if (line.find("自动分解") != std::string::npos) {
+      EXPECT_EQ(line.find("获得"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(count_of(tg.posted_texts(), Notices::STONES_LOST), 1);
 }
 
 TEST(LostDrops, ASaveWithMoreEntriesThanSlotsIsNotCalledALostDrop) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "SaveTestSupport.h"
 #include "core/Game.h"
 #include "core/offline/OfflineProgress.h"
@@ -232,6 +234,43 @@ TEST(OfflineProgress, TheCapSettingIsSavedAndAMissingOrBadValueIsTheDefault) {
   EXPECT_EQ(OfflineProgress::cap_label(24), "24小时");
 }
 
+TEST(OfflineProgress, TheSummaryListsWhatAFullWarehouseLost) {
+  TempDir dir;
+  save_at_t0(dir, [](Game& g) {
+    // 60 pieces; "白" drops are decomposed, their stones refused like every other drop.
+    for (int i = 0; g.warehouse.get_item_count() < Warehouse::max_slots; ++i) {
+      ItemRecord p;
+      p.set("name", fmt::format("旧剑{}", i));
+      p.set("type", "武器");
+      p.set("quality", "绿");
+      g.warehouse.add_item(p);
+    }
+    g.player.set_auto_decompose_quality("白", true);
+  });
+  auto r = start_after(dir, 1800);
+  Game& g = r->g();
+  const std::int64_t stones_before = g.warehouse.get_item_count_by_name("强化石");
+  g.offline.run_to_end();
+  const OfflineSummary& s = g.offline.summary();
+  EXPECT_EQ(g.warehouse.get_item_count_by_name("强化石"), stones_before);
+  EXPECT_EQ(s.stones, 0) << "nothing claimed that was not stored";
+  EXPECT_GT(s.lost_stones, 0);
+  EXPECT_GT(s.decomposed, 0);
+  ASSERT_FALSE(s.lost_equipment.empty());
+  EXPECT_EQ(s.lost_equipment.count("白"), 0u) << "decomposed pieces lose their stones only";
+  std::int64_t lost_pieces = 0;
+  for (const auto& [q, n] : s.lost_equipment) lost_pieces += n;
+  bool pieces_line = false, stones_line = false;
+  for (const ResultLine& l : s.lines()) {
+    pieces_line |= l.text.rfind("⚠️ 仓库已满，丢失装备: ", 0) == 0;
+    stones_line |=
+        l.text == fmt::format("⚠️ 仓库已满，丢失强化石: {}", s.lost_stones);
+  }
+  EXPECT_TRUE(pieces_line);
+  EXPECT_TRUE(stones_line);
+  EXPECT_GT(lost_pieces, 0);
+}
+
 TEST(OfflineProgress, SummaryTexts) {
   struct Case {
     std::int64_t seconds;
@@ -278,6 +317,18 @@ TEST(OfflineProgress, SummaryTexts) {
       "自动转生: 0 次",
   };
   EXPECT_EQ(texts, want);
+
+  // Losses to a full warehouse follow the stones, by quality and by name.
+  s.lost_equipment = {{"紫", 1}, {"白", 4}};
+  s.lost_stones = 35;
+  s.lost_materials = {{"副本卷轴", 2}};
+  texts.clear();
+  for (const ResultLine& l : s.lines()) texts.push_back(l.text);
+  const std::vector<std::string> lost(texts.begin() + 11, texts.begin() + 14);
+  EXPECT_EQ(lost,
+            (std::vector<std::string>{"⚠️ 仓库已满，丢失装备: 白4 紫1",
+                                      "⚠️ 仓库已满，丢失强化石: 35",
+                                      "⚠️ 仓库已满，丢失材料: 副本卷轴×2"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <fmt/format.h>
 #include <sstream>
 
 #include "SaveTestSupport.h"
@@ -292,6 +294,59 @@ TEST(SimulatorAchievements, ASaveCatchesUpAndClaimAchievementsPaysOnce) {
   EXPECT_EQ(again.summary()["achievements_claimed"], 4);
   EXPECT_EQ(again.summary()["diamond"], paid);
   EXPECT_NE(sim({"--help"}).out.find("claim_achievements"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+// A hero at a wall: stage 45's foes fall, its boss does not, and three lost bosses switch the
+// automatic challenge off a few minutes in; the level passes the rebirth requirement (100)
+// while the challenge is off, and automatic rebirth needs it on.
+TEST(SimulatorAutomation, AtAWallTheRetrySettingBringsTheAutomaticRebirthBack) {
+  const struct {
+    const char* how;
+    bool retry;
+    bool offline;  // the same time played as the replay of time away at start-up
+    std::int64_t rebirths;
+  } rows[] = {
+      {"setting off", false, false, 0},
+      {"setting on", true, false, 1},
+      {"setting on, time away", true, true, 1},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    write_text(dir.file("save_data.json"),
+               fmt::format(R"({{"save_version":7,"level":99,"vip_level":1,"vip_total_recharge":30,
+                   "monster_normal_level":45,"monster_level":45,"auto_battle_enabled":true,
+                   "btn_auto_pressed":true,"btn_auto_rebirth_pressed":true,
+                   "auto_boss_end_time":-1,"auto_retry_enabled":{},"save_time":1800000000}})",
+                           row.retry));
+    std::vector<std::string> args = {"--data-dir", dir.path.string(), "--seed", "1", "--trace"};
+    if (row.offline) {
+      args.insert(args.end(), {"--offline", "1500", "--seconds", "0"});
+    } else {
+      args.insert(args.end(), {"--start-time", "1800000000", "--seconds", "1500"});
+    }
+    const SimRun r = sim(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ordered_json s = r.summary();
+    EXPECT_EQ(s["rebirth_count"], row.rebirths) << row.how;
+    if (!row.retry) {
+      EXPECT_NE(r.out.find("⚠️ 连续3次BOSS失败，自动战斗已关闭"),
+                std::string::npos);
+      EXPECT_GE(s["level"].get<std::int64_t>(), 100) << "ready, but the challenge stays off";
+      EXPECT_EQ(s["stage_level"], 45);
+      EXPECT_EQ(r.out.find("自动挑战已重新开启"), std::string::npos);
+    } else if (!row.offline) {
+      EXPECT_NE(r.out.find("🔁 连败后自动重试：自动挑战已重新开启"), std::string::npos);
+    }
+    const ordered_json saved = parse_save_text(read_text(dir.file("save_data.json"))).value;
+    EXPECT_EQ(saved.value("auto_retry_enabled", !row.retry), row.retry) << row.how;
+    EXPECT_EQ(saved.value("btn_auto_pressed", !row.retry), row.retry) << row.how;
+  }
 }
 
 }  // namespace

@@ -101,6 +101,51 @@ TEST_F(OfflineUiTest, ALongReplayShowsItsProgressAndSkipKeepsWhatItEarned) {
             QStringLiteral("战力 ") + QString::number(game->player.get_power()));
 }
 
+TEST_F(OfflineUiTest, TheSummaryListsWhatAFullWarehouseLost) {
+  {
+    // A full warehouse of "绿" pieces, "白" drops decomposed on the spot.
+    GameOptions o;
+    o.clock = std::make_unique<FakeClock>(T0);
+    o.echo_log = false;
+    Game first(std::move(o));
+    first.save.set_data_dir(dir.path().toStdString());
+    first.start();
+    for (int i = 0; first.warehouse.get_item_count() < Warehouse::max_slots; ++i) {
+      ItemRecord p;
+      p.set("name", "旧剑" + std::to_string(i));
+      p.set("type", "武器");
+      p.set("quality", "绿");
+      first.warehouse.add_item(p);
+    }
+    first.automation.set_decompose_quality("白", true);
+    ASSERT_TRUE(first.save.save_game());
+  }
+  GameOptions o;
+  o.seed = 9;
+  o.clock = std::make_unique<FakeClock>(T0 + 1800);
+  o.echo_log = false;
+  game = std::make_unique<Game>(std::move(o));
+  game->save.set_data_dir(dir.path().toStdString());
+  game->save.start();
+  window = std::make_unique<MainUI>(*game, /*drive_frames=*/false);
+  window->set_replay_pacing(60.0, 250);
+  window->resize(1080, 2340);
+  window->show();
+  frames(1);
+  RunPopup* popup = window->offline_summary();
+  ASSERT_NE(popup, nullptr);
+  const QStringList texts = popup->texts();
+  EXPECT_TRUE(texts.filter(QStringLiteral("⚠️ 仓库已满，丢失装备: ")).size() == 1)
+      << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.filter(QStringLiteral("⚠️ 仓库已满，丢失强化石: ")).size() == 1);
+  EXPECT_TRUE(texts.contains(QStringLiteral("强化石: +0")));
+  QDir().mkpath(QStringLiteral("ui_screens"));
+  window->grab().save(QStringLiteral("ui_screens/63_offline_summary_losses.png"));
+  window->resize(540, 1170);
+  QApplication::processEvents();
+  window->grab().save(QStringLiteral("ui_screens/64_offline_summary_losses_small.png"));
+}
+
 TEST_F(OfflineUiTest, AShortReplayEndsInTheFirstFrameWithTheSummary) {
   start_after(600, /*fast_view=*/false);
   frames(1);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Palette.h"
 #include "core/automation/AutoBattle.h"
 #include "core/battle/BattleSystem.h"
 #include "core/battle/FightState.h"
@@ -28,6 +29,8 @@ bool has_quality_toggle(std::string_view q) {
   return false;
 }
 
+constexpr Color RETRY_COLOR = palette::INFO_BLUE;
+
 std::string clock_caption(std::int64_t seconds) {
   return fmt::format("自动({}:{:02})", seconds / 60, seconds % 60);
 }
@@ -36,8 +39,15 @@ std::string clock_caption(std::int64_t seconds) {
 Automation::Automation(const Services& services) : s_(services) {
   // Whoever switches the challenge on or off (a click, a rebirth, the three-loss rule),
   // the toggle follows.
-  started_ = s_.auto_battle.auto_battle_started.connect([this] { changed.emit(); });
+  started_ = s_.auto_battle.auto_battle_started.connect([this] {
+    // Switched on by any path: a retry still waiting has nothing left to do.
+    _cancel_retry();
+    changed.emit();
+  });
   stopped_ = s_.auto_battle.auto_battle_stopped.connect([this] { changed.emit(); });
+  fail_limit_ =
+      s_.battle.boss_fail_limit_reached.connect([this] { _on_boss_fail_limit_reached(); });
+  rebirth_done_ = s_.rebirth.rebirth_completed.connect([this] { _on_rebirth_completed(); });
 }
 
 void Automation::_save() { s_.save.save_game(); }
@@ -81,9 +91,9 @@ void Automation::set_auto_challenge(bool on) {
     s_.auto_battle.stop();
     s_.info.set_info("自动挑战已关闭");
     s_.toasts.show_info("自动战斗已关闭");
-    _stop_countdown();
-    if (hero.get_vip_level() < 1) hero.set_auto_boss_end_time(0);
-    hero.set_btn_auto_pressed(false);
+    _drop_toggle_state();
+    // The player's own "off" is not a lost streak: nothing comes back by itself.
+    _cancel_retry();
     changed.emit();
     _save();
     return;
@@ -132,9 +142,87 @@ void Automation::_on_auto_boss_timer_tick() {
     hero.set_btn_auto_pressed(false);
     changed.emit();
     _save();
+    countdown_ended.emit();
     return;
   }
   changed.emit();
+}
+
+void Automation::_drop_toggle_state() {
+  _stop_countdown();
+  if (s_.hero.get_vip_level() < 1) s_.hero.set_auto_boss_end_time(0);
+  s_.hero.set_btn_auto_pressed(false);
+}
+
+void Automation::_on_boss_fail_limit_reached() {
+  // The fight has switched the challenge off with its own toast and line; the toggle now
+  // reads as a click "off" leaves it, so nothing counts down for a challenge that is off.
+  _drop_toggle_state();
+  changed.emit();
+  if (auto_retry_on()) {
+    s_.hero.set_auto_retry_pending(true);
+    _schedule_retry();
+    s_.messages.add(fmt::format("⏱️ {}分钟后自动重新开启自动挑战",
+                                static_cast<std::int64_t>(AUTO_RETRY_DELAY) / 60),
+                    RETRY_COLOR);
+  }
+  _save();
+  stopped_after_losses.emit();
+}
+
+void Automation::_on_rebirth_completed() {
+  // A rebirth ends with the challenge on: the toggle shows it and the save keeps it pressed.
+  // A countdown already running goes on; below VIP 1 without one, the challenge has no end
+  // until the next start-up, which finds no time left (as after any switch-on).
+  PlayerData& hero = s_.hero;
+  if (!s_.auto_battle.is_active() || hero.btn_auto_pressed()) return;
+  if (hero.get_vip_level() >= 1) hero.set_auto_boss_enabled(-1);
+  hero.set_btn_auto_pressed(true);
+  changed.emit();
+  _save();
+}
+
+bool Automation::auto_retry_available() const { return s_.hero.get_vip_level() >= AUTO_RETRY_VIP; }
+
+bool Automation::auto_retry_on() const {
+  return auto_retry_available() && s_.hero.auto_retry_enabled();
+}
+
+bool Automation::set_auto_retry(bool on) {
+  if (!auto_retry_available()) return false;
+  s_.hero.set_auto_retry_enabled(on);
+  if (!on) _cancel_retry();
+  const char* text = on ? "连败后自动重试已开启" : "连败后自动重试已关闭";
+  s_.info.set_info(text);
+  if (on) {
+    s_.toasts.show_info(text, "连续3次挑战BOSS失败后，10分钟后自动重新开启自动挑战");
+  } else {
+    s_.toasts.show_info(text);
+  }
+  changed.emit();
+  _save();
+  return true;
+}
+
+void Automation::_schedule_retry() {
+  if (retry_timer_ != 0) s_.scheduler.cancel(retry_timer_);
+  retry_timer_ = s_.scheduler.start_timer(AUTO_RETRY_DELAY, [this] { _on_auto_retry_due(); });
+}
+
+void Automation::_cancel_retry() {
+  if (retry_timer_ != 0) s_.scheduler.cancel(retry_timer_);
+  retry_timer_ = 0;
+  s_.hero.set_auto_retry_pending(false);
+}
+
+void Automation::_on_auto_retry_due() {
+  retry_timer_ = 0;
+  s_.hero.set_auto_retry_pending(false);
+  if (s_.auto_battle.is_active() || !auto_retry_on()) return;
+  s_.messages.add("🔁 连败后自动重试：自动挑战已重新开启", RETRY_COLOR);
+  // The toggle's own switch-on: its line, its toast, its save.
+  set_auto_challenge(true);
+  retried.emit();
 }
 
 void Automation::set_auto_decompose(bool on) {
@@ -188,12 +276,32 @@ void Automation::check_auto_rebirth() {
 void Automation::restore() {
   PlayerData& hero = s_.hero;
   _stop_countdown();
+  if (retry_timer_ != 0) s_.scheduler.cancel(retry_timer_);
+  retry_timer_ = 0;
+  // Below VIP 1 a pressed toggle counts down from the stored end time, or, with no time
+  // left, ends the challenge; a challenge that is not running counts nothing down.
   if (hero.btn_auto_pressed() && hero.get_vip_level() < 1) {
     const std::int64_t remaining = _stored_remaining();
-    if (remaining > 0) {
+    if (remaining > 0 && s_.auto_battle.is_active()) {
       _start_countdown(remaining);
     } else {
       s_.auto_battle.stop();
+    }
+  }
+  // A file from before the toggle followed every switch (a pressed toggle over a challenge
+  // three losses had stopped, or the reverse after a rebirth) reads as what runs.
+  if (!s_.auto_battle.is_active()) {
+    if (hero.get_vip_level() < 1) hero.set_auto_boss_end_time(0);
+    hero.set_btn_auto_pressed(false);
+  } else {
+    hero.set_btn_auto_pressed(true);
+  }
+  // A retry that was waiting when the game closed waits again, from the start.
+  if (hero.auto_retry_pending()) {
+    if (!s_.auto_battle.is_active() && auto_retry_on()) {
+      _schedule_retry();
+    } else {
+      hero.set_auto_retry_pending(false);
     }
   }
   // The decompose, quality and rebirth toggles read their flags from the hero directly.

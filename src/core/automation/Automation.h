@@ -28,6 +28,10 @@ class Automation {
  public:
   static constexpr std::int64_t AUTO_BOSS_DURATION = 600;
   static constexpr double AUTO_CHALLENGE_DELAY = 0.3;
+  // Game seconds from a three-loss stop to the retry's switch-on.
+  static constexpr double AUTO_RETRY_DELAY = 600.0;
+  // The retry setting is open from this VIP level.
+  static constexpr std::int64_t AUTO_RETRY_VIP = 1;
 
   struct Services {
     Scheduler& scheduler;
@@ -52,6 +56,12 @@ class Automation {
   // False for a quality without a toggle ("神器" is never decomposed on drop).
   bool set_decompose_quality(std::string_view quality, bool on);
   void set_auto_rebirth(bool on);
+  // "连败后自动重试" (VIP 1 and above): false, and nothing changed, below that level.
+  bool set_auto_retry(bool on);
+  bool auto_retry_available() const;
+  bool auto_retry_on() const;
+  // A retry waits for its moment (after a three-loss stop, the setting on).
+  bool retry_waiting() const { return retry_timer_ != 0; }
 
   // The automatic rebirth, when its toggle is on and the rules allow it now: run with every
   // refresh of the main screen and when the toggle is switched on.
@@ -61,10 +71,9 @@ class Automation {
 
   // --- what the toggles show ----------------------------------------------------------
   // The automatic challenge as it is: also a rebirth switching it on or three lost boss
-  // fights switching it off show on the toggle at once.
+  // fights switching it off show on the toggle at once, and the saved pressed flag follows.
   bool auto_toggle_on() const;
-  // "自动挑战", or "自动({m}:{ss})" while a countdown runs (also when three lost boss fights
-  // switched the challenge off: switching it on again resumes the time left).
+  // "自动挑战", or "自动({m}:{ss})" while a countdown runs (only while the challenge runs).
   std::string auto_caption() const;
   bool countdown_running() const { return countdown_timer_ != 0; }
   std::int64_t countdown_remaining() const { return remaining_; }
@@ -75,9 +84,27 @@ class Automation {
   // A toggle's state or caption changed.
   Signal<> changed;
 
+  // Moments of the automatic challenge, announced after the toggle shows them (and after
+  // the game's own toast and message line of that moment):
+  // three lost boss fights in a row switched it off;
+  Signal<> stopped_after_losses;
+  // below VIP 1, the time of a switch-on ran out;
+  Signal<> countdown_ended;
+  // the retry setting switched it on again after a three-loss stop.
+  Signal<> retried;
+
  private:
   // The countdown's 1-second tick.
   void _on_auto_boss_timer_tick();
+  // Three lost boss fights switched the challenge off: the toggle goes off as a click
+  // would leave it, and the retry (if set) is scheduled.
+  void _on_boss_fail_limit_reached();
+  void _on_rebirth_completed();
+  void _on_auto_retry_due();
+  // The toggle's side of a switch-off: countdown, end time, pressed flag.
+  void _drop_toggle_state();
+  void _schedule_retry();
+  void _cancel_retry();
   void _start_countdown(std::int64_t seconds);
   void _stop_countdown();
   void _save();
@@ -86,7 +113,8 @@ class Automation {
   Services s_;
   std::int64_t remaining_ = 0;
   TimerId countdown_timer_ = 0;
-  ScopedConnection started_, stopped_;
+  TimerId retry_timer_ = 0;
+  ScopedConnection started_, stopped_, fail_limit_, rebirth_done_;
 };
 
 }  // namespace idle

@@ -1,7 +1,7 @@
 // Drops of main-stage kills: roll the foe's drop, then store it, decomposing pieces of
 // the qualities the player chose for automatic decomposition. A record is built only for
-// a warehouse that can take it: into a full one every draw still happens, and what it
-// would refuse is never made.
+// a warehouse that can take it: into a full one every draw still happens, what it would
+// refuse is never made, and the warehouse announces the loss.
 #include <fmt/format.h>
 
 #include "core/Palette.h"
@@ -33,11 +33,13 @@ void store_piece(const FightServices& s, Signal<std::string_view, std::int64_t>&
   const auto& flags = s.hero.auto_decompose_qualities();
   const auto flag = flags.find(q);
   if (flag != flags.end() && flag->second) {
-    if (wh.has_room()) wh.add_item(stacks::enhance_stones(stones));
-    // Shown whatever the warehouse did with the stones.
-    s.messages.add(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, stones), kGrey);
+    // Into a full warehouse the stones are lost: the notices say so, grouped, and no line
+    // claims them.
+    if (wh.has_room_for({LostItem::Kind::decomposed_stones, stacks::ENHANCE_STONE, q, stones}) &&
+        wh.add_item(stacks::enhance_stones(stones)))
+      s.messages.add(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, t, stones), kGrey);
     decomposed.emit(q, stones);
-  } else if (wh.has_room() && wh.add_item(make_piece())) {
+  } else if (wh.has_room_for({LostItem::Kind::piece, t, q, 1}) && wh.add_item(make_piece())) {
     s.messages.add(fmt::format("获得 {}品 {}", q, t), EquipmentData::get_quality_color(q));
   }
 }
@@ -46,11 +48,12 @@ void store_piece(const FightServices& s, Signal<std::string_view, std::int64_t>&
 void store_materials(const FightServices& s, std::int64_t stone, std::int64_t scroll,
                      std::int64_t temper_stone, std::int64_t diamond) {
   Warehouse& wh = s.warehouse;
-  if (stone > 0 && wh.has_room() && wh.add_item(stacks::enhance_stones(stone)))
+  // A full warehouse refuses each stack and says what it was.
+  if (stone > 0 && wh.add_item(stacks::enhance_stones(stone)))
     s.messages.add(fmt::format("获得 {}个强化石", stone), kGrey);
-  if (scroll > 0 && wh.has_room() && wh.add_item(stacks::dungeon_scrolls(scroll)))
+  if (scroll > 0 && wh.add_item(stacks::dungeon_scrolls(scroll)))
     s.messages.add(fmt::format("获得 {}个副本卷轴", scroll), {0.7, 0.3, 1.0});
-  if (temper_stone > 0 && wh.has_room() && wh.add_item(stacks::temper_stones(temper_stone))) {
+  if (temper_stone > 0 && wh.add_item(stacks::temper_stones(temper_stone))) {
     const std::string text = fmt::format("获得锻体石 x{}", temper_stone);
     s.messages.add(text, {0.3, 0.9, 0.5});
     s.toasts.show_success(text);

@@ -166,6 +166,7 @@ void BattleSystem::_on_player_died() {
       s_.toasts.show_error("连续3次挑战BOSS失败", "自动战斗已关闭");
       s_.messages.add("⚠️ 连续3次BOSS失败，自动战斗已关闭", {1, 0.5, 0});
       boss_fail_count = 0;
+      boss_fail_limit_reached.emit();
     }
     s_.battle_manager.start_battle(BattleManager::MODE_MAIN);
     return;

@@ -50,6 +50,9 @@ class BattleSystem {
   Signal<std::int64_t> monster_healed;
   Signal<> player_died;
   Signal<> monster_died;
+  // The third boss fight lost in a row has just switched automatic challenges off (after
+  // the toast and the message line saying so).
+  Signal<> boss_fail_limit_reached;
   // A dropped piece decomposed on the spot by the automatic decomposition: (quality, stones).
   // It carries no record: a decomposed piece is never built.
   Signal<std::string_view, std::int64_t> piece_decomposed;

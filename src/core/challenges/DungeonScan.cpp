@@ -143,8 +143,11 @@ void DungeonSystem::apply_scan_rewards(DungeonScanReward& r) {
       ++r.actual_equipment_count;
     }
   }
-  if (r.decomposed_stones > 0) {
-    if (wh != nullptr) wh->add_item(stacks::enhance_stones(r.decomposed_stones));
+  // Into a full warehouse the stones of the decomposed pieces are lost: the notices say so.
+  if (r.decomposed_stones > 0 && wh != nullptr &&
+      wh->has_room_for(
+          {LostItem::Kind::decomposed_stones, stacks::ENHANCE_STONE, {}, r.decomposed_stones}) &&
+      wh->add_item(stacks::enhance_stones(r.decomposed_stones))) {
     s_.messages.add(fmt::format("自动分解 {} 件装备，获得 {} 个强化石", r.decomposed_count,
                                 r.decomposed_stones),
                     Color{0.9, 0.9, 0.9});

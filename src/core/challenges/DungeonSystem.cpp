@@ -227,11 +227,15 @@ void DungeonSystem::_roll_drop(bool boss_foe, std::int64_t level) {
     auto it = p.auto_decompose_qualities().find(q);
     if (it != p.auto_decompose_qualities().end() && it->second) {
       const std::int64_t n = piece.quality->stone;
-      wh->add_item(stacks::enhance_stones(n));
       s_.statistics.count_decomposed();
-      s_.messages.add(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
-      s_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
-    } else if (wh->has_room() && wh->add_item(EquipmentData::build_equipment(piece))) {
+      // Into a full warehouse the stones are lost, and the notices say so instead.
+      if (wh->has_room_for({LostItem::Kind::decomposed_stones, stacks::ENHANCE_STONE, q, n}) &&
+          wh->add_item(stacks::enhance_stones(n))) {
+        s_.messages.add(fmt::format("自动分解 {}品 {}，获得 {}个强化石", q, type, n), LIGHT_GREY);
+        s_.toasts.show_info(fmt::format("自动分解 {}品 {}", q, type));
+      }
+    } else if (wh->has_room_for({LostItem::Kind::piece, type, q, 1}) &&
+               wh->add_item(EquipmentData::build_equipment(piece))) {
       s_.messages.add(fmt::format("获得 {}品 {}", q, type), EquipmentData::get_quality_color(q));
       s_.toasts.show_success(fmt::format("获得 {}品 {}", q, type));
     }

@@ -17,7 +17,7 @@
 namespace idle {
 
 Notices::Notices(const Sources& sources) : from_(sources) {
-  refused_ = from_.warehouse.item_refused.connect([this] { _on_item_refused(); });
+  lost_ = from_.warehouse.item_lost.connect([this](const LostItem& what) { _on_item_lost(what); });
   died_ = from_.battle.player_died.connect([this] { _on_player_died(); });
   boss_killed_ = from_.progress.boss_killed.connect([this](std::int64_t level) {
     last_beaten_ = level;
@@ -29,13 +29,16 @@ Notices::Notices(const Sources& sources) : from_(sources) {
   });
 }
 
-void Notices::_on_item_refused() {
+void Notices::_on_item_lost(const LostItem& what) {
   // A save holding more entries than slots is not a drop: the loader logs what it refused.
   if (!from_.save.pending_warehouse_items.empty()) return;
+  const bool stones = what.kind == LostItem::Kind::decomposed_stones;
+  double& last = stones ? last_stones_line_ : last_full_line_;
   const double now = from_.scheduler.now();
-  if (last_full_line_ >= 0.0 && now - last_full_line_ < WAREHOUSE_FULL_INTERVAL) return;
-  last_full_line_ = now;
-  from_.messages.add(WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
+  if (last >= 0.0 && now - last < WAREHOUSE_FULL_INTERVAL) return;
+  last = now;
+  from_.messages.add(stones ? STONES_LOST : WAREHOUSE_FULL, WAREHOUSE_FULL_COLOR);
+  warehouse_full_reported.emit();
 }
 
 std::int64_t Notices::wall_start(std::int64_t level) {

@@ -15,6 +15,7 @@ namespace idle {
 class BattleSystem;
 class FightState;
 class ItemRecord;
+struct LostItem;
 class MessageBar;
 class MonsterData;
 class ProgressSystem;
@@ -26,8 +27,11 @@ class Warehouse;
 class Notices {
  public:
   static constexpr const char* WAREHOUSE_FULL = "仓库已满，掉落丢失";
+  // The stones of pieces decomposed as they dropped, refused by a full warehouse.
+  static constexpr const char* STONES_LOST = "仓库已满，强化石丢失";
   static constexpr Color WAREHOUSE_FULL_COLOR = palette::FULL_ORANGE;
-  // Game seconds between two warehouse-full lines: a burst of lost drops says it once.
+  // Game seconds between two warehouse-full lines of one kind: a burst of losses says it
+  // once.
   static constexpr double WAREHOUSE_FULL_INTERVAL = 5.0;
   // Boss losses in a row at a stage wall before the wall is explained.
   static constexpr std::int64_t WALL_LOSSES = 3;
@@ -56,17 +60,23 @@ class Notices {
   // Boss losses in a row at the current boss level (for tests and the trace).
   std::int64_t boss_losses_in_a_row() const { return losses_; }
 
+  // A warehouse-full line was just shown (at most once per interval and kind): the first
+  // is the player's first full warehouse.
+  Signal<> warehouse_full_reported;
+
  private:
-  void _on_item_refused();
+  void _on_item_lost(const LostItem& what);
   void _on_player_died();
   void _reset_streak();
 
   Sources from_;
-  double last_full_line_ = -1.0;  // scheduler time of the last warehouse-full line
+  // Scheduler times of the last lines of each kind (lost drops, lost stones).
+  double last_full_line_ = -1.0;
+  double last_stones_line_ = -1.0;
   std::int64_t losses_ = 0;
   std::int64_t loss_level_ = 0;
   std::int64_t last_beaten_ = 0;  // level of the last boss beaten this run, 0 before one
-  ScopedConnection refused_, died_, boss_killed_, rebirth_;
+  ScopedConnection lost_, died_, boss_killed_, rebirth_;
 };
 
 }  // namespace idle

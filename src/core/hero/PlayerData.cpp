@@ -100,6 +100,7 @@ void PlayerData::reset() {
   auto_boss_end_time_ = 0;
   diamond_ = 0;
   btn_auto_pressed_ = btn_auto_decompose_pressed_ = btn_auto_rebirth_pressed_ = false;
+  auto_retry_enabled_ = auto_retry_pending_ = false;
   set_pet_data(empty_pet_box());
   stats_changed.emit();
 }

@@ -127,6 +127,10 @@ class PlayerData {
   bool btn_auto_pressed() const { return btn_auto_pressed_; }
   bool btn_auto_decompose_pressed() const { return btn_auto_decompose_pressed_; }
   bool btn_auto_rebirth_pressed() const { return btn_auto_rebirth_pressed_; }
+  // "连败后自动重试": after a three-loss stop the automatic challenge comes back by itself.
+  bool auto_retry_enabled() const { return auto_retry_enabled_; }
+  // A three-loss stop is waiting for its retry (kept across a restart).
+  bool auto_retry_pending() const { return auto_retry_pending_; }
 
   // --- notifications ------------------------------------------------------------------
   Signal<std::int64_t> level_up;
@@ -195,6 +199,8 @@ class PlayerData {
   void set_auto_decompose(bool on) { auto_decompose_enabled_ = btn_auto_decompose_pressed_ = on; }
   void set_auto_decompose_quality(std::string_view quality, bool on);
   void set_btn_auto_rebirth_pressed(bool on) { btn_auto_rebirth_pressed_ = on; }
+  void set_auto_retry_enabled(bool on) { auto_retry_enabled_ = on; }
+  void set_auto_retry_pending(bool on) { auto_retry_pending_ = on; }
 
   // --- ledgers ------------------------------------------------------------------------
   void add_diamond(std::int64_t amount);
@@ -303,6 +309,8 @@ class PlayerData {
   bool btn_auto_pressed_ = false;
   bool btn_auto_decompose_pressed_ = false;
   bool btn_auto_rebirth_pressed_ = false;
+  bool auto_retry_enabled_ = false;
+  bool auto_retry_pending_ = false;
 
   Game& game_;
   nlohmann::ordered_json _pet_data;

@@ -143,6 +143,8 @@ SaveTable<PlayerData> PlayerData::save_fields() {
       F::flag(toggles, "btn_auto_pressed", &P::btn_auto_pressed_, false),
       F::flag(toggles, "btn_auto_decompose_pressed", &P::btn_auto_decompose_pressed_, false),
       F::flag(toggles, "btn_auto_rebirth_pressed", &P::btn_auto_rebirth_pressed_, false),
+      F::flag(toggles, "auto_retry_enabled", &P::auto_retry_enabled_, false),
+      F::flag(toggles, "auto_retry_pending", &P::auto_retry_pending_, false),
       // The tower has MAX_FLOOR floors, and a sweep visits every cleared one.
       F::whole(toggles, "tower_highest_floor", &P::tower_highest_floor_, 0, 0,
                TowerSystem::MAX_FLOOR),

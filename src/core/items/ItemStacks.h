@@ -12,6 +12,8 @@ namespace idle::stacks {
 ItemRecord make_stack(std::string_view name, std::string_view type, std::string_view quality,
                       std::string_view desc, std::int64_t count);
 
+inline constexpr std::string_view ENHANCE_STONE = "强化石";
+
 // "强化石": kill drops and decomposition of ordinary pieces.
 ItemRecord enhance_stones(std::int64_t count);
 // "神石": the tower and decomposition of divine pieces.

@@ -25,14 +25,21 @@ Color Warehouse::get_quality_color(std::string_view quality) {
   return EquipmentData::get_quality_color(quality);
 }
 
-bool Warehouse::has_room() {
+bool Warehouse::has_room_for(const LostItem& what) {
   if (!is_full()) return true;
-  item_refused.emit();
+  item_lost.emit(what);
   return false;
 }
 
 bool Warehouse::add_item(ItemRecord item) {
-  if (!has_room()) return false;
+  if (is_full()) {
+    LostItem lost;
+    lost.kind = item.is_equipment() ? LostItem::Kind::piece : LostItem::Kind::material;
+    lost.name = item.get_view(item.is_equipment() ? "type" : "name");
+    lost.quality = item.get_view("quality");
+    lost.count = item.count();
+    return has_room_for(lost);
+  }
 
   if (is_stackable_name(item.name())) {
     item.set("stackable", true);

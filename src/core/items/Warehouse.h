@@ -19,6 +19,20 @@ namespace idle {
 class PlayerData;
 struct Feedback;
 
+// What a full warehouse turned away. A piece is never built for a full warehouse: its type
+// and quality say what it was.
+struct LostItem {
+  enum class Kind {
+    material,           // a stack (or an entry the source did not describe)
+    piece,              // a piece of equipment; `name` is its type
+    decomposed_stones,  // the "强化石" of a piece decomposed as it dropped
+  };
+  Kind kind = Kind::material;
+  std::string_view name;     // empty when the source did not say
+  std::string_view quality;  // of the piece, also for the stones it was decomposed into
+  std::int64_t count = 0;
+};
+
 class Warehouse {
  public:
   static constexpr std::int64_t max_slots = 60;
@@ -52,9 +66,10 @@ class Warehouse {
   std::int64_t get_item_count() const { return static_cast<std::int64_t>(items_.size()); }
   // add_item refuses everything now.
   bool is_full() const { return get_item_count() >= max_slots; }
-  // Whether one more entry fits. A full warehouse announces the refusal (item_refused),
-  // so a source that builds nothing it cannot store is turned away as add_item would be.
-  bool has_room();
+  // Whether one more entry fits. A full warehouse announces the refusal (item_lost), so a
+  // source that builds nothing it cannot store is turned away as add_item would be.
+  bool has_room() { return has_room_for({}); }
+  bool has_room_for(const LostItem& what);
   std::int64_t get_free_slots() const;
   std::int64_t get_item_count_by_name(std::string_view name) const;
   void clear_all();
@@ -86,8 +101,8 @@ class Warehouse {
   Signal<> data_changed;
   Signal<std::int64_t, const ItemRecord&> item_updated;
   Signal<> warehouse_refresh_needed;
-  // add_item refused the item for lack of room: it is not stored anywhere.
-  Signal<> item_refused;
+  // The warehouse was full: the item is not stored anywhere.
+  Signal<const LostItem&> item_lost;
   // The grid should be redrawn (the view's _refresh).
   Signal<> refreshed;
 

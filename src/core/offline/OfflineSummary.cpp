@@ -14,14 +14,13 @@
 #include "core/growth/RebirthSystem.h"
 #include "core/hero/MonsterData.h"
 #include "core/hero/PlayerData.h"
+#include "core/items/ItemStacks.h"
 #include "core/items/Quality.h"
 #include "core/items/Warehouse.h"
 
 namespace idle {
 
 namespace {
-
-constexpr const char* ENHANCE_STONE = "强化石";
 
 std::int64_t egg_count(const Warehouse& wh) {
   std::int64_t n = 0;
@@ -34,6 +33,17 @@ std::string cap_reason(const OfflineSummary& s) {
   if (s.skipped) return "（已跳过）";
   if (s.capped) return fmt::format("（上限{}小时）", s.cap_hours);
   return {};
+}
+
+// "白3 绿2 …" in quality order, or empty.
+std::string quality_list(const std::map<std::string, std::int64_t>& by_quality) {
+  std::string out;
+  for (const QualityConfig& row : QUALITY_TABLE) {
+    const auto it = by_quality.find(std::string(row.name));
+    if (it == by_quality.end() || it->second == 0) continue;
+    out += fmt::format("{}{}{}", out.empty() ? "" : " ", row.name, it->second);
+  }
+  return out;
 }
 
 // Durations are shown in whole seconds, cut toward zero.
@@ -65,16 +75,24 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   out.push_back({fmt::format("击杀: 小怪 {} 只，BOSS {} 只", kills, boss_kills), palette::WHITE});
   out.push_back({fmt::format("经验: +{}", exp), palette::SUMMARY_GREEN});
   out.push_back({fmt::format("钻石: +{}", diamonds), palette::SUMMARY_BLUE});
-  std::string pieces;
-  for (const QualityConfig& row : QUALITY_TABLE) {
-    const std::string q(row.name);
-    const auto it = equipment.find(q);
-    if (it == equipment.end() || it->second == 0) continue;
-    pieces += fmt::format("{}{}{}", pieces.empty() ? "" : " ", q, it->second);
-  }
+  const std::string pieces = quality_list(equipment);
   out.push_back({fmt::format("装备: {}", pieces.empty() ? "无" : pieces), palette::WHITE});
   out.push_back({fmt::format("自动分解: {} 件", decomposed), palette::WHITE});
   out.push_back({fmt::format("强化石: +{}", stones), palette::WHITE});
+  // Only what was lost: a warehouse with room loses nothing and says nothing.
+  if (const std::string lost = quality_list(lost_equipment); !lost.empty())
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失装备: {}", lost), palette::FULL_ORANGE});
+  if (lost_stones > 0)
+    out.push_back({fmt::format("⚠️ 仓库已满，丢失强化石: {}", lost_stones),
+                   palette::FULL_ORANGE});
+  if (!lost_materials.empty()) {
+    std::string names;
+    for (const auto& [name, n] : lost_materials)
+      names += fmt::format("{}{}×{}", names.empty() ? "" : " ", name, n);
+    out.push_back(
+        {fmt::format("⚠️ 仓库已满，丢失材料: {}", names), palette::FULL_ORANGE});
+  }
   out.push_back({fmt::format("宠物蛋: +{}", eggs), palette::WHITE});
   out.push_back({fmt::format("宠物升级: {} 次", pet_levels), palette::WHITE});
   out.push_back({fmt::format("自动转生: {} 次", rebirths), palette::GOLD});
@@ -92,7 +110,7 @@ void OfflineTally::begin(OfflineSummary& out) {
   const MonsterData& foe = from_.monster;
   out.level_start = hero.level();
   out.stage_start = foe.normal_level() > 0 ? foe.normal_level() : foe.level();
-  stones_at_start_ = from_.warehouse.get_item_count_by_name(ENHANCE_STONE);
+  stones_at_start_ = from_.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE);
   recycle_at_start_ = hero.recycle_points();
   eggs_at_start_ = egg_count(from_.warehouse);
   diamonds_at_start_ = hero.get_diamond();
@@ -128,6 +146,17 @@ void OfflineTally::begin(OfflineSummary& out) {
         ++out_->equipment[std::string(quality)];
         ++out_->decomposed;
       }));
+  connections_.emplace_back(from_.warehouse.item_lost.connect([this](const LostItem& what) {
+    if (what.count <= 0) return;
+    if (what.kind == LostItem::Kind::piece) {
+      out_->lost_equipment[std::string(what.quality)] += what.count;
+    } else if (what.kind == LostItem::Kind::decomposed_stones ||
+               what.name == stacks::ENHANCE_STONE) {
+      out_->lost_stones += what.count;
+    } else if (!what.name.empty()) {
+      out_->lost_materials[std::string(what.name)] += what.count;
+    }
+  }));
   connections_.emplace_back(
       from_.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
   connections_.emplace_back(from_.achievements.unlocked.connect(
@@ -151,7 +180,7 @@ void OfflineTally::end() {
   s.rebirths = hero.rebirth_count() - rebirths_at_start_;
   // A rebirth turns every "强化石" into as many recycle points, and nothing else in a
   // replay gives or spends either.
-  s.stones = from_.warehouse.get_item_count_by_name(ENHANCE_STONE) - stones_at_start_ +
+  s.stones = from_.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE) - stones_at_start_ +
              (hero.recycle_points() - recycle_at_start_);
   s.eggs = egg_count(from_.warehouse) - eggs_at_start_;
   out_ = nullptr;

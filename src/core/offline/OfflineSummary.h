@@ -45,6 +45,11 @@ struct OfflineSummary {
   std::map<std::string, std::int64_t> equipment;
   std::int64_t decomposed = 0;  // of those, turned into "强化石" as they fell
   std::int64_t stones = 0;      // "强化石" gained, those a rebirth turned into points included
+  // What a full warehouse turned away: pieces by quality, "强化石" (dropped, or from pieces
+  // decomposed as they fell), and the other materials by name.
+  std::map<std::string, std::int64_t> lost_equipment;
+  std::int64_t lost_stones = 0;
+  std::map<std::string, std::int64_t> lost_materials;
   std::int64_t eggs = 0;
   std::int64_t pet_levels = 0;  // level-ups of pets
   std::int64_t rebirths = 0;

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "ui/kit/OfflineCapRow.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RetryRow.h"
 #include "ui/popups/VipOverviewPopup.h"
 #include "ui/sound/SoundBoard.h"
 #include "ui/sound/SoundRow.h"
@@ -65,6 +66,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
   v->addWidget(vip_);
 
   v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
+  v->addWidget(new RetryRow(game_.automation, scaler, panel));
   if (SoundBoard* sound = SoundBoard::of(this)) v->addWidget(new SoundRow(*sound, scaler, panel));
   // The display choice and the statistics share one row.
   auto* display_row = new QHBoxLayout;
