@@ -80,7 +80,16 @@ Game::Game(GameOptions options)
                .log = log_fn()}),
       save(*this),
       save_manager(*this),
-      notices({scheduler, warehouse, battle, progress, rebirth, fight, monster, save, messages}) {
+      notices({scheduler, warehouse, battle, progress, rebirth, fight, monster, save, messages}),
+      tips({.warehouse = warehouse,
+            .save = save,
+            .automation = automation,
+            .notices = notices,
+            .hero = player,
+            .rebirth = rebirth,
+            .pets = pets,
+            .statistics = statistics,
+            .messages = messages}) {
   connect_egg_sources();
   statistics.connect_sources();
 }
@@ -167,6 +176,9 @@ void Game::begin_play() {
 }
 
 void Game::set_feedback_quiet(bool quiet) {
+  // Tips waiting for the end of the quiet post their lines while the bar is still quiet:
+  // the bar then notifies once for all of them.
+  tips.set_quiet(quiet);
   toasts.set_quiet(quiet);
   info.set_quiet(quiet);
   messages.set_quiet(quiet);

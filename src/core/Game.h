@@ -25,6 +25,7 @@
 #include "core/feedback/GlobalInfo.h"
 #include "core/feedback/MessageBar.h"
 #include "core/feedback/Notices.h"
+#include "core/feedback/Tips.h"
 #include "core/feedback/ToastSystem.h"
 #include "core/growth/PetEggs.h"
 #include "core/growth/PetSystem.h"
@@ -121,6 +122,7 @@ class Game {
   SaveSystem save;           // loading applies the file to every service above
   SaveManager save_manager;  // snapshots, restore, export and import over the save
   Notices notices;           // listens to the services above
+  Tips tips;                 // the one-time tips; listens to the services above
 
   Rng& rng() { return *rng_; }
   // The game's clock: the system's (or a test's), or the replay's while the time away is
@@ -129,7 +131,8 @@ class Game {
   void set_clock_override(Clock* clock) { clock_switch_.set_override(clock); }
 
   // Toasts, the info line and the message bar's notifications stay quiet while nobody
-  // watches (the replay of the time away); the message bar still keeps its last lines.
+  // watches (the replay of the time away); the message bar still keeps its last lines,
+  // and tips wait for the end of the quiet.
   void set_feedback_quiet(bool quiet);
 
   // A log line, "[Service] text": written to stdout and announced to listeners (traces).

@@ -17,6 +17,7 @@
 #include "ui/kit/FloatingText.h"
 #include "ui/kit/KeyboardControl.h"
 #include "ui/kit/StandardDialogs.h"
+#include "ui/kit/TipView.h"
 #include "ui/kit/ToastView.h"
 #include "ui/kit/UiKit.h"
 #include "ui/popups/OfflineProgressView.h"
@@ -41,6 +42,7 @@ MainUI::MainUI(Game& game, bool drive_frames, QWidget* parent) : QWidget(parent)
   setMinimumSize(CANVAS_WIDTH / 8, CANVAS_HEIGHT / 8);
   setAttribute(Qt::WA_OpaquePaintEvent);
   floating_ = new FloatingText(game_.scheduler, this);
+  tip_ = new TipView(game_.tips, this);
   toast_ = new ToastView(game_.toasts, this);
   sound_ = new SoundBoard(game_, *this);
   keyboard_ = std::make_unique<KeyboardControl>(*this);
@@ -78,8 +80,10 @@ void MainUI::layout_canvas() {
   floating_->setGeometry(battle_scene_ ? QRect(QPoint(0, 0), canvas.size()) : canvas);
   floating_->set_scale(scale_);
   toast_->set_canvas(canvas, scale_);
+  tip_->set_canvas(canvas, scale_);
   set_tooltip_scale(scale_);
   if (!battle_scene_) floating_->raise();
+  tip_->raise_all();
   toast_->raise();
 }
 
@@ -117,6 +121,7 @@ void MainUI::run_frame(double real_dt) {
   battle_scene_->on_frame();
   floating_->on_frame();
   toast_->on_frame();
+  tip_->on_frame();
   keyboard_->on_frame();
   sound_->on_frame();
 }
@@ -196,6 +201,7 @@ void MainUI::build_main_screen() {
   floating_->setGeometry(battle_scene_->rect());
   floating_->show();
   floating_->raise();
+  tip_->raise_all();
   toast_->raise();
   keyboard_->set_scene(battle_scene_);
   sound_->set_active(true);

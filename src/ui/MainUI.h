@@ -1,7 +1,7 @@
 // The game window and first screen: it letterboxes the 1080 x 2340 canvas into the window,
 // switches to the main screen once the first frame has run (handing it the rising numbers,
-// which lie under its popups), carries the toast above everything, and drives the frames:
-// one 60 Hz precise timer whose measured real frame time goes to Scheduler::tick.
+// which lie under its popups), carries the tip and the toast above everything, and drives the
+// frames: one 60 Hz precise timer whose measured real frame time goes to Scheduler::tick.
 #pragma once
 
 #include <QElapsedTimer>
@@ -25,6 +25,7 @@ class OfflineProgressView;
 class RunPopup;
 class KeyboardControl;
 class SoundBoard;
+class TipView;
 class ToastView;
 
 class MainUI : public QWidget {
@@ -46,6 +47,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene() const { return battle_scene_; }
   FloatingText* floating_text() const { return floating_; }
   ToastView* toast_view() const { return toast_; }
+  TipView* tip_view() const { return tip_; }
   // While the time away is replayed at start-up: the progress view (once the replay has
   // taken a quarter of a second); afterwards the summary popup until it is closed.
   OfflineProgressView* offline_progress_view() const { return progress_view_; }
@@ -93,6 +95,7 @@ class MainUI : public QWidget {
   BattleScene* battle_scene_ = nullptr;
   FloatingText* floating_ = nullptr;
   ToastView* toast_ = nullptr;
+  TipView* tip_ = nullptr;
   SoundBoard* sound_ = nullptr;
   bool game_started_ = false;
   bool in_replay_ = false;

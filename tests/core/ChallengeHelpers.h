@@ -1,5 +1,5 @@
 // Shared steps of the dungeon and tower tests: scrolls in the warehouse, a kill or a death
-// handled by the fight within one frame, and waiting out an exit's hand-back.
+// handled by the fight within one frame, a lost boss, and waiting out an exit's hand-back.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BattleProbe.h"
 #include "HeroSetup.h"
 #include "TestGame.h"
 
@@ -52,6 +53,15 @@ inline void kill_foe(TestGame& tg) {
 // The hero dies; the fight hands the death over in the next frame.
 inline void kill_hero(TestGame& tg) {
   HeroSetup(tg->player).hp = 0;
+  tg.run_frames(1);
+}
+
+// The stage boss wins: the hero falls during a challenge, handled at once.
+inline void lose_boss(TestGame& tg) {
+  tg->progress.is_boss_available = true;
+  tg->battle.challenge_boss();
+  HeroSetup(tg->player).hp = 0;
+  BattleProbe::player_died(tg->battle);
   tg.run_frames(1);
 }
 

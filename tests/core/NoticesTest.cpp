@@ -156,15 +156,6 @@ TEST(StageWall, TheTextFollowsTheFoesMultiplierSteps) {
   for (const auto& r : rows) EXPECT_EQ(Notices::wall_text(r.level), r.text) << r.level;
 }
 
-// One lost boss fight at the current stage.
-void lose_boss(TestGame& tg) {
-  tg->progress.is_boss_available = true;
-  tg->battle.challenge_boss();
-  HeroSetup(tg->player).hp = 0;
-  BattleProbe::player_died(tg->battle);
-  tg.run_frames(1);
-}
-
 TEST(StageWall, TheThirdLossInARowAtAWallExplainsItOnce) {
   const struct {
     std::int64_t beaten;  // last boss beaten this run, 0 for none

@@ -221,12 +221,14 @@ Outcome play(const Scenario& s) {
   TestGame t(RngKind::seeded, s.seed);
   if (s.make_start) {
     TestGame maker(RngKind::seeded, s.seed + 1);
+    maker->tips.set_enabled(true);  // as in a new game
     s.make_start(maker.game());
     EXPECT_TRUE(maker->save.save_game());
     fs::copy_file(maker->save.save_path(), t->save.save_path(),
                   fs::copy_options::overwrite_existing);
   }
   Game& g = t.game();
+  g.tips.set_enabled(true);  // as in a new game; a starting save keeps it so
   EventLog log(g);
   g.save.load_game();
   g.start();

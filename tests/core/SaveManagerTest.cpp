@@ -228,14 +228,17 @@ TEST(SaveManager, ExportThenImportGivesTheSameSaveFile) {
   }
 }
 
-// How figures are written and the cap on time away are the person's: a restore or an
-// import brings back the game's progress around them.
+// How figures are written, the cap on time away, the message bar's filter and the tips
+// switch are the person's: a restore or an import brings back the game's progress around
+// them.
 TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences) {
   TestGame t(RngKind::seeded);
   start_like_the_app(t);
   make_progress(t, 60, "备份时", 1);
   t->display.set_number_style(NumberStyle::full);
   ASSERT_TRUE(t->offline.set_cap_hours(1));
+  t->messages.set_filter(MessageFilter::all);
+  t->tips.set_enabled(true);
   ASSERT_TRUE(t->save_manager.take_snapshot(SnapshotKind::automatic));
   const SnapshotInfo snap = snapshots_of(t, SnapshotKind::automatic).front();
   const std::string exported = t->save_manager.export_text();
@@ -244,6 +247,8 @@ TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences)
     make_progress(t, 140, "现在", 2);
     t->display.set_number_style(NumberStyle::wan_yi);
     ASSERT_TRUE(t->offline.set_cap_hours(24));
+    t->messages.set_filter(MessageFilter::hide_exp);
+    t->tips.set_enabled(false);
     const SaveOutcome out =
         std::string(how) == "restore"
             ? t->save_manager.restore_snapshot(snap.path)
@@ -253,9 +258,13 @@ TEST(SaveManager, RestoreAndImportBringBackProgressButKeepThePersonsPreferences)
     EXPECT_EQ(t->player.player_name(), "备份时") << how;
     EXPECT_EQ(t->display.number_style(), NumberStyle::wan_yi) << how;
     EXPECT_EQ(t->offline.cap_hours(), 24) << how;
+    EXPECT_EQ(t->messages.filter(), MessageFilter::hide_exp) << how;
+    EXPECT_FALSE(t->tips.enabled()) << how;
     const ordered_json saved = file_state(t->save.save_path());
     EXPECT_EQ(saved["number_format"], "wan_yi") << how;
     EXPECT_EQ(saved["offline_cap_hours"], 24) << how;
+    EXPECT_EQ(saved["message_filter"], "hide_exp") << how;
+    EXPECT_EQ(saved[Tips::ENABLED_KEY], false) << how;
     EXPECT_EQ(saved["level"], 60) << how;
   }
 }

@@ -52,6 +52,9 @@ class TestGame {
     o.clock = std::move(c);
     o.echo_log = false;
     game_ = std::make_unique<Game>(std::move(o));
+    // The one-time tips add their lines to what the player is told; the tests of other
+    // rules read those lines exactly, so the tips' own tests switch them on.
+    game_->tips.set_enabled(false);
     log_conn_ = game_->logged.connect([this](const std::string& l) { log_lines.push_back(l); });
     msg_conn_ = game_->messages.changed.connect([this] {
       if (!game_->messages.lines().empty()) posted.push_back(game_->messages.lines().back());

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -94,16 +95,20 @@ TEST(SimSaveTransfer, KillNineAtAnyMomentLeavesTheMainSaveLoadable) {
     return pid;
   };
 
-  // One whole run first: it must succeed, and its length sets the range of kill moments.
-  const auto t0 = std::chrono::steady_clock::now();
+  // Two whole runs first: they must succeed, and the shorter sets the range of kill moments
+  // (the first of them also pays for cold caches, which would spread the kills too thin).
   int status = 0;
-  const pid_t first = spawn();
-  ASSERT_GT(first, 0);
-  ASSERT_EQ(waitpid(first, &status, 0), first);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto whole =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-          .count();
+  std::int64_t whole = std::numeric_limits<std::int64_t>::max();
+  for (int run = 0; run < 2; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = spawn();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    whole = std::min<std::int64_t>(whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - t0)
+                                              .count());
+  }
 
   // The kill moments reach a fifth past the whole run's length: some runs end by themselves.
   std::mt19937 rng(16);

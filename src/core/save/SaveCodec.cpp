@@ -14,9 +14,9 @@ namespace idle {
 
 namespace {
 
-// About the number of keys collect_state() writes of its own (67 now): a few more keys
+// About the number of keys collect_state() writes of its own (70 now): a few more keys
 // than this cost one more copy as the object grows, nothing else.
-constexpr std::size_t KEY_ROOM = 72;
+constexpr std::size_t KEY_ROOM = 76;
 
 }  // namespace
 
@@ -102,6 +102,17 @@ SaveTable<SaveSystem> SaveSystem::own_fields() {
           [](S& s, R& r, const J& d, const char* k) {
             s.game_.display.set_number_style(number_style_from_key(r.text(d, k, "full")));
           }),
+      F::custom(
+          closing, "message_filter",
+          [](const S& s) { return J(std::string(message_filter_key(s.game_.messages.filter()))); },
+          [](S& s, R& r, const J& d, const char* k) {
+            s.game_.messages.set_filter(message_filter_from_key(r.text(d, k, "all")));
+          }),
+      F::custom(
+          closing, Tips::ENABLED_KEY, [](const S& s) { return J(s.game_.tips.enabled()); },
+          [](S& s, R& r, const J& d, const char* k) {
+            s.game_.tips.set_enabled(r.flag(d, k, true));
+          }),
       // After the hero and the foe: a file without statistics takes the records the
       // hero's state proves.
       F::custom(
@@ -114,6 +125,10 @@ SaveTable<SaveSystem> SaveSystem::own_fields() {
           [](S& s, R& r, const J& d, const char* k) {
             if (s.game_.achievements.load(find_key(d, k))) r.note(k);
           }),
+      // Last: a file without the list counts as seen what the state above has passed.
+      F::custom(
+          closing, Tips::SAVE_KEY, [](const S& s) { return s.game_.tips.to_json(); },
+          [](S& s, R&, const J& d, const char* k) { s.game_.tips.load(find_key(d, k)); }),
       F::elsewhere(CHECKSUM_KEY.data()),
   });
   return table;

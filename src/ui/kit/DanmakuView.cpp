@@ -33,7 +33,7 @@ void DanmakuView::setup() {
 }
 
 void DanmakuView::redraw() {
-  const auto& queue = messages_.lines();
+  const auto& queue = messages_.shown_lines();
   const int n = static_cast<int>(queue.size());
   for (int i = 0; i < LINES; ++i) {
     QLabel* l = lines_[i];

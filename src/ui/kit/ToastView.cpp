@@ -18,13 +18,6 @@
 
 namespace idle::ui {
 
-namespace {
-std::int64_t overlap(const QRect& a, const QRect& b) {
-  const QRect i = a & b;
-  return i.isEmpty() ? 0 : std::int64_t(i.width()) * i.height();
-}
-}  // namespace
-
 ToastView::ToastView(ToastSystem& toasts, QWidget* parent) : QWidget(parent), toasts_(toasts) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -86,17 +79,8 @@ void ToastView::place() {
   const std::array<QRect, 3> places{QRect(x, at(ABOVE_FUNCTIONS) - h, w, h),
                                     QRect(x, at(FIGHT_TOP), w, h), QRect(x, at(CANVAS_TOP), w, h)};
   // The first place that covers neither; failing that, the one that covers least.
-  const QRect popup = popup_rect();
-  QRect best = places[0];
-  std::int64_t best_cover = -1;
-  for (const QRect& r : places) {
-    const std::int64_t cover = overlap(r, popup) + overlap(r, pressed_);
-    if (best_cover < 0 || cover < best_cover) {
-      best = r;
-      best_cover = cover;
-    }
-    if (cover == 0) break;
-  }
+  const std::array<QRect, 2> avoid{popup_rect(), pressed_};
+  const QRect best = least_covering(places, avoid);
   setGeometry(best);
 }
 

@@ -9,6 +9,24 @@
 
 namespace idle::ui {
 
+QRect least_covering(std::span<const QRect> places, std::span<const QRect> avoid) {
+  QRect best;
+  std::int64_t best_cover = -1;
+  for (const QRect& r : places) {
+    std::int64_t cover = 0;
+    for (const QRect& a : avoid) {
+      const QRect i = r & a;
+      if (!i.isEmpty()) cover += std::int64_t(i.width()) * i.height();
+    }
+    if (best_cover < 0 || cover < best_cover) {
+      best = r;
+      best_cover = cover;
+    }
+    if (cover == 0) break;
+  }
+  return best;
+}
+
 QString css_rgb(const Color& c) {
   return QStringLiteral("rgb(%1,%2,%3)")
       .arg(std::lround(c.r * 255))

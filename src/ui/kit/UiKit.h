@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ inline QColor to_qcolor(const Color& c, double alpha = 1.0) {
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 // "rgb(r,g,b)" for style sheets.
 QString css_rgb(const Color& c);
+
+// Of the places in order of preference, the first that covers none of `avoid`; failing
+// that, the one that covers least of them (a banner kept clear of what it speaks of).
+QRect least_covering(std::span<const QRect> places, std::span<const QRect> avoid);
 
 // A one-line label that never cuts its text: when the text is wider than the label, its
 // font shrinks just enough to fit (the scaler's size stays the one it asks the layout for).

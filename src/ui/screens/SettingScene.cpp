@@ -9,6 +9,7 @@
 #include "core/growth/RenameSystem.h"
 #include "core/hero/VIPSystem.h"
 #include "platform/Text.h"
+#include "ui/kit/MessageTipsRow.h"
 #include "ui/kit/OfflineCapRow.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/RetryRow.h"
@@ -67,6 +68,7 @@ SettingScene::SettingScene(Game& game, Scaler& scaler, QWidget* popup_host, QWid
 
   v->addWidget(new OfflineCapRow(game_.offline, scaler, panel));
   v->addWidget(new RetryRow(game_.automation, scaler, panel));
+  v->addWidget(new MessageTipsRow(game_.messages, game_.tips, game_.save, scaler, panel));
   if (SoundBoard* sound = SoundBoard::of(this)) v->addWidget(new SoundRow(*sound, scaler, panel));
   // The display choice and the statistics share one row.
   auto* display_row = new QHBoxLayout;
