@@ -213,7 +213,7 @@ void Tips::load(const ordered_json* list) {
 void Tips::_mark_passed() {
   const PlayerData& hero = s_.hero;
   // The file's entries are in the warehouse by now; those beyond its slots still wait.
-  const std::vector<ItemRecord>& placed = s_.warehouse.items;
+  const std::vector<ItemRecord>& placed = s_.warehouse.entries();
   const std::vector<ItemRecord>& waiting = s_.save.pending_warehouse_items;
   const auto loaded_holds = [&](bool (*match)(const ItemRecord&)) {
     return holds(placed, match) || holds(waiting, match);
