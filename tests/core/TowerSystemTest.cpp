@@ -81,8 +81,8 @@ TEST_F(TowerClimb, EntryRemembersTheStageAndFightsTheFloorBoss) {
   EXPECT_TRUE(m.is_boss());
   EXPECT_EQ((std::vector<std::int64_t>{m.atk(), m.def(), m.max_hp(), m.hp()}),
             (std::vector<std::int64_t>{387, 124, 15000, 15000}));
-  EXPECT_EQ((std::vector<std::int64_t>{m.hit(), m.dodge(), static_cast<std::int64_t>(m.crit()), m.crit_dmg(), m.reduce(),
-                                       m.vampire()}),
+  EXPECT_EQ((std::vector<std::int64_t>{m.hit(), m.dodge(), static_cast<std::int64_t>(m.crit()),
+                                       m.crit_dmg(), m.reduce(), m.vampire()}),
             (std::vector<std::int64_t>{140, 30, 30, 300, 10, 20}));
   HeroSetup(tg->player).hp = 3;
   tg.run_frames(2);

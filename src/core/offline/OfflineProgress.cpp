@@ -7,7 +7,11 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
+#include "core/automation/Automation.h"
+#include "core/save/SaveManager.h"
+#include "core/save/SaveSystem.h"
+#include "core/stats/Statistics.h"
+#include "platform/Scheduler.h"
 
 namespace idle {
 
@@ -26,7 +30,7 @@ bool OfflineProgress::set_cap_hours(std::int64_t hours) {
 
 bool OfflineProgress::choose_cap_hours(std::int64_t hours) {
   if (!set_cap_hours(hours)) return false;
-  game_.save_game();
+  from_.save.save_game();
   return true;
 }
 
@@ -40,30 +44,30 @@ std::string OfflineProgress::cap_label(std::int64_t hours) {
 
 OfflineProgress::Outcome OfflineProgress::start_game() {
   if (outcome_ != Outcome::not_started) {
-    game_.start();
+    from_.start();
     return outcome_;
   }
-  const std::optional<double> saved = game_.save.loaded_save_time();
+  const std::optional<double> saved = from_.save.loaded_save_time();
   if (!saved) {
     outcome_ = Outcome::no_save;
-    game_.start();
+    from_.start();
     return outcome_;
   }
-  const double away = game_.clock().now() - *saved;
+  const double away = from_.clock.current().now() - *saved;
   if (away < 0.0) {
-    game_.log(fmt::format("[OfflineProgress] 系统时间早于存档时间 {:.0f} 秒，不计离线收益", -away));
+    from_.log(fmt::format("[OfflineProgress] 系统时间早于存档时间 {:.0f} 秒，不计离线收益", -away));
     // The toggles restore as at the save's moment: a countdown keeps what it had then.
     replay_clock_.set(*saved);
-    game_.set_clock_override(&replay_clock_);
-    game_.start();
-    game_.set_clock_override(nullptr);
+    from_.clock.set_override(&replay_clock_);
+    from_.start();
+    from_.clock.set_override(nullptr);
     outcome_ = Outcome::clock_back;
     return outcome_;
   }
   if (away < MIN_AWAY_SECONDS || cap_hours_ == 0) {
     outcome_ =
         cap_hours_ == 0 && away >= MIN_AWAY_SECONDS ? Outcome::switched_off : Outcome::too_short;
-    game_.start();
+    from_.start();
     return outcome_;
   }
   outcome_ = Outcome::replay;
@@ -80,19 +84,19 @@ void OfflineProgress::_begin_replay(double save_time, double away) {
   summary_.granted_seconds = std::min(away, cap);
   frames_total_ = static_cast<std::int64_t>(std::llround(summary_.granted_seconds * 60.0));
   frames_done_ = 0;
-  game_.log(fmt::format("[OfflineProgress] 离线 {:.0f} 秒，重放 {:.0f} 秒", away,
+  from_.log(fmt::format("[OfflineProgress] 离线 {:.0f} 秒，重放 {:.0f} 秒", away,
                         summary_.granted_seconds));
 
   // The game as loaded is kept first, for a player who would rather not have the replay.
-  game_.save_manager.begin_offline_replay();
+  from_.save_manager.begin_offline_replay();
   // The game runs as if it had stayed open from the save's moment on: the clock follows
   // the replay, nobody watches, and the file on disk stays the loaded one until the end.
   replay_clock_.set(save_time);
-  game_.set_clock_override(&replay_clock_);
-  game_.save.hold_writes(true);
-  game_.set_feedback_quiet(true);
-  game_.start();
-  tally_.begin(game_, summary_);
+  from_.clock.set_override(&replay_clock_);
+  from_.save.hold_writes(true);
+  from_.set_feedback_quiet(true);
+  from_.start();
+  tally_.begin(summary_);
   replaying_ = true;
   wall_start_ = std::chrono::steady_clock::now();
 }
@@ -101,7 +105,7 @@ bool OfflineProgress::run_for(double wall_seconds) {
   if (!replaying_) return true;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, wall_seconds));
-  Scheduler& scheduler = game_.scheduler;
+  Scheduler& scheduler = from_.scheduler;
   while (frames_done_ < frames_total_) {
     const std::int64_t batch = std::min(FRAMES_PER_CHECK, frames_total_ - frames_done_);
     for (std::int64_t i = 0; i < batch; ++i) {
@@ -142,20 +146,20 @@ void OfflineProgress::_finish() {
   // The replayed time is play time like any other; the statistics also keep how much of it
   // was granted while the game was closed (before the tally ends: a goal of time away
   // reached now is the replay's).
-  game_.statistics.add_offline_seconds(frames_done_ / 60);
+  from_.statistics.add_offline_seconds(frames_done_ / 60);
   tally_.end();
-  game_.set_clock_override(nullptr);
+  from_.clock.set_override(nullptr);
   // Beyond what was replayed (the cap, a skip) the wall clock counts for an automatic-
   // challenge countdown, as it does while the game is closed.
-  if (game_.automation.countdown_running() && summary_.replayed_seconds < summary_.away_seconds)
-    game_.automation.restore();
-  game_.set_feedback_quiet(false);
+  if (from_.automation.countdown_running() && summary_.replayed_seconds < summary_.away_seconds)
+    from_.automation.restore();
+  from_.set_feedback_quiet(false);
   wall_seconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
-  game_.save.hold_writes(false);
-  game_.save.save_game();
-  game_.save_manager.end_offline_replay();
-  game_.log(fmt::format("[OfflineProgress] 重放了 {:.0f} 秒，用时 {:.3f} 秒",
+  from_.save.hold_writes(false);
+  from_.save.save_game();
+  from_.save_manager.end_offline_replay();
+  from_.log(fmt::format("[OfflineProgress] 重放了 {:.0f} 秒，用时 {:.3f} 秒",
                         summary_.replayed_seconds, wall_seconds_));
 }
 

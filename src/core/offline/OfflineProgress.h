@@ -9,15 +9,21 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/offline/OfflineSummary.h"
 #include "platform/Clock.h"
 
 namespace idle {
 
-class Game;
+class Automation;
+class SaveManager;
+class SaveSystem;
+class Scheduler;
+class Statistics;
 
 class OfflineProgress {
  public:
@@ -28,7 +34,23 @@ class OfflineProgress {
   static constexpr double MIN_AWAY_SECONDS = 60.0;
   static constexpr double FRAME = 1.0 / 60.0;
 
-  explicit OfflineProgress(Game& game) : game_(game) {}
+  // What the replay plays and counts: the frames, the save it holds back and writes at
+  // its end, the game's clock it puts the replay's clock over, the counts, the toggles'
+  // countdown, and the game's own start-up and quiet feedback.
+  struct Sources {
+    Scheduler& scheduler;
+    SaveSystem& save;
+    SaveManager& save_manager;  // the restore point before the replay
+    ClockSwitch& clock;
+    Statistics& statistics;
+    Automation& automation;
+    OfflineTally::Sources tally;
+    std::function<void()> start;  // Game::start
+    std::function<void(bool)> set_feedback_quiet;
+    std::function<void(std::string_view)> log;
+  };
+
+  explicit OfflineProgress(const Sources& sources) : from_(sources), tally_(sources.tally) {}
   OfflineProgress(const OfflineProgress&) = delete;
   OfflineProgress& operator=(const OfflineProgress&) = delete;
   ~OfflineProgress();
@@ -81,7 +103,7 @@ class OfflineProgress {
   void _begin_replay(double save_time, double away);
   void _finish();
 
-  Game& game_;
+  Sources from_;
   std::int64_t cap_hours_ = DEFAULT_CAP_HOURS;
   Outcome outcome_ = Outcome::not_started;
   bool replaying_ = false;

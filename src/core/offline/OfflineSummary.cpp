@@ -5,11 +5,18 @@
 
 #include <fmt/format.h>
 
-#include "core/Game.h"
 #include "core/Palette.h"
+#include "core/achievements/Achievements.h"
+#include "core/battle/BattleManager.h"
+#include "core/battle/BattleSystem.h"
 #include "core/growth/PetEggs.h"
+#include "core/growth/PetSystem.h"
+#include "core/growth/RebirthSystem.h"
+#include "core/hero/MonsterData.h"
+#include "core/hero/PlayerData.h"
 #include "core/items/ItemStacks.h"
 #include "core/items/Quality.h"
+#include "core/items/Warehouse.h"
 
 namespace idle {
 
@@ -97,50 +104,49 @@ std::vector<ResultLine> OfflineSummary::lines() const {
   return out;
 }
 
-void OfflineTally::begin(Game& game, OfflineSummary& out) {
-  game_ = &game;
+void OfflineTally::begin(OfflineSummary& out) {
   out_ = &out;
-  const PlayerData& hero = game.player;
+  const PlayerData& hero = from_.player;
+  const MonsterData& foe = from_.monster;
   out.level_start = hero.level();
-  out.stage_start =
-      game.monster.normal_level() > 0 ? game.monster.normal_level() : game.monster.level();
-  stones_at_start_ = game.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE);
+  out.stage_start = foe.normal_level() > 0 ? foe.normal_level() : foe.level();
+  stones_at_start_ = from_.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE);
   recycle_at_start_ = hero.recycle_points();
-  eggs_at_start_ = egg_count(game.warehouse);
+  eggs_at_start_ = egg_count(from_.warehouse);
   diamonds_at_start_ = hero.get_diamond();
   rebirths_at_start_ = hero.rebirth_count();
   _resync_exp();
 
-  connections_.emplace_back(game.battle.monster_died.connect([this] {
-    const Game& g = *game_;
-    if (g.monster.is_boss()) {
-      if (g.battle_manager.mode() == BattleManager::MODE_BOSS) ++out_->boss_kills;
-    } else if (g.battle_manager.mode() == BattleManager::MODE_MAIN) {
+  connections_.emplace_back(from_.battle.monster_died.connect([this] {
+    const BattleManager& bm = from_.battle_manager;
+    if (from_.monster.is_boss()) {
+      if (bm.mode() == BattleManager::MODE_BOSS) ++out_->boss_kills;
+    } else if (bm.mode() == BattleManager::MODE_MAIN) {
       ++out_->kills;
     }
   }));
-  connections_.emplace_back(game.player.exp_changed.connect([this](std::int64_t exp, auto) {
-    if (game_->player.level() == last_level_ && exp > last_exp_) out_->exp += exp - last_exp_;
-    last_level_ = game_->player.level();
+  connections_.emplace_back(from_.player.exp_changed.connect([this](std::int64_t exp, auto) {
+    if (from_.player.level() == last_level_ && exp > last_exp_) out_->exp += exp - last_exp_;
+    last_level_ = from_.player.level();
     last_exp_ = exp;
   }));
   // A level-up announces the level first and the reduced experience after: nothing gained.
-  connections_.emplace_back(game.player.level_up.connect([this](std::int64_t) {
+  connections_.emplace_back(from_.player.level_up.connect([this](std::int64_t) {
     ++out_->levels_gained;
     _resync_exp();
   }));
   // A rebirth sets the hero back to level 1 without announcing the experience.
-  connections_.emplace_back(game.rebirth.rebirth_completed.connect([this] { _resync_exp(); }));
+  connections_.emplace_back(from_.rebirth.rebirth_completed.connect([this] { _resync_exp(); }));
   // Equipment never stacks: every stored piece is a new entry.
-  connections_.emplace_back(game.warehouse.item_added.connect([this](const ItemRecord& item) {
+  connections_.emplace_back(from_.warehouse.item_added.connect([this](const ItemRecord& item) {
     if (item.is_equipment()) ++out_->equipment[item.quality()];
   }));
   connections_.emplace_back(
-      game.battle.piece_decomposed.connect([this](std::string_view quality, std::int64_t) {
+      from_.battle.piece_decomposed.connect([this](std::string_view quality, std::int64_t) {
         ++out_->equipment[std::string(quality)];
         ++out_->decomposed;
       }));
-  connections_.emplace_back(game.warehouse.item_lost.connect([this](const LostItem& what) {
+  connections_.emplace_back(from_.warehouse.item_lost.connect([this](const LostItem& what) {
     if (what.count <= 0) return;
     if (what.kind == LostItem::Kind::piece) {
       out_->lost_equipment[std::string(what.quality)] += what.count;
@@ -152,31 +158,31 @@ void OfflineTally::begin(Game& game, OfflineSummary& out) {
     }
   }));
   connections_.emplace_back(
-      game.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
-  connections_.emplace_back(game.achievements.unlocked.connect(
+      from_.pets.pet_leveled_up.connect([this](auto&&...) { ++out_->pet_levels; }));
+  connections_.emplace_back(from_.achievements.unlocked.connect(
       [this](const AchievementDef& def) { out_->achievements.emplace_back(def.name); }));
 }
 
 void OfflineTally::_resync_exp() {
-  last_level_ = game_->player.level();
-  last_exp_ = game_->player.exp();
+  last_level_ = from_.player.level();
+  last_exp_ = from_.player.exp();
 }
 
 void OfflineTally::end() {
-  if (!game_) return;
+  if (!out_) return;
   connections_.clear();
-  Game& g = *game_;
+  const PlayerData& hero = from_.player;
+  const MonsterData& foe = from_.monster;
   OfflineSummary& s = *out_;
-  s.level_end = g.player.level();
-  s.stage_end = g.monster.normal_level() > 0 ? g.monster.normal_level() : g.monster.level();
-  s.diamonds = g.player.get_diamond() - diamonds_at_start_;
-  s.rebirths = g.player.rebirth_count() - rebirths_at_start_;
+  s.level_end = hero.level();
+  s.stage_end = foe.normal_level() > 0 ? foe.normal_level() : foe.level();
+  s.diamonds = hero.get_diamond() - diamonds_at_start_;
+  s.rebirths = hero.rebirth_count() - rebirths_at_start_;
   // A rebirth turns every "强化石" into as many recycle points, and nothing else in a
   // replay gives or spends either.
-  s.stones = g.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE) - stones_at_start_ +
-             (g.player.recycle_points() - recycle_at_start_);
-  s.eggs = egg_count(g.warehouse) - eggs_at_start_;
-  game_ = nullptr;
+  s.stones = from_.warehouse.get_item_count_by_name(stacks::ENHANCE_STONE) - stones_at_start_ +
+             (hero.recycle_points() - recycle_at_start_);
+  s.eggs = egg_count(from_.warehouse) - eggs_at_start_;
   out_ = nullptr;
 }
 

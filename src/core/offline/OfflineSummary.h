@@ -15,7 +15,14 @@
 
 namespace idle {
 
-class Game;
+class Achievements;
+class BattleManager;
+class BattleSystem;
+class MonsterData;
+class PetSystem;
+class PlayerData;
+class RebirthSystem;
+class Warehouse;
 
 struct OfflineSummary {
   // The time: away by the wall clock, granted (at most the cap), and replayed (less than
@@ -57,13 +64,27 @@ struct OfflineSummary {
 // the end figures and stops listening.
 class OfflineTally {
  public:
-  void begin(Game& game, OfflineSummary& out);
+  // What a replay's figures are read from and what announces its events.
+  struct Sources {
+    PlayerData& player;
+    MonsterData& monster;
+    Warehouse& warehouse;
+    BattleSystem& battle;
+    const BattleManager& battle_manager;
+    RebirthSystem& rebirth;
+    PetSystem& pets;
+    Achievements& achievements;
+  };
+
+  explicit OfflineTally(const Sources& sources) : from_(sources) {}
+
+  void begin(OfflineSummary& out);
   void end();
 
  private:
   void _resync_exp();
 
-  Game* game_ = nullptr;
+  Sources from_;
   OfflineSummary* out_ = nullptr;
   std::int64_t stones_at_start_ = 0;
   std::int64_t recycle_at_start_ = 0;
