@@ -1,13 +1,10 @@
 // The texts and backdrops drawn once into pictures and copied afterwards: what reaches the
 // screen is what direct drawing would show, a moving text leaves nothing behind, and a
 // picture is drawn again when what it shows changes.
-#include <QElapsedTimer>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QStaticText>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +20,8 @@ namespace {
 // What the window's backing store holds: the pixels actually painted, not a fresh render
 // (grab() would paint every widget again and hide a stale rectangle).
 QImage on_screen(QWidget* window, const QRect& r) {
-  // A window made a moment ago may not be exposed yet, nor have its screen: on a busy
-  // machine that comes a few event rounds later, and with it the first full paint.
-  QElapsedTimer waited;
-  waited.start();
-  while ((!window->windowHandle() || !window->windowHandle()->isExposed() || !window->screen()) &&
-         waited.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  QApplication::processEvents();
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  return screen->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height())
+  return window->screen()
+      ->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -177,10 +166,6 @@ TEST_F(DrawnOnceTest, FighterPanelsRedrawTheirBackdropAtANewSize) {
 
 // The toast's banner is one picture: new words or a new scale draw it again.
 TEST_F(DrawnOnceTest, TheToastShowsItsNewWordsAndItsNewSize) {
-  // The fight stands still (two seconds for the last rising numbers to fade), so that what
-  // lies under the banner is the same in both windows.
-  game->battle_manager.stop_battle();
-  frames(120);
   ToastView* toast = window->toast_view();
   auto banner = [&] {
     frames(1);
@@ -195,9 +180,7 @@ TEST_F(DrawnOnceTest, TheToastShowsItsNewWordsAndItsNewSize) {
   // Against a toast shown with those words from the start.
   const QImage fresh = [&] {
     start_at(QSize(1080, 2340));
-    toast = window->toast_view();  // the first window's is gone
-    game->battle_manager.stop_battle();
-    frames(120);
+    toast = window->toast_view();  // the first window's went with it
     game->toasts.show_collapsed("🐾 宠物升级！", "烈焰神龙 Lv.3", ToastSystem::SUCCESS, 10);
     seconds(0.5);
     return banner();
